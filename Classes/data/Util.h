@@ -1,0 +1,227 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+struct sqlite3;
+class BossBattleInfo;
+
+namespace engine {
+class Node;
+class Layer;
+class Sprite;
+class Label;
+class ActionInterval;
+}  // namespace engine
+
+// The data layer: save data in "app.db", the two key stores, texts, numbers, random numbers,
+// dates and small presentation helpers. Static functions only: no instance, no cached
+// connection, no cached value. Every store operation opens its own connection and closes it.
+class Util {
+public:
+    Util() = delete;
+
+    // --- Save database -------------------------------------------------------------------
+    static int open_user_db(sqlite3** db);
+    // The asset-update folder's data.db, read-only; the start-up copy while the update has
+    // not delivered one.
+    static int open_data_db(sqlite3** db);
+    static std::string getUserDbPath();
+
+    static void initApp();
+    static void init_db();
+    static void initUserStatus(int uno, std::string uuid, std::string name);
+    static void app_resume();
+
+    static void setSendData(bool agreed);
+    static bool isSendData();
+
+    // --- Player row and the game week ----------------------------------------------------
+    static const int MONEY_LIMIT = 2000000000;
+
+    static int getUserNo();
+    static std::string getUserID();
+    static std::string getUserName();
+    static void setUserName(std::string name);
+    static int getMoney();
+    static void setMoney(int money);
+    static int getGoldWing();
+    static void setGoldWing(int goldWing);
+    // Adds to the stored gold wings; a sum outside 32 bits is refused (false, logged).
+    static bool addGoldWing(int delta);
+    static int getSyakin();
+    static void setSyakin(int syakin);
+    static int getLevel();
+    static void setLevel(int level);
+    static int getActionCount();
+    static void setActionCount(int count);
+    static void doAction();
+    static void resetAction();
+    static void initializeForNextReturnDays();
+    static bool isSlotFeverDay();
+    static int getRenzokuZolvat();
+    static void setRenzokuZolvat(int count);
+    static int getRenzokuZolvatBonusCount();
+    static void setRenzokuZolvatBonusCount(int count);
+    static int getZolvatDays();
+    static void setZolvatDays(int days);
+    static void setMissCount(int count);
+    static int getClearCount();
+    static int getTotalReturnMoney();
+    static int getReturnMoneyOfMonth(int level);
+    static std::string getLifeLevelName(int level);
+    static std::string getCurrentLifeLevelName();
+
+    // a + b into *out when the sum fits a signed 32-bit value; otherwise false and a log line
+    // naming what was refused. For every stored counter that callers add to.
+    static bool checkedAdd(int a, int b, int* out, const char* what);
+
+    // --- Key stores ----------------------------------------------------------------------
+    static int getUserDefaultInt(std::string key);
+    static bool isUserDefaultInt(std::string key);
+    static void setUserDefaultInt(std::string key, int value);
+
+    static bool isBGM();
+    static void setBGM(bool on);
+    static bool isSE();
+    static void setSE(bool on);
+    static int getCurrentScene();
+    static void setCurrentScene(int sceneId);
+    static bool isOnlyButton(int id);
+    static void setOnlyButton(int id);
+    static int getCurrentUseItemNo();
+    static void setCurrentUseItemNo(int itemNo);
+    static void clearDataForChangeScene();
+    static int getCurrentWorkNo();
+    static void setCurrentWorkNo(int no);
+    static void setWorkStartTime();
+    static void setWorkEndTime(int durationSec);
+    static int getCurrentWorkRemainSec();
+    static bool isForceWork();
+    static void setForceWork(bool on);
+    static void setForceWorkEndTime(int durationSec);
+    static int getForceWorkTimeRemainSec();
+    static bool isTimeError();
+    static void setTimeError(bool error);
+    static void setPushNotification(bool on);
+    static bool isNativeAd();
+    static void setNativeAd(bool loaded);
+
+    // --- Text, number, random, date and presentation helpers ------------------------------
+    static std::map<int, std::string> getText(std::string name);
+    static std::vector<std::string> split(const std::string& s, char delimiter);
+    static std::string trim(std::string s);
+    static int strlen_utf8(const char* s);
+    static void strReplace(std::string& s, const std::string& from, const std::string& to);
+    static std::vector<std::string> getOneChara(std::string s);
+    static std::string formatNumber(int value);
+
+    // One argument of formatText: an integer or a text.
+    struct TextArg {
+        TextArg(int v) : isInt(true), i(v) {}                      // NOLINT: implicit by design
+        TextArg(const char* v) : isInt(false), s(v ? v : "") {}    // NOLINT
+        TextArg(const std::string& v) : isInt(false), s(v) {}      // NOLINT
+        bool isInt;
+        int i = 0;
+        std::string s;
+    };
+    // Fills a text of a text table: each "%d" and "%s" takes the next argument in turn (an
+    // integer in decimal, a text as it is); "%%" is one "%"; any other "%" sequence, and a
+    // placeholder with no argument left, is printed as it stands. Texts never reach printf.
+    static std::string formatText(const std::string& text, const std::vector<TextArg>& args);
+
+    static void init_rand();
+    static int getRand(int min, int max);
+    // A fresh twister seeded from the device for one shuffle; the shared engine is untouched.
+    static std::mt19937 newShuffleEngine();
+    template <class T>
+    static void shuffle(std::vector<T>& items) {
+        std::mt19937 engine = newShuffleEngine();
+        std::shuffle(items.begin(), items.end(), engine);
+    }
+    static int getDateInteger(int offsetDays);
+    static int getSystemCurrentTimeSec();
+
+    static void setBackgroundMusic(std::string name);
+    static std::string getCurrentBGM();
+    static engine::ActionInterval* buttonScaleAction();
+    static void loadSpriteFrame(std::vector<std::string> sheets);
+    static void unloadSpriteFrame(std::vector<std::string> sheets);
+    static void replaceSpriteImage(engine::Sprite* sprite, std::string file);
+    static void replaceSpriteImageFromCache(engine::Sprite* sprite, std::string frameName);
+    static void changeLabelColor(engine::Label* label, std::string part, engine::Color3B color);
+
+    // --- Progress tables -----------------------------------------------------------------
+    static int getUserItemNum(int itemNo);
+    static void setUserItem(int itemNo, int num);
+    // Adds to an item count; a sum outside 32 bits is refused (false, logged).
+    static bool addUserItem(int itemNo, int delta);
+    static void clearUserItem();
+
+    static int getClearBossBattleNo(int bossNo);
+    static void setClearBoss(int bossNo, int battleKind);
+    static void initClearBossBattleNo(int bossNo);
+
+    static BossBattleInfo* getBossBattleInfo();
+    static void setBossBattleInfo(BossBattleInfo* info);
+
+    static int getBossSumoStatus(int sumoNo);
+    static int getBossSumoBattleSelectSumoNo();
+    static void setBossSumoStatus(int sumoNo, int status);
+    static void clearBossSumoStatus();
+
+    static void initKyabaData(int girlNo);
+    static int getKyabaManzokuRate(int girlNo);
+    static int getKyabaManzokuLevel(int girlNo);
+    static void setKyabaManzokuRate(int girlNo, int rate);
+    static void setKyabaManzokuLevel(int girlNo, int level);
+    static int getNewKyabaStatus(int girlNo);
+    static void setNewKyabaStatus(int girlNo, int status);
+    static bool hasNewKyabaGirl();
+    static int getLastMistugiDate();
+    static void setLastMistugiDate(int yyyymmdd);
+    static int getLastMistugiGirlNo();
+    static void setLastMistugiGirlNo(int girlNo);
+
+    static int getLevelCount(int level);
+    static void setLevelCount(int level, int count);
+    static bool isClear();
+    static void setAllClear();
+    static bool isAllClear();
+
+    static void setKyabaYesterdayNo1(int level, int kyabaNo, int money, int date, int ranking);
+    static void removeKyabaYesterdayNo1();
+    static int getKyabaYesterdayNo1(int level);
+    static int getDateKyabaYesterdayNo1();
+    static void setKyabaYesterdayMitsugiInfo(int date, int level, int kyabaNo);
+    static void removeKyabaYesterdatMitsugiInfo();
+    static std::vector<int> getKyabaYesterdayMitsugiInfo();
+
+    static void doForceInit();
+
+    // --- Episode events ------------------------------------------------------------------
+    static bool checkEpisodeStatus();
+    static void clearEpisodeStatus();
+    static void showEventEpisode(engine::Layer* layer);
+    static int getAlreadyEpisodeNoOfLevel(int level);
+    static void setAlreadyEpisodeNoOfLevel(int level, int episodeNo);
+    static int getCurrentEpisodeNo(int level);
+    static void setCurrentEpisodeNo(int level, int episodeNo);
+    static bool isEventDone(int level, int episodeNo);
+    static void setEventDone(int level, int episodeNo);
+
+    // Master-data readers.
+
+    // Server exchanges.
+    static void checkServerTime();
+    static void checkKyabaData();
+    static void getAdPriorityInfo();
+    static void getLimeAdFromServer();
+
+    // Platform.
+};
