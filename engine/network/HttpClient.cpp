@@ -1,0 +1,278 @@
+#include "engine/network/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
+    if (request_) request_->retain();
+}
+
+HttpResponse::~HttpResponse() {
+    if (request_) request_->release();
+}
+
+namespace {
+const char* kDefaultCookieFile = "cookieFile.txt";
+
+// What the network thread needs of a request: a copy taken on the engine thread at send time, so
+// the network thread never touches the Ref object itself.
+struct Transfer {
+    HttpRequest* request = nullptr;  // retained by send(); only the engine thread uses it
+    std::string url;
+    bool post = false;
+    std::vector<char> body;
+    std::vector<std::string> headers;
+    std::string cookieFile;  // empty: no cookies
+    long connectTimeout = 30;
+    long readTimeout = 60;
+    size_t maxBody = 0;
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::vector<char> received;
+    bool tooLarge = false;
+    char error[CURL_ERROR_SIZE] = {0};
+};
+
+size_t onData(char* ptr, size_t size, size_t nmemb, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * nmemb;
+    if (t->received.size() + n > t->maxBody) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t->received.insert(t->received.end(), ptr, ptr + n);
+    return n;
+}
+}  // namespace
+
+struct HttpClient::Impl {
+    std::mutex mutex;
+    std::deque<std::unique_ptr<Transfer>> incoming;
+    bool quit = false;
+    CURLM* multi = nullptr;
+    CURLSH* share = nullptr;  // the cookie store shared by every cookie-enabled transfer
+    std::thread thread;
+    // Cleared when the client goes, so a response still queued for the engine thread is dropped.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+    std::string cookieFile;  // engine thread only
+    long connectTimeout = 30;
+    long readTimeout = 60;
+    size_t maxBody = 64u << 20;
+
+    void start(HttpClient* client);
+    void run(HttpClient* client);
+    void begin(std::unique_ptr<Transfer> t, std::vector<std::unique_ptr<Transfer>>& active);
+    void finish(HttpClient* client, std::unique_ptr<Transfer> t, CURLcode code);
+};
+
+void HttpClient::Impl::start(HttpClient* client) {
+    multi = curl_multi_init();
+    share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    thread = std::thread([this, client] { run(client); });
+}
+
+void HttpClient::Impl::begin(std::unique_ptr<Transfer> t, std::vector<std::unique_ptr<Transfer>>& active) {
+    CURL* e = curl_easy_init();
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, t->connectTimeout);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, t->readTimeout);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBody));
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    if (t->post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.empty() ? "" : t->body.data());
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    for (const auto& h : t->headers) t->headerList = curl_slist_append(t->headerList, h.c_str());
+    if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    if (!t->cookieFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_SHARE, share);
+        curl_easy_setopt(e, CURLOPT_COOKIEFILE, t->cookieFile.c_str());
+        curl_easy_setopt(e, CURLOPT_COOKIEJAR, t->cookieFile.c_str());
+    }
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_multi_add_handle(multi, e);
+    active.push_back(std::move(t));
+}
+
+void HttpClient::Impl::finish(HttpClient* client, std::unique_ptr<Transfer> t, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!t->cookieFile.empty()) curl_easy_setopt(t->easy, CURLOPT_COOKIELIST, "FLUSH");
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headerList);
+    t->easy = nullptr;
+    t->headerList = nullptr;
+
+    bool ok = code == CURLE_OK && status >= 200 && status < 300;
+    std::string error;
+    if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        error = "reply larger than " + std::to_string(t->maxBody) + " bytes";
+        t->received.clear();
+        ok = false;
+    } else if (code != CURLE_OK) {
+        error = t->error[0] ? t->error : curl_easy_strerror(code);
+    } else if (!ok) {
+        error = "HTTP status " + std::to_string(status);
+    }
+
+    auto alive = this->alive;
+    std::shared_ptr<Transfer> done(std::move(t));
+    Director::getInstance()->runLater([client, alive, done, ok, status, error] {
+        HttpRequest* req = done->request;
+        if (alive->load()) {
+            auto* response = new HttpResponse(req);
+            response->setSucceed(ok);
+            response->setResponseCode(status);
+            response->setErrorBuffer(error);
+            response->getResponseData()->swap(done->received);
+            if (req->getCallback()) req->getCallback()(client, response);
+            response->release();
+        }
+        req->release();  // the client's hold, taken by send()
+    });
+}
+
+void HttpClient::Impl::run(HttpClient* client) {
+    std::vector<std::unique_ptr<Transfer>> active;
+    for (;;) {
+        std::deque<std::unique_ptr<Transfer>> batch;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (quit) break;
+            batch.swap(incoming);
+        }
+        for (auto& t : batch) begin(std::move(t), active);
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            CURLcode code = msg->data.result;
+            for (auto it = active.begin(); it != active.end(); ++it) {
+                if (it->get() != raw) continue;
+                std::unique_ptr<Transfer> t = std::move(*it);
+                active.erase(it);
+                finish(client, std::move(t), code);
+                break;
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Shutting down: transfers still running are dropped; their requests are released on the
+    // engine thread, without a callback.
+    auto dropAll = [&](std::unique_ptr<Transfer>& t) {
+        if (t->easy) {
+            curl_multi_remove_handle(multi, t->easy);
+            curl_easy_cleanup(t->easy);
+        }
+        curl_slist_free_all(t->headerList);
+        HttpRequest* req = t->request;
+        Director::getInstance()->runLater([req] { req->release(); });
+    };
+    for (auto& t : active) dropAll(t);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& t : incoming) dropAll(t);
+    incoming.clear();
+}
+
+HttpClient::HttpClient() : impl_(new Impl) {
+    static std::once_flag curlInit;
+    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    impl_->start(this);
+}
+
+HttpClient::~HttpClient() {
+    impl_->alive->store(false);
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->quit = true;
+    }
+    curl_multi_wakeup(impl_->multi);
+    impl_->thread.join();
+    curl_multi_cleanup(impl_->multi);
+    curl_share_cleanup(impl_->share);
+    delete impl_;
+}
+
+namespace {
+HttpClient*& instancePtr() {
+    static HttpClient* inst = nullptr;
+    return inst;
+}
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    HttpClient*& inst = instancePtr();
+    if (!inst) inst = new HttpClient();
+    return inst;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient*& inst = instancePtr();
+    delete inst;
+    inst = nullptr;
+}
+
+void HttpClient::enableCookies(const char* cookieFile) {
+    std::string name = cookieFile ? cookieFile : "";
+    if (name.empty()) name = kDefaultCookieFile;
+    if (!FileUtils::isAbsolutePath(name)) name = FileUtils::getInstance()->getWritablePath() + name;
+    impl_->cookieFile = name;
+}
+
+const std::string& HttpClient::getCookieFilename() const { return impl_->cookieFile; }
+
+void HttpClient::setTimeoutForConnect(int seconds) { impl_->connectTimeout = seconds; }
+void HttpClient::setTimeoutForRead(int seconds) { impl_->readTimeout = seconds; }
+void HttpClient::setMaxResponseSize(size_t bytes) { impl_->maxBody = bytes; }
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    request->retain();  // held until the callback has run
+    auto t = std::make_unique<Transfer>();
+    t->request = request;
+    t->url = request->getUrl();
+    t->post = request->getRequestType() == HttpRequest::Type::POST;
+    t->body = request->getRequestData();
+    t->headers = request->getHeaders();
+    t->cookieFile = impl_->cookieFile;
+    t->connectTimeout = impl_->connectTimeout;
+    t->readTimeout = impl_->readTimeout;
+    t->maxBody = impl_->maxBody;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->incoming.push_back(std::move(t));
+    }
+    curl_multi_wakeup(impl_->multi);
+}
+
+}  // namespace engine
