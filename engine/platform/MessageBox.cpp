@@ -1,0 +1,51 @@
+#include "engine/platform/MessageBox.h"
+
+#include <mutex>
+
+#include "engine/platform/JniHelper.h"
+
+namespace engine {
+
+namespace {
+
+std::mutex gMutex;
+std::string gJavaClass;
+std::vector<MessageBoxRecord> gRecords;
+
+}  // namespace
+
+void messageBox(const std::string& message, const std::string& title) {
+    std::string javaClass;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (gJavaClass.empty()) {
+            gRecords.push_back({title, message});
+            return;
+        }
+        javaClass = gJavaClass;
+    }
+    JniHelper::callStaticVoidMethod(javaClass, "showDialog", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                    {title, message});
+}
+
+std::vector<MessageBoxRecord> recordedMessageBoxes() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gRecords;
+}
+
+void clearRecordedMessageBoxes() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gRecords.clear();
+}
+
+void setMessageBoxJavaClass(const std::string& className) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gJavaClass = className;
+}
+
+std::string getMessageBoxJavaClass() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gJavaClass;
+}
+
+}  // namespace engine
