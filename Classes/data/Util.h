@@ -10,6 +10,17 @@
 
 struct sqlite3;
 class BossBattleInfo;
+class VisitorData;
+class StoryData;
+class SumoData;
+class WorkData;
+class KyabaData;
+class KyabaGoodsData;
+class KyabaQuestion;
+class ItemData;
+class EventData;
+class EventEpisodeData;
+class EventResultData;
 
 namespace engine {
 class Node;
@@ -216,6 +227,31 @@ public:
     static void setEventDone(int level, int episodeNo);
 
     // Master-data readers.
+    static VisitorData* getVisitorData(int level);
+    static std::string getWifeTalk(int level);
+    static std::vector<StoryData*> getStoryDataArray(int scenarioNo);
+    static std::vector<SumoData*> getSumoDataArray(int race);
+    static SumoData* getSumoData(int no);
+    static int getSumoMaxStrengthOfLevel(int race);
+    static float getSumoRate(int level, int race);
+    static int getSumoPlayCount();
+    static void setSumoPlayCount(int count);
+    static WorkData* getWorkData(int no);
+    static WorkData* getWorkDataByLevel(int level);
+    static std::vector<KyabaData*> getKyabaDataArray(int level);
+    static KyabaData* getKyabaData(int no);
+    static std::vector<KyabaGoodsData*> getKyabaGoodsDataArray(int level);
+    static KyabaGoodsData* getKyabaGoodsData(int no);
+    static std::vector<std::string> getKyabaTalk(int girlNo);
+    static std::vector<std::string> getKyabaThanks(int girlNo, int thanksLevel);
+    static KyabaQuestion* getKyabaQuestion(int girlNo);
+    static ItemData* getItemData(int no);
+    static std::vector<ItemData*> getItemDataArray(int kind);
+    static std::vector<EventData*> getEventDataArray(int level);
+    static EventData* getEventData(int level);
+    static EventData* getEventDataByEpisodeNo(int level, int episodeNo);
+    static std::vector<EventEpisodeData*> getEventEpisodeData(int level, int episodeNo);
+    static std::vector<EventResultData*> getEventResultData(int level, int episodeNo, int selectNo);
 
     // Server exchanges.
     static void checkServerTime();

@@ -1,0 +1,5 @@
+#include "data/EventData.h"
+
+EventData::EventData() = default;
+
+EventData::~EventData() = default;

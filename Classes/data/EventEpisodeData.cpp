@@ -1,0 +1,5 @@
+#include "data/EventEpisodeData.h"
+
+EventEpisodeData::EventEpisodeData() = default;
+
+EventEpisodeData::~EventEpisodeData() = default;

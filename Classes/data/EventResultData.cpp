@@ -1,0 +1,5 @@
+#include "data/EventResultData.h"
+
+EventResultData::EventResultData() = default;
+
+EventResultData::~EventResultData() = default;

@@ -1,0 +1,5 @@
+#include "data/ItemData.h"
+
+ItemData::ItemData() = default;
+
+ItemData::~ItemData() = default;

@@ -1,0 +1,5 @@
+#include "data/KyabaData.h"
+
+KyabaData::KyabaData() = default;
+
+KyabaData::~KyabaData() = default;

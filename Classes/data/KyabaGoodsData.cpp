@@ -1,0 +1,5 @@
+#include "data/KyabaGoodsData.h"
+
+KyabaGoodsData::KyabaGoodsData() = default;
+
+KyabaGoodsData::~KyabaGoodsData() = default;

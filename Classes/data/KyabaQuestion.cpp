@@ -1,0 +1,5 @@
+#include "data/KyabaQuestion.h"
+
+KyabaQuestion::KyabaQuestion() = default;
+
+KyabaQuestion::~KyabaQuestion() = default;

@@ -1,0 +1,5 @@
+#include "data/LimeAdData.h"
+
+LimeAdData::LimeAdData() = default;
+
+LimeAdData::~LimeAdData() = default;

@@ -1,0 +1,5 @@
+#include "data/StoryData.h"
+
+StoryData::StoryData() = default;
+
+StoryData::~StoryData() = default;

@@ -1,0 +1,5 @@
+#include "data/VisitorData.h"
+
+VisitorData::VisitorData() = default;
+
+VisitorData::~VisitorData() = default;

@@ -1,0 +1,5 @@
+#include "data/WorkData.h"
+
+WorkData::WorkData() = default;
+
+WorkData::~WorkData() = default;

@@ -1,0 +1,5 @@
+#include "sumo/SumoData.h"
+
+SumoData::SumoData() = default;
+
+SumoData::~SumoData() = default;
