@@ -226,7 +226,11 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = path.empty() ? path : withSlash(path);
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), p) != searchPaths_.end()) return;
+    auto it = std::find(searchPaths_.begin(), searchPaths_.end(), p);
+    if (it != searchPaths_.end()) {
+        if (!front || it == searchPaths_.begin()) return;
+        searchPaths_.erase(it);  // moved to the front below
+    }
     if (front) searchPaths_.insert(searchPaths_.begin(), p);
     else searchPaths_.push_back(p);
     cache_.clear();

@@ -89,6 +89,8 @@ HttpTestServer::HttpTestServer() : impl_(new Impl) {
     impl_->server.Delete(".*", h);
     impl_->server.Patch(".*", h);
     impl_->server.Options(".*", h);
+    // One request per connection: stop() then never waits for an idle keep-alive connection.
+    impl_->server.set_keep_alive_max_count(1);
 }
 
 HttpTestServer::~HttpTestServer() { stop(); }
