@@ -1,0 +1,232 @@
+#include "engine/base/Director.h"
+
+#include <algorithm>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+#include "engine/node/Scene.h"
+#include "engine/node/SpriteFrame.h"
+#include "engine/node/Texture.h"
+#include "engine/node/Transition.h"
+
+namespace engine {
+namespace {
+Director* g_director = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+void Director::resetForTests() {
+    if (g_director) {
+        Director* old = g_director;
+        old->purge();
+        old->actionManager_->removeAllActions();  // frees nodes kept alive by their actions
+        old->scheduler_->unscheduleAll();
+        AutoreleasePool::getInstance()->clear();
+        SpriteFrameCache::destroyInstance();
+        AutoreleasePool::getInstance()->clear();
+        g_director = nullptr;
+        delete old;
+    }
+    AutoreleasePool::getInstance()->clear();
+    g_director = new Director();
+}
+
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()),
+      textureCache_(new TextureCache()) {}
+
+Director::~Director() {
+    if (view_) view_->release();
+    delete eventDispatcher_;
+    delete actionManager_;
+    delete scheduler_;
+    delete textureCache_;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == view_) return;
+    if (view) view->retain();
+    if (view_) view_->release();
+    view_ = view;
+}
+
+Size Director::getWinSize() const {
+    if (!view_) return Size::ZERO;
+    return view_->hasDesignResolution() ? view_->getDesignResolutionSize() : view_->getFrameSize();
+}
+
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size::ZERO; }
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2::ZERO; }
+
+bool Director::isSceneInStack(Scene* s) const { return std::find(stack_.begin(), stack_.end(), s) != stack_.end(); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    stack_.push_back(scene);
+    nextScene_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    stack_.back()->release();
+    stack_.back() = scene;
+    nextScene_ = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    stack_.push_back(scene);
+    nextScene_ = scene;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    Scene* top = stack_.back();
+    stack_.pop_back();
+    if (top != runningScene_ && top != nextScene_ && top->isRunning() == false) top->cleanup();
+    top->release();
+    if (stack_.empty()) {
+        nextScene_ = nullptr;
+        end();
+        return;
+    }
+    nextScene_ = stack_.back();
+}
+
+void Director::popToRootScene() {
+    while (stack_.size() > 1) {
+        Scene* top = stack_.back();
+        stack_.pop_back();
+        // Covered scenes already left the stage when they were covered; clean them up now.
+        // The running one leaves at the switch.
+        if (top != runningScene_) top->cleanup();
+        top->release();
+    }
+    if (!stack_.empty()) nextScene_ = stack_.back();
+}
+
+void Director::end() { ended_ = true; }
+
+void Director::startAnimation() {
+    if (!animating_) nextDeltaZero_ = true;
+    animating_ = true;
+}
+
+void Director::runLater(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+size_t Director::pendingRunLater() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
+void Director::setNextScene() {
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    if (next == runningScene_) return;  // popping back onto the running scene changes nothing
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
+    next->retain();
+    if (Scene* old = runningScene_) {
+        // A transition takes the old scene over and lets it leave when it is done.
+        if (!nextIsTransition) {
+            if (old->isRunning()) {
+                old->onExitTransitionDidStart();
+                old->onExit();
+            }
+            if (!isSceneInStack(old)) old->cleanup();
+        }
+        runningScene_ = nullptr;
+        old->release();
+    }
+    runningScene_ = next;
+    if (!next->isRunning()) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purge() {
+    if (purged_) return;
+    purged_ = true;
+    Scene* running = runningScene_;
+    if (running) {
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+    }
+    for (Scene* s : stack_) {
+        if (s != running) s->cleanup();
+        s->release();
+    }
+    if (running) {
+        runningScene_ = nullptr;
+        running->release();
+    }
+    stack_.clear();
+    nextScene_ = nullptr;
+    animating_ = false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
+}
+
+void Director::step(float dt) {
+    if (purged_) return;
+    if (ended_) {
+        purge();
+        AutoreleasePool::getInstance()->clear();
+        return;
+    }
+    if (!animating_) return;
+    if (nextDeltaZero_) {
+        dt = 0;
+        nextDeltaZero_ = false;
+    }
+    if (dt < 0) dt = 0;
+    deltaTime_ = dt;
+    totalTime_ += dt;
+    ++stepCount_;
+    inStep_ = true;
+    scheduler_->setCurrentStep(stepCount_, true);
+    actionManager_->setCurrentStep(stepCount_, true);
+
+    if (nextScene_) setNextScene();
+
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        tasks.swap(queue_);
+    }
+    for (auto& task : tasks) task();
+
+    scheduler_->update(dt);
+    actionManager_->update(dt);
+    if (auto* t = dynamic_cast<TransitionScene*>(runningScene_)) t->advance(dt);
+
+    inStep_ = false;
+    scheduler_->setCurrentStep(stepCount_, false);
+    actionManager_->setCurrentStep(stepCount_, false);
+    AutoreleasePool::getInstance()->clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Intrusive reference counting. A new object starts with one reference; autorelease hands
+// that reference to the pool, which drops it at the end of the current step.
+class Ref {
+public:
+    void retain();
+    void release();
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return referenceCount_; }
+
+    // Objects alive right now, for leak checks in tests.
+    static long liveCount();
+
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+protected:
+    Ref();
+
+private:
+    unsigned referenceCount_ = 1;
+};
+
+class AutoreleasePool {
+public:
+    static AutoreleasePool* getInstance();
+    void addObject(Ref* object);
+    // Releases every object handed to the pool so far (objects added meanwhile too).
+    void clear();
+    bool contains(const Ref* object) const;
+    size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+// Owning smart pointer for C++ holders of engine objects.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+    RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->retain(); }
+    RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    ~RefPtr() { if (p_) p_->release(); }
+    RefPtr& operator=(const RefPtr& o) { reset(o.p_); return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) { if (p_) p_->release(); p_ = o.p_; o.p_ = nullptr; }
+        return *this;
+    }
+    RefPtr& operator=(T* p) { reset(p); return *this; }
+    void reset(T* p = nullptr) {
+        if (p) p->retain();
+        if (p_) p_->release();
+        p_ = p;
+    }
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Two-phase creation used by every engine and game class: construct, init, autorelease.
+template <class T, class... Args>
+T* createWith(bool (T::*init)(Args...), Args... args) {
+    T* obj = new T();
+    if ((obj->*init)(std::forward<Args>(args)...)) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/base/Value.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+const Value Value::Null;
+
+bool Value::asBool() const {
+    switch (type_) {
+    case Type::BOOLEAN:
+    case Type::INTEGER: return int_ != 0;
+    case Type::DOUBLE: return double_ != 0;
+    case Type::STRING: return string_ == "true" || string_ == "1" || string_ == "YES";
+    default: return false;
+    }
+}
+
+long long Value::asInt64() const {
+    switch (type_) {
+    case Type::BOOLEAN:
+    case Type::INTEGER: return int_;
+    case Type::DOUBLE: return static_cast<long long>(double_);
+    case Type::STRING: return std::strtoll(string_.c_str(), nullptr, 10);
+    default: return 0;
+    }
+}
+
+int Value::asInt() const { return static_cast<int>(asInt64()); }
+
+double Value::asDouble() const {
+    switch (type_) {
+    case Type::BOOLEAN:
+    case Type::INTEGER: return static_cast<double>(int_);
+    case Type::DOUBLE: return double_;
+    case Type::STRING: return std::strtod(string_.c_str(), nullptr);
+    default: return 0;
+    }
+}
+
+std::string Value::asString() const {
+    switch (type_) {
+    case Type::BOOLEAN: return int_ ? "true" : "false";
+    case Type::INTEGER: return std::to_string(int_);
+    case Type::DOUBLE: {
+        std::string s = std::to_string(double_);
+        return s;
+    }
+    case Type::STRING: return string_;
+    default: return "";
+    }
+}
+
+namespace {
+ValueVector& emptyVector() {
+    static ValueVector v;
+    v.clear();
+    return v;
+}
+ValueMap& emptyMap() {
+    static ValueMap m;
+    m.clear();
+    return m;
+}
+}  // namespace
+
+const ValueVector& Value::asValueVector() const { return vector_ ? *vector_ : emptyVector(); }
+const ValueMap& Value::asValueMap() const { return map_ ? *map_ : emptyMap(); }
+
+ValueVector& Value::asValueVector() {
+    if (type_ != Type::VECTOR) {
+        *this = Value(ValueVector{});
+    }
+    return *vector_;
+}
+
+ValueMap& Value::asValueMap() {
+    if (type_ != Type::MAP) {
+        *this = Value(ValueMap{});
+    }
+    return *map_;
+}
+
+bool Value::operator==(const Value& o) const {
+    if (type_ != o.type_) return false;
+    switch (type_) {
+    case Type::NONE: return true;
+    case Type::BOOLEAN:
+    case Type::INTEGER: return int_ == o.int_;
+    case Type::DOUBLE: return double_ == o.double_;
+    case Type::STRING: return string_ == o.string_;
+    case Type::VECTOR: return *vector_ == *o.vector_;
+    case Type::MAP: return *map_ == *o.map_;
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "EngineTest.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+
+using namespace engine;
+
+void EngineTest::SetUp() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    char tmpl[] = "/tmp/velmi-test-XXXXXX";
+    char* dir = mkdtemp(tmpl);
+    ASSERT_NE(dir, nullptr);
+    writable_ = std::string(dir) + "/";
+    logs_.clear();
+    setLogSink([this](const std::string& line) { logs_.push_back(line); });
+    Clock::setUnixTimeSource([this] { return now_; });
+    Clock::setMonotonicSource([] { return Director::getInstance()->getTotalTime(); });
+    Seed::setSource([this] { return seed_; });
+
+    Director::resetForTests();
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setWritablePath(writable_);
+    fu->setSearchPaths({VELMI_FIXTURE_ASSETS});
+    fu->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", "sound/se", "particle", writable_ + "assets"});
+
+    Director* d = Director::getInstance();
+    GLView* view = GLView::create("test");
+    view->setFrameSize(640, 1136);
+    d->setOpenGLView(view);
+    d->setContentScaleFactor(2);
+    view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    liveAtStart_ = Ref::liveCount();
+}
+
+void EngineTest::TearDown() {
+    Director::resetForTests();
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    Clock::setUnixTimeSource(nullptr);
+    Clock::setMonotonicSource(nullptr);
+    Seed::setSource(nullptr);
+    setLogSink(nullptr);
+    if (!writable_.empty()) {
+        std::string cmd = "rm -rf '" + writable_ + "'";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", writable_.c_str());
+    }
+}
+
+void EngineTest::setFrameSize(float width, float height) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(width, height);
+    view->setDesignResolutionSize(320, height > 960 ? 568 : 480, ResolutionPolicy::EXACT_FIT);
+}
+
+void EngineTest::step(float dt) { Director::getInstance()->step(dt); }
+
+void EngineTest::advance(double seconds) {
+    const double frame = 1.0 / 60.0;
+    long frames = static_cast<long>(std::floor(seconds / frame + 1e-9));
+    for (long i = 0; i < frames; ++i) step(static_cast<float>(frame));
+    double rest = seconds - frames * frame;
+    if (rest > 1e-9) step(static_cast<float>(rest));
+}
+
+bool EngineTest::pumpUntil(const std::function<bool()>& condition, double realSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        step(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void EngineTest::touchDown(const Vec2& p, int id) { Director::getInstance()->getEventDispatcher()->touchBegan(id, p); }
+void EngineTest::touchMove(const Vec2& p, int id) { Director::getInstance()->getEventDispatcher()->touchMoved(id, p); }
+void EngineTest::touchUp(const Vec2& p, int id) { Director::getInstance()->getEventDispatcher()->touchEnded(id, p); }
+
+void EngineTest::tap(const Vec2& p, int id) {
+    touchDown(p, id);
+    touchUp(p, id);
+}
+
+Vec2 EngineTest::centerOf(const Node* node) {
+    const Size& s = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+void EngineTest::tap(Node* node) {
+    ASSERT_NE(node, nullptr);
+    tap(centerOf(node));
+}
+
+void EngineTest::longTap(const Vec2& p, double seconds, int id) {
+    touchDown(p, id);
+    advance(seconds);
+    touchUp(p, id);
+}
+
+void EngineTest::swipe(const Vec2& from, const Vec2& to, int moves, int id) {
+    touchDown(from, id);
+    for (int i = 1; i <= moves; ++i) {
+        float t = static_cast<float>(i) / moves;
+        touchMove(from + (to - from) * t, id);
+        step();
+    }
+    touchUp(to, id);
+}
+
+void EngineTest::backKey() {
+    Director::getInstance()->getEventDispatcher()->keyEvent(KeyCode::KEY_BACK, true);
+    Director::getInstance()->getEventDispatcher()->keyEvent(KeyCode::KEY_BACK, false);
+}
+
+Node* EngineTest::root() const { return Director::getInstance()->getRunningScene(); }
+
+Node* EngineTest::findByTagPath(const std::vector<int>& tags, Node* from) const {
+    Node* n = from ? from : root();
+    for (int tag : tags) {
+        if (!n) return nullptr;
+        n = n->getChildByTag(tag);
+    }
+    return n;
+}
+
+void EngineTest::visit(Node* node, const std::function<void(Node*)>& fn) {
+    if (!node) return;
+    fn(node);
+    auto kids = node->getChildren();
+    for (Node* c : kids) visit(c, fn);
+}
+
+Label* EngineTest::findLabel(const std::string& text, Node* from) const {
+    Label* found = nullptr;
+    visit(from ? from : root(), [&](Node* n) {
+        auto* l = dynamic_cast<Label*>(n);
+        if (!found && l && l->getString() == text) found = l;
+    });
+    return found;
+}
+
+std::vector<Label*> EngineTest::findLabelsContaining(const std::string& part, Node* from) const {
+    std::vector<Label*> out;
+    visit(from ? from : root(), [&](Node* n) {
+        auto* l = dynamic_cast<Label*>(n);
+        if (l && l->getString().find(part) != std::string::npos) out.push_back(l);
+    });
+    return out;
+}
+
+namespace {
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-4 ? 0.0 : v);
+    return buf;
+}
+
+void dumpNode(const Node* n, int depth, bool visibleOnly, std::ostringstream& out) {
+    if (visibleOnly && !n->isVisible()) return;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << n->getDescription();
+    if (n->getTag() != -1) out << " #" << n->getTag();
+    out << " (" << num(n->getPositionX()) << "," << num(n->getPositionY()) << ")";
+    out << " " << num(n->getContentSize().width) << "x" << num(n->getContentSize().height);
+    if (!n->isVisible()) out << " hidden";
+    if (n->getOpacity() != 255) out << " opacity=" << static_cast<int>(n->getOpacity());
+    if (auto* l = dynamic_cast<const Label*>(n)) out << " \"" << l->getString() << "\"";
+    if (auto* s = dynamic_cast<const Sprite*>(n))
+        if (!s->getImageName().empty()) out << " [" << s->getImageName() << "]";
+    if (auto* m = dynamic_cast<const MenuItem*>(n))
+        if (!m->isEnabled()) out << " disabled";
+    out << "\n";
+    for (const Node* c : n->getChildren()) dumpNode(c, depth + 1, visibleOnly, out);
+}
+}  // namespace
+
+std::string EngineTest::dump(const Node* node, bool visibleOnly) {
+    std::ostringstream out;
+    if (node) dumpNode(node, 0, visibleOnly, out);
+    return out.str();
+}
+
+std::string EngineTest::dump() const { return dump(root()); }
+
+bool EngineTest::hasLog(const std::string& exact) const { return countLog(exact) > 0; }
+
+bool EngineTest::hasLogContaining(const std::string& part) const {
+    for (const auto& l : logs_)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+size_t EngineTest::countLog(const std::string& exact) const {
+    size_t n = 0;
+    for (const auto& l : logs_)
+        if (l == exact) ++n;
+    return n;
+}
+
+void EngineTest::runScene(Scene* scene) {
+    Director::getInstance()->runWithScene(scene);
+    step(0);
+}
+
+std::string EngineTest::fixturePath(const std::string& relative) {
+    return std::string(VELMI_FIXTURE_ASSETS) + "/" + relative;
+}
