@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "data/AppPlatform.h"
+#include "data/EventData.h"
 #include "data/SqliteStatement.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -14,10 +16,6 @@
 #include "engine/platform/UserDefault.h"
 #include "home/BossBattleInfo.h"
 
-#if __has_include("data/AppPlatform.h")
-#include "data/AppPlatform.h"
-#define UTIL_HAVE_APP_PLATFORM 1
-#endif
 
 namespace {
 
@@ -192,10 +190,8 @@ int Util::open_user_db(sqlite3** db) {
 void Util::initApp() {
     init_db();
     init_rand();
-#ifdef UTIL_HAVE_APP_PLATFORM
     AppPlatform::initBannerAd();
     AppPlatform::initInterstitialAd();
-#endif
     setOnlyButton(0);
 }
 
@@ -349,11 +345,7 @@ void Util::initializeForNextReturnDays() {
 bool Util::isSlotFeverDay() {
     const int n = getActionCount();
     if (getUserDefaultInt("tutorial9") == 0) return false;
-#ifdef UTIL_HAVE_APP_PLATFORM
     if (!AppPlatform::isAdMovie()) return false;
-#else
-    return false;
-#endif
     return n != 0 && n % 3 == 0;
 }
 
@@ -492,9 +484,7 @@ bool Util::isTimeError() { return settings()->getBoolForKey("is_time_error", fal
 void Util::setTimeError(bool error) { setBoolKey("is_time_error", error); }
 
 void Util::setPushNotification(bool on) {
-#ifdef UTIL_HAVE_APP_PLATFORM
     AppPlatform::sendGrowthTag("PushNotification", on ? "ON" : "OFF");
-#endif
     setBoolKey("push_notification", on);
 }
 
@@ -881,4 +871,16 @@ bool Util::isEventDone(int level, int episodeNo) {
 void Util::setEventDone(int level, int episodeNo) {
     if (isEventDone(level, episodeNo)) return;
     write("INSERT INTO event_history (level,episode_no) VALUES(?,?)", {level, episodeNo});
+}
+
+bool Util::checkEpisodeStatus() {
+    const int count = settings()->getIntegerForKey("episode_count", 0);
+    engine::log("episode_count => %d", count);
+    if (count > 0) return false;
+    EventData* event = getEventData(getLevel());
+    if (!event) return false;
+    event->release();
+    const int daysLeft = 7 - getActionCount();
+    if (daysLeft > 3) return getRand(1, daysLeft) == 1;
+    return true;
 }
