@@ -174,27 +174,35 @@ bool writePlist(const std::string& fullPath, const Value& root) {
     return atomicWrite(fullPath, reinterpret_cast<const unsigned char*>(s.data()), s.size());
 }
 
-Value readPlist(const FileUtils* fu, const std::string& filename, Value::Type want) {
-    std::string path = fu->fullPathForFilename(filename);
-    if (path.empty()) return Value();
-    std::string text = fu->getStringFromFile(path);
+// Strings come back as written: blanks-only strings are kept and "\r\n" is not folded.
+const unsigned kPlistParse = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+
+Value parsePlist(const char* data, size_t size, Value::Type want, const std::string& label) {
     pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
-    bool ok = static_cast<bool>(res);
+    bool ok = data && static_cast<bool>(doc.load_buffer(data, size, kPlistParse));
     Value root;
     if (ok) {
-        pugi::xml_node plist = doc.child("plist");
         pugi::xml_node first;
-        for (pugi::xml_node c = plist.first_child(); c; c = c.next_sibling())
+        for (pugi::xml_node c = doc.child("plist").first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) { first = c; break; }
-        if (!plist || !first) ok = false;
+        if (!first) ok = false;
         else root = parseNode(first, ok);
     }
     if (!ok || root.getType() != want) {
-        log("plist parse error!! => %s", path.c_str());
+        log("plist parse error!! => %s", label.c_str());
         return Value();
     }
     return root;
+}
+
+Value readPlist(const FileUtils* fu, const std::string& filename, Value::Type want) {
+    std::string path = fu->fullPathForFilename(filename);
+    if (path.empty()) {
+        log("plist not found => %s", filename.c_str());
+        return Value();
+    }
+    std::string text = fu->getStringFromFile(path);
+    return parsePlist(text.data(), text.size(), want, path);
 }
 }  // namespace
 
@@ -385,21 +393,8 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* data, size_t size) const {
-    pugi::xml_document doc;
-    bool ok = static_cast<bool>(doc.load_buffer(data, size));
-    Value root;
-    if (ok) {
-        pugi::xml_node first;
-        for (pugi::xml_node c = doc.child("plist").first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) { first = c; break; }
-        if (!first) ok = false;
-        else root = parseNode(first, ok);
-    }
-    if (!ok || root.getType() != Value::Type::MAP) {
-        log("plist parse error!! => %s", "(data)");
-        return ValueMap{};
-    }
-    return root.asValueMap();
+    Value v = parsePlist(data, size, Value::Type::MAP, "(data)");
+    return v.isNull() ? ValueMap{} : v.asValueMap();
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) {
