@@ -1,0 +1,74 @@
+#pragma once
+#ifdef VELMI_JNI_SUITE
+// A real JVM for the whole test binary (started once through the invocation API, with the test
+// activity on its class path and -Xcheck:jni, its output captured), and a fixture with a fresh
+// engine, writable directory, save database and Java-side script per test.
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/AppPlatform.h"
+#include "data/Util.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/UserDefault.h"
+
+namespace jvm {
+
+constexpr const char* kActivity = "com/ulvenq/app/pelmorin5/zolvat3/TolvaneActivity";
+
+// The process's JVM, created at the first call; null (with the reason) when it cannot start.
+JavaVM* vm(std::string* whyNot = nullptr);
+// The calling thread's environment (the test thread created the VM, so it is attached).
+JNIEnv* env();
+// Everything the JVM printed so far (warnings of -Xcheck:jni included).
+std::string output();
+
+}  // namespace jvm
+
+class JvmTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // --- the Java side's script and records ---
+    void setBool(const char* field, bool value);
+    void setString(const char* field, const std::string& value);
+    // The static calls the Java side received since the last take, as "method(arg|arg)".
+    std::vector<std::string> takeCalls();
+    bool crossedStringsCollected();
+    // Fires one native callback on a new Java thread and waits for that thread.
+    void fire(const std::string& callback, const std::vector<std::string>& args = {});
+    // Calls a static test helper of the activity returning void or String.
+    std::string callString(const char* method, const char* signature);
+    std::vector<std::string> callStringArray(const char* method);
+
+    // --- the engine ---
+    void step() { engine::Director::getInstance()->step(1.0f / 64); }
+    size_t pending() const { return engine::Director::getInstance()->pendingRunLater(); }
+    bool logged(const std::string& part) const;
+    std::vector<std::string> logs() const;
+    // Runs SQL on app.db outside Util.
+    void sql(const std::string& text);
+
+    JNIEnv* env_ = nullptr;
+    std::string dir_;
+    std::thread::id engineThread_;
+
+private:
+    mutable std::mutex logMutex_;  // the Java side's threads log too
+    std::vector<std::string> logs_;
+    size_t outputMark_ = 0;
+};
+
+#endif  // VELMI_JNI_SUITE

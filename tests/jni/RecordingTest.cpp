@@ -1,0 +1,135 @@
+// The Java-call utility without a JVM: string conversion, the recording back end that the host
+// and the other suites use, and the host side of the message-box channel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/AppPlatform.h"
+#include "engine/base/Log.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/MessageBox.h"
+
+using engine::JavaArg;
+using engine::JavaValue;
+using engine::JniHelper;
+
+#ifdef VELMI_JNI_SKIP_REASON
+TEST(JvmSuite, NeedsAJdk) { GTEST_SKIP() << VELMI_JNI_SKIP_REASON; }
+#endif
+
+TEST(JniStrings, Utf8ToJavaUtf16AndBack) {
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"", u""},
+        {"share 1", u"share 1"},
+        {"\xE5\x80\x9F\xE9\x87\x91", u"\u501F\u91D1"},                      // 3-byte characters
+        {"\xF0\x9F\x8E\x89", {0xD83C, 0xDF89}},                            // U+1F389, a surrogate pair
+        {"a\xF0\xA0\xAE\xB7" "b", {u'a', 0xD842, 0xDFB7, u'b'}},           // U+20BB7 between ASCII
+        {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},                            // U+10FFFF, the last one
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JniHelper::utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(JniHelper::utf16ToUtf8(c.utf16), c.utf8) << c.utf8;
+    }
+}
+
+TEST(JniStrings, MalformedInputBecomesReplacementCharacters) {
+    const std::u16string r = u"\uFFFD";
+    EXPECT_EQ(JniHelper::utf8ToUtf16("\xFF"), r);
+    EXPECT_EQ(JniHelper::utf8ToUtf16("\xC0\x80"), r + r);          // overlong NUL (modified UTF-8)
+    EXPECT_EQ(JniHelper::utf8ToUtf16("\xED\xA0\xBD"), r + r + r);  // an encoded surrogate
+    EXPECT_EQ(JniHelper::utf8ToUtf16("ok\xF0\x9F\x8E"), u"ok" + r + r + r);  // cut short
+    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{u'a', 0xD83C}), "a\xEF\xBF\xBD");  // lone high half
+    EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{0xDF89, u'b'}), "\xEF\xBF\xBD" "b");
+}
+
+class RecordingBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        JniHelper::setBackend(nullptr);
+        JniHelper::recorder().reset();
+        engine::setMessageBoxJavaClass("");
+        engine::clearRecordedMessageBoxes();
+        engine::setLogSink([this](const std::string& line) { logs_.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        JniHelper::recorder().reset();
+    }
+    std::vector<std::string> logs_;
+};
+
+TEST_F(RecordingBackendTest, RecordsCallsAndAnswersScriptedValues) {
+    auto& rec = JniHelper::recorder();
+    rec.setAnswer("a/B", "digest", JavaValue::ofString("cafe"));
+    rec.setAnswer("a/B", "ready", JavaValue::ofBool(true));
+    rec.setAnswer("a/B", "count", JavaValue::ofInt(42));
+
+    EXPECT_EQ(JniHelper::callStaticStringMethod("a/B", "digest", "(Ljava/lang/String;)Ljava/lang/String;", {"x"}), "cafe");
+    EXPECT_TRUE(JniHelper::callStaticBooleanMethod("a/B", "ready", "()Z"));
+    EXPECT_EQ(JniHelper::callStaticIntMethod("a/B", "count", "(IZJD)I", {7, true, 8LL, 0.5}), 42);
+    JniHelper::callStaticVoidMethod("a/B", "post", "(ILjava/lang/String;)V", {1, std::string("t")});
+    // Unscripted methods answer the type's zero.
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod("a/B", "other", "()Z"));
+
+    auto calls = rec.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].className, "a/B");
+    EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;)Ljava/lang/String;");
+    EXPECT_EQ(calls[0].args, std::vector<JavaArg>{"x"});
+    EXPECT_EQ(calls[2].args, (std::vector<JavaArg>{7, true, 8LL, 0.5}));
+    EXPECT_EQ(calls[3].method, "post");
+    EXPECT_EQ(calls[3].args, (std::vector<JavaArg>{1, "t"}));
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(RecordingBackendTest, MissingMethodsAndBadCallsAnswerTheDefaultWithALogLine) {
+    auto& rec = JniHelper::recorder();
+    rec.setAnswer("a/B", "digest", JavaValue::ofString("cafe"));
+    rec.setMissing("a/B", "digest");
+    EXPECT_EQ(JniHelper::callStaticStringMethod("a/B", "digest", "()Ljava/lang/String;"), "");
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0], "JniHelper: failed to call static method a/B.digest()Ljava/lang/String;");
+
+    // Arguments that do not fit the signature, and a return type the call does not expect, never
+    // reach the back end.
+    logs_.clear();
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod("a/B", "ready", "(I)Z", {"text"}));
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod("a/B", "ready", "(I)Z"));
+    EXPECT_EQ(JniHelper::callStaticIntMethod("a/B", "count", "()Z"), 0);
+    EXPECT_EQ(JniHelper::callStaticIntMethod("a/B", "count", "([I)I", {1}), 0);
+    EXPECT_EQ(logs_.size(), 4u);
+    EXPECT_EQ(rec.calls().size(), 1u);  // only the missing method's attempt
+}
+
+TEST_F(RecordingBackendTest, BridgeOnTheHostGoesToTheRecorder) {
+    auto& rec = JniHelper::recorder();
+    rec.setAnswer(AppPlatform::kActivityClass, "getUUID", JavaValue::ofString("device-1"));
+    rec.setMissing(AppPlatform::kActivityClass, "isLoadVideo_Java");
+    EXPECT_EQ(AppPlatform::getUUID(), "device-1");
+    EXPECT_FALSE(AppPlatform::isAdMovie());
+    AppPlatform::openURL("https://example.test/store.php");
+    AppPlatform::requestReview();
+
+    auto uuid = rec.callsOf("getUUID");
+    ASSERT_EQ(uuid.size(), 1u);
+    EXPECT_EQ(uuid[0].signature, "()Ljava/lang/String;");
+    EXPECT_EQ(engine::recordedMessageBoxes(), (std::vector<engine::MessageBoxRecord>{
+                                                  {"show_site", "https://example.test/store.php"},
+                                                  {"request_review", ""}}));
+    engine::clearRecordedMessageBoxes();
+    EXPECT_TRUE(engine::recordedMessageBoxes().empty());
+}
+
+TEST(MaskForLog, ShowsFourCharactersAndTheLength) {
+    EXPECT_EQ(AppPlatform::maskForLog("ABCDEFGH12"), "ABCD...(10)");
+    EXPECT_EQ(AppPlatform::maskForLog("AB"), "AB...(2)");
+    EXPECT_EQ(AppPlatform::maskForLog(""), "...(0)");
+    // Characters, not bytes: a multi-byte character is never cut.
+    EXPECT_EQ(AppPlatform::maskForLog("\xE4\xBA\x88\xE7\xB4\x84\xE7\x95\xAA\xE5\x8F\xB7X"),
+              "\xE4\xBA\x88\xE7\xB4\x84\xE7\x95\xAA\xE5\x8F\xB7...(5)");
+}
