@@ -31,7 +31,7 @@ private:
     void onClose();
     void slideOut();
 
-    engine::Size windowSize_;
-    std::map<int, std::string> askTexts_;
-    bool leaving_ = false;
+    engine::Size windowSize;                 // taken at set-up
+    std::map<int, std::string> askTexts;     // "goldwingasktext"
+    bool leaving = false;
 };

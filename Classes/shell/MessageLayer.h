@@ -36,8 +36,8 @@ public:
     // Runs once with target after the window has removed itself.
     void setRemoveCB(engine::Ref* target, std::function<void(engine::Ref*)> callback);
 
-    bool isLocked() const { return isLocked_; }
-    size_t queuedLines() const { return messageQueue_.size(); }
+    bool isInputLocked() const { return isLocked; }
+    size_t queuedLines() const { return messageQueue.size(); }
 
 protected:
     MessageLayer() = default;
@@ -48,11 +48,11 @@ private:
     void leave();
     void removeAndNotify();
 
-    std::list<std::string> messageQueue_;
-    bool isLocked_ = true;
-    bool isTutorial_ = false;
-    engine::Ref* removeTarget_ = nullptr;  // not owned
-    std::function<void(engine::Ref*)> removeCallback_;
-    std::map<int, std::string> messageTexts_;
-    bool removalPending_ = false;
+    std::list<std::string> messageQueue;  // lines still to show, front first
+    bool isLocked = true;                 // taps are ignored while true
+    bool isTutorial = false;              // only a tutorial window leaves after its last line
+    engine::Ref* removeTarget = nullptr;  // not owned
+    std::function<void(engine::Ref*)> removeCallback;
+    std::map<int, std::string> messageTexts;
+    bool removalPending = false;
 };

@@ -1,0 +1,311 @@
+#include "shell/ItemSelectLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "casino/ChouhanScene.h"
+#include "data/ItemData.h"
+#include "data/Util.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Sprite.h"
+#include "engine/node/Transition.h"
+#include "home/RoomScene.h"
+#include "kabu/KabuScene.h"
+#include "shell/ModalLayer.h"
+#include "shell/PopupParts.h"
+#include "shell/RunningScreen.h"
+#include "story/EpisodeEventScene.h"
+
+using namespace engine;
+using namespace PopupParts;
+
+namespace {
+
+const Color4B kBlue(0, 0, 255, 255);
+
+bool isChouhanItem(int item) { return item >= 201 && item <= 203; }
+bool isKabuItem(int item) { return item >= 301 && item <= 303; }
+
+void takeOne(int item) { Util::setUserItem(item, std::max(0, Util::getUserItemNum(item) - 1)); }
+
+void backToRoom() {
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, RoomScene::createScene(), Color3B::BLACK));
+}
+
+}  // namespace
+
+ItemSelectLayer* ItemSelectLayer::create() {
+    auto* layer = new ItemSelectLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+ItemSelectLayer::~ItemSelectLayer() = default;
+
+bool ItemSelectLayer::init() {
+    if (!Layer::init()) return false;
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Size::ZERO);
+    itemTexts = Util::getText("itemtext");
+    return true;
+}
+
+void ItemSelectLayer::update(float) {}
+
+std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
+    switch (sceneId) {
+        case 1: return {2};
+        case 10: return {1};
+        case 16: return {3};
+        case 6: return {201, 202, 203};
+        case 7: return {301, 302, 303};
+        default: return {};
+    }
+}
+
+std::string ItemSelectLayer::text(int no) const { return textOf(itemTexts, no); }
+
+void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
+    sceneId = sceneIdPassed;
+    // A repeated call shows the counts of now: the earlier bar goes first.
+    removeChildByTag(kTagBar);
+
+    std::vector<MenuItem*> buttons;
+    for (int item : itemsForScene(sceneId)) {
+        if (Util::getUserItemNum(item) < 1) continue;
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "icon_item%02d.png", item);
+        MenuItemSprite* button = tintedButton(frame, [this, item](Ref*) {
+            playTapSound();
+            showPopup(item);
+        });
+        if (!button) continue;
+        button->setTag(item);
+        buttons.push_back(button);
+    }
+
+    Size icon;
+    if (Sprite* standard = Sprite::createWithSpriteFrameName("icon_item103.png")) icon = standard->getContentSize();
+    const float count = static_cast<float>(buttons.size());
+    Menu* bar = Menu::createWithArray(buttons);
+    if (layout == kLayoutRow) {
+        bar->alignItemsHorizontallyWithPadding(5);
+        setContentSize(Size((icon.width + 5) * count, icon.height));
+    } else {
+        bar->alignItemsVerticallyWithPadding(5);
+        setContentSize(Size(icon.width, (icon.height + 5) * count));
+    }
+    bar->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
+    addChild(bar, 0, kTagBar);
+
+    // Item 1, the extra day of repayment week, keeps jumping to be noticed.
+    for (MenuItem* button : buttons) {
+        if (button->getTag() != 1) continue;
+        auto* jump = JumpTo::create(2.0f, button->getPosition(), 10, 5);
+        button->runAction(RepeatForever::create(Sequence::create(jump, DelayTime::create(1.0f))));
+    }
+}
+
+void ItemSelectLayer::showPopup(int item) {
+    if (getChildByTag(kTagPopup)) return;  // one popup at a time
+    ItemData* data = Util::getItemData(item);
+    if (!data) {
+        log("ItemSelectLayer::showPopup => no item %d", item);
+        return;
+    }
+    const std::string name = data->getName();
+    const std::string detail = data->getDetail();
+    data->release();
+    const int owned = Util::getUserItemNum(item);
+    closing = false;
+
+    if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() + 10);
+    else setLocalZOrder(getLocalZOrder() + 10);
+
+    const Size win = Director::getInstance()->getWinSize();
+    ModalLayer* modal = ModalLayer::create();
+    if (!modal) return;
+    modal->setPosition(convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
+    addChild(modal, 99, kTagPopup);
+    const Size ms = modal->getContentSize();
+
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
+    Size ps;
+    if (panel) {
+        const Size natural = panel->getContentSize();
+        panel->setContentSize(Size(natural.width * 1.5f, natural.height * 1.5f));
+        ps = panel->getContentSize();
+        panel->setPosition(Vec2(ms.width / 2, ms.height + ps.height));
+        modal->addChild(panel, 1, kTagPanel);
+        slideTo(panel, ms.height / 2, nullptr);
+    }
+    Node* on = panel ? static_cast<Node*>(panel) : modal;
+
+    float y = ps.height;
+    if (Label* nameLabel = ttfLabel(name, 18, kBlue)) {
+        const float h = nameLabel->getContentSize().height;
+        y = ps.height - h - 10;
+        nameLabel->setPosition(Vec2(ps.width / 2, y));
+        on->addChild(nameLabel);
+        y -= h / 2;
+    }
+
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "item%02d.png", item);
+    Node* picture = Sprite::createWithSpriteFrameName(frame);
+    if (!picture) picture = Node::create();
+    const Size pic = picture->getContentSize();
+    picture->setPosition(Vec2(ps.width / 2, y - pic.height / 2 - 8));
+    on->addChild(picture);
+    y = picture->getPositionY() - pic.height / 2;
+
+    log("itemNo:%d   %s => %d個", item, name.c_str(), owned);
+
+    Label* times = ttfLabel("x", 16, Color4B::BLACK);
+    Label* countLabel = ttfLabel(Util::formatNumber(owned), 18, Color4B::BLACK);
+    if (times && countLabel) {
+        const Size xs = times->getContentSize();
+        times->setPosition(Vec2(pic.width + xs.width, xs.height / 2));
+        picture->addChild(times);
+        const Size cs = countLabel->getContentSize();
+        countLabel->setPosition(Vec2(times->getPositionX() + xs.width / 2 + cs.width, cs.height / 2));
+        picture->addChild(countLabel);
+    }
+
+    if (Label* detailLabel = ttfLabel(detail, 16, Color4B::BLACK)) {
+        const float h = detailLabel->getContentSize().height;
+        detailLabel->setPosition(Vec2(ps.width / 2, y - h / 2 - 5));
+        on->addChild(detailLabel);
+        y = detailLabel->getPositionY() - h / 2;
+    }
+
+    // On the cho-han and kabu tables the popup compares with the table's own item in use.
+    const bool gameItem = (sceneId == 6 && isChouhanItem(item)) || (sceneId == 7 && isKabuItem(item));
+    int current = 0;
+    if (gameItem) {
+        if (sceneId == 6) {
+            if (ChouhanScene* table = runningScreen<ChouhanScene>()) current = table->getCurrentUseItem();
+        } else if (KabuScene* table = runningScreen<KabuScene>()) {
+            current = table->getCurrentUseItem();
+        }
+    } else {
+        current = Util::getCurrentUseItemNo();
+    }
+    const bool alreadyInUse = gameItem && current == item;
+
+    Label* note = ttfLabel(text(alreadyInUse ? 5 : 3), 16, kBlue);
+    if (note) {
+        note->setPosition(Vec2(ps.width / 2, y - note->getContentSize().height - 10));
+        on->addChild(note);
+        if (!alreadyInUse && current != 0) {
+            if (Label* inUse = ttfLabel(text(4), 14, kBlue)) {
+                inUse->setPosition(Vec2(ps.width / 2, note->getPositionY() - note->getContentSize().height / 2 -
+                                                          inUse->getContentSize().height / 2 - 2));
+                on->addChild(inUse);
+            }
+        }
+    }
+
+    std::vector<MenuItem*> buttons;
+    if (alreadyInUse) {
+        if (MenuItemSprite* ok = tintedButton("button4.png", [this](Ref*) { closePopup(nullptr); })) {
+            ok->setTag(kTagOk);
+            buttons.push_back(ok);
+        }
+    } else {
+        MenuItemSprite* use = tintedButton("button1.png", [this, item](Ref* sender) {
+            useItem(item, static_cast<MenuItem*>(sender));
+        });
+        MenuItemSprite* cancel = tintedButton("button2.png", [this](Ref*) { closePopup(nullptr); });
+        if (use) {
+            use->setTag(kTagUse);
+            buttons.push_back(use);
+        }
+        if (cancel) {
+            cancel->setTag(kTagCancel);
+            buttons.push_back(cancel);
+        }
+    }
+    Menu* menu = Menu::createWithArray(buttons);
+    menu->alignItemsHorizontallyWithPadding(20);
+    menu->setPosition(Vec2(ps.width / 2, frameHeight("button4.png")));
+    on->addChild(menu, 1, kTagButtons);
+}
+
+void ItemSelectLayer::useItem(int item, MenuItem* button) {
+    if (closing) return;
+    if (button) button->setEnabled(false);
+    Util::setCurrentUseItemNo(0);
+    switch (item) {
+        case 1:
+            takeOne(item);
+            break;
+        case 2:
+            takeOne(item);
+            if (Util::getUserDefaultInt("tutorial33") == 0) Util::setUserDefaultInt("tutorial33", 1);
+            break;
+        case 3:
+            takeOne(item);
+            if (EpisodeEventScene* event = runningScreen<EpisodeEventScene>()) event->useMagnet();
+            break;
+        default:
+            // The game takes it from the count when it starts using it.
+            Util::setCurrentUseItemNo(item);
+            break;
+    }
+    closePopup([this, item] { afterUse(item); });
+}
+
+void ItemSelectLayer::afterUse(int item) {
+    if (item == 1) {
+        Util::setActionCount(6);
+        backToRoom();
+    } else if (item == 2) {
+        Util::setUserDefaultInt("lucky_visitor_count", 3);
+        backToRoom();
+    } else if (item == 3) {
+        removeFromParentAndCleanup(true);
+    } else if (isChouhanItem(item)) {
+        if (ChouhanScene* table = runningScreen<ChouhanScene>()) table->updateItemUse();
+        else log("ItemSelectLayer => item %d: the running screen is not the cho-han table", item);
+    } else if (isKabuItem(item)) {
+        if (KabuScene* table = runningScreen<KabuScene>()) table->updateItemUse();
+        else log("ItemSelectLayer => item %d: the running screen is not the kabu table", item);
+    }
+}
+
+void ItemSelectLayer::closePopup(std::function<void()> after) {
+    if (closing) return;
+    closing = true;
+    playTapSound();
+    if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() - 10);
+    else setLocalZOrder(getLocalZOrder() - 10);
+
+    Node* modal = getChildByTag(kTagPopup);
+    if (!modal) return;
+    Node* panel = modal->getChildByTag(kTagPanel);
+    auto finish = [this, after = std::move(after)] {
+        // The follow-up may replace the scene or remove the picker; keep it alive until the end.
+        std::function<void()> next = after;
+        retain();
+        removeChildByTag(kTagPopup);
+        closing = false;
+        if (next) next();
+        release();
+    };
+    if (!panel) {
+        finish();
+        return;
+    }
+    slideTo(panel, modal->getContentSize().height + panel->getContentSize().height, finish);
+}

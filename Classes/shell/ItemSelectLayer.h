@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/node/Layer.h"
+
+namespace engine {
+class MenuItem;
+}
+
+// The item bar of the screens where items can be used: the owned items that belong to the
+// screen, and a use popup on a tap. Items 1, 2 and 3 act at once; the cho-han and kabu items
+// become the item in use ("use_item_no") and are handed to the running table.
+//
+// Usage: create, showItem(sceneId, layout), place (anchor at the centre), add to the screen.
+class ItemSelectLayer : public engine::Layer {
+public:
+    enum Layout { kLayoutColumn = 1, kLayoutRow = 2 };
+
+    static constexpr int kTagBar = 1;      // the menu of icons; each icon's tag is its item number
+    static constexpr int kTagPopup = 2;    // the popup's modal layer, z order 99
+    static constexpr int kTagPanel = 3;    // in the modal layer
+    static constexpr int kTagButtons = 4;  // the popup's menu, on the panel
+    static constexpr int kTagUse = 1;      // in the popup's menu
+    static constexpr int kTagCancel = 2;
+    static constexpr int kTagOk = 3;
+
+    static ItemSelectLayer* create();
+    bool init() override;
+    void update(float dt) override;
+
+    // The items a scene id lists, in order, owned or not.
+    static std::vector<int> itemsForScene(int sceneId);
+
+    // Builds the bar of the owned items of the scene id (it replaces an earlier bar) and sizes
+    // the picker to it.
+    void showItem(int sceneId, int layout);
+    // Opens the use popup of the item; nothing without a master record.
+    void showPopup(int item);
+
+protected:
+    ItemSelectLayer() = default;
+    ~ItemSelectLayer() override;
+
+private:
+    void useItem(int item, engine::MenuItem* button);
+    void afterUse(int item);
+    void closePopup(std::function<void()> after);
+    std::string text(int no) const;
+
+    std::map<int, std::string> itemTexts;  // "itemtext"
+    int sceneId = 0;                       // as passed to showItem
+    bool closing = false;
+};

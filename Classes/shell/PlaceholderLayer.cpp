@@ -1,0 +1,32 @@
+#include "shell/PlaceholderLayer.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Scene.h"
+
+using namespace engine;
+
+bool PlaceholderLayer::initWithName(const std::string& name) {
+    if (!Layer::init()) return false;
+    const Size win = Director::getInstance()->getWinSize();
+    auto* label = Label::createWithSystemFont(name, "", 18);
+    label->setPosition(Vec2(win.width / 2, win.height / 2));
+    addChild(label, 1, kTagName);
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [this](Touch*, Event*) { onReturn(); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    log("%s => placeholder", name.c_str());
+    return true;
+}
+
+Scene* PlaceholderLayer::sceneWith(PlaceholderLayer* layer) {
+    if (!layer) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}

@@ -1,0 +1,52 @@
+#include "shell/PopupParts.h"
+
+#include "data/Util.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/node/Label.h"
+#include "engine/node/Sprite.h"
+
+using namespace engine;
+
+namespace PopupParts {
+
+MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callback) {
+    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+    Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+    if (!normal || !pressed) return nullptr;
+    pressed->setColor(Color3B(100, 100, 100));
+    return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+Label* ttfLabel(const std::string& text, float size, const Color4B& color) {
+    Label* label = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", size), text);
+    if (label) label->setTextColor(color);
+    return label;
+}
+
+std::string textOf(const std::map<int, std::string>& table, int no) {
+    auto it = table.find(no);
+    return it != table.end() ? it->second : std::string();
+}
+
+void playTapSound() {
+    if (Util::isSE()) AudioEngine::getInstance()->playEffect("infl.mp3");
+}
+
+float frameHeight(const std::string& frame) {
+    Sprite* s = Sprite::createWithSpriteFrameName(frame);
+    return s ? s->getContentSize().height : 0.0f;
+}
+
+void slideTo(Node* panel, float y, std::function<void()> done) {
+    auto* move = EaseBackInOut::create(MoveTo::create(0.5f, Vec2(panel->getPositionX(), y)));
+    if (!done) {
+        panel->runAction(move);
+        return;
+    }
+    panel->runAction(Sequence::create(move, CallFunc::create(std::move(done))));
+}
+
+}  // namespace PopupParts

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/node/Menu.h"
+
+namespace engine {
+class Label;
+class Node;
+}
+
+// Small pieces the shared popups (gold-wing prompt, item picker, status menu) build from.
+namespace PopupParts {
+
+// A picture button of a sheet frame whose pressed image is the same frame tinted (100, 100, 100);
+// null when the frame is not loaded.
+engine::MenuItemSprite* tintedButton(const std::string& frame, engine::MenuItem::Callback callback);
+// A label in the game's TTF font, in one colour; null when the font file is missing.
+engine::Label* ttfLabel(const std::string& text, float size, const engine::Color4B& color);
+// A text of a screen-text table; a missing number reads as an empty text.
+std::string textOf(const std::map<int, std::string>& table, int no);
+// The tap sound, when sound effects are on.
+void playTapSound();
+// The height of a sheet frame (0 when it is not loaded): rows of buttons sit at it.
+float frameHeight(const std::string& frame);
+// Slides a panel in 0.5 s with the back-in-out easing to y, then runs done (may be empty).
+void slideTo(engine::Node* panel, float y, std::function<void()> done);
+
+}  // namespace PopupParts
