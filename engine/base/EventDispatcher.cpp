@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -116,15 +117,30 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
     }
     if (needGraph) {
         if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            // Walk only the branches that lead to a listener's node.
+            std::unordered_set<const Node*> onPath;
+            for (auto* l : listeners_) {
+                if (l->type_ != type || !l->node_) continue;
+                for (const Node* n = l->node_; n && onPath.insert(n).second; n = n->getParent()) {
+                }
+            }
             int counter = 0;
             std::function<void(const Node*)> visit = [&](const Node* n) {
-                auto kids = n->getSortedChildren();
+                const auto& children = n->getChildren();
+                std::vector<Node*> kids;
+                kids.reserve(children.size());
+                for (Node* c : children)
+                    if (onPath.count(c)) kids.push_back(c);
+                std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+                    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+                    return a->getOrderOfArrival() < b->getOrderOfArrival();
+                });
                 size_t i = 0;
                 for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visit(kids[i]);
                 drawIndex[n] = counter++;
                 for (; i < kids.size(); ++i) visit(kids[i]);
             };
-            visit(reinterpret_cast<const Node*>(scene));
+            if (onPath.count(scene)) visit(scene);
         }
         for (auto* l : listeners_)
             if (l->type_ == type && l->node_ && drawIndex.count(l->node_)) graph.push_back(l);
