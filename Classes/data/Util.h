@@ -21,6 +21,7 @@ class ItemData;
 class EventData;
 class EventEpisodeData;
 class EventResultData;
+class LimeAdData;
 
 namespace engine {
 class Node;
@@ -258,6 +259,21 @@ public:
     static void checkKyabaData();
     static void getAdPriorityInfo();
     static void getLimeAdFromServer();
+    static void getKyabaYesterdayNo1FromServer();
+    static void getKyabaYesterdayMitsugiInfoFromSerer();
+    // The stored messenger ad: a new record with one reference for the caller, or null.
+    static LimeAdData* getLimeAd();
+    static void delLimeAd();
+    static void setLimeAdCount(int adno, int count);
+    static int getLimeAdCount(int adno);
+    static void checkInstalledApp();
+    static void checkYoyakuInfo();
+    static double pastTimeCheck(std::string localTime);
+    static void clearAdPriority();
+    static void setAdPriority(int priority, int adno, int typeno, int os);
+    // Pairs (priority, adno) of one ad type and platform, lowest priority first. Safe on any
+    // thread: it uses a connection of its own.
+    static std::vector<std::vector<int>> getAdPriorityArray(int typeno, int os);
 
     // Platform.
 };
