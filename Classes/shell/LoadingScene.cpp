@@ -1,0 +1,545 @@
+#include "LoadingScene.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/AppPlatform.h"
+#include "data/AppSettings.h"
+#include "data/ServerRequest.h"
+#include "data/Util.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/assets/AssetsManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Sprite.h"
+#include "engine/node/SpriteFrame.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureKey.h"
+#include "engine/platform/UserDefault.h"
+#include "shell/ModalLayer.h"
+#include "shell/TitleScene.h"
+
+using namespace engine;
+
+namespace {
+
+int g_updateFailCount = 0;
+
+const char* const kSystemFontBold = "HiraKakuProN-W6";
+const char* const kSystemFont = "HiraKakuProN-W3";
+const char* const kForbiddenNameChars = "%;:'\"?&!,)(";
+
+void playTapSound() {
+    if (Util::isSE()) AudioEngine::getInstance()->playEffect("infl.mp3");
+}
+
+// A sprite button whose pressed image is the same frame darkened.
+MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback callback) {
+    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+    Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+    if (!normal || !pressed) {
+        engine::log("missing frame => %s", frame.c_str());
+        return nullptr;
+    }
+    pressed->setColor(Color3B(100, 100, 100));
+    return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+ActionInterval* slide(const Vec2& to) { return EaseBackInOut::create(MoveTo::create(0.5f, to)); }
+
+// The asset-update folder: the writable directory followed by "assets".
+std::string assetFolder() { return FileUtils::getInstance()->getWritablePath() + "assets"; }
+
+// A registration reply is a user number only when it is a positive decimal number, blanks around
+// it allowed: the server answers "-1" (and other negative codes) for a refused registration.
+bool parseUserNumber(const std::string& body, int* userNo) {
+    if (body.empty() || body.find_first_not_of("-0123456789 \t") != std::string::npos) return false;
+    size_t i = body.find_first_not_of(" \t");
+    if (i == std::string::npos) return false;
+    long long value = 0;
+    size_t digits = 0;
+    for (; i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i, ++digits) {
+        value = value * 10 + (body[i] - '0');
+        if (value > 0x7fffffff) return false;
+    }
+    if (digits == 0 || value <= 0) return false;
+    if (body.find_first_not_of(" \t", i) != std::string::npos) return false;
+    *userNo = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int LoadingScene::getUpdateFailCount() { return g_updateFailCount; }
+void LoadingScene::setUpdateFailCount(int count) { g_updateFailCount = count; }
+
+Scene* LoadingScene::createScene() {
+    Scene* scene = Scene::create();
+    if (LoadingScene* layer = LoadingScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() {
+    auto* layer = new LoadingScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LoadingScene::~LoadingScene() {
+    if (updateListener_) updateListener_->release();
+    if (assets_) assets_->release();
+}
+
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::getInstance()->getVisibleSize();
+
+    preloadStage_ = 0;
+    Util::initApp();
+    texts_ = Util::getText("loadingtext");
+
+    if (Sprite* bg = Sprite::create("background_large.png")) {
+        bg->setPosition(Vec2(win.width / 2, win.height / 2));
+        addChild(bg, 0);
+    }
+    Sprite* title = Sprite::create("title.png");
+    if (title) {
+        title->setPosition(Vec2(win.width / 2, win.height / 2));
+        addChild(title, 1, TAG_TITLE);
+    }
+
+    // The screen itself swallows every touch; only its popups' buttons act.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    if (title) {
+        char version[128];
+        std::snprintf(version, sizeof version, "ver.%s", AppPlatform::getAppVer().c_str());
+        Label* label = Label::createWithSystemFont(version, kSystemFontBold, 15);
+        label->setTextColor(Color4B::BLACK);
+        label->setAlignment(TextHAlignment::CENTER);
+        label->setPosition(Vec2(win.width - label->getContentSize().width / 2 - 5, 70));
+        title->addChild(label, 6, TAG_VERSION);
+    }
+
+    Label* status = Label::createWithSystemFont(text(1), kSystemFontBold, 20);
+    status->setTextColor(Color4B::BLACK);
+    status->enableOutline(Color4B::WHITE, 4);
+    status->setAlignment(TextHAlignment::CENTER);
+    status->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4 - 10));
+    addChild(status, 4, TAG_STATUS);
+
+    const auto key = AppSettings::textureKey();
+    TextureKey::setKeyPart(0, key[0]);
+    TextureKey::setKeyPart(1, key[1]);
+    TextureKey::setKeyPart(2, key[2]);
+    TextureKey::setKeyPart(3, key[3]);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pre_parts.plist");
+
+    engine::log("do data check");
+    if (!Util::isSendData())
+        showOptin();
+    else if (Util::getUserNo() == 0)
+        inputNickname();
+    else
+        updateAssets();
+    return true;
+}
+
+void LoadingScene::onExit() {
+    if (updateListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(updateListener_);
+        updateListener_->release();
+        updateListener_ = nullptr;
+    }
+    if (assets_) {
+        assets_->release();
+        assets_ = nullptr;
+    }
+    Layer::onExit();
+}
+
+std::string LoadingScene::text(int textNo) const {
+    auto it = texts_.find(textNo);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void LoadingScene::setStatus(int textNo) {
+    if (auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS))) status->setString(text(textNo));
+}
+
+// The consent and download-error popups: a panel sliding in from above with a body text and one
+// button that slides it out again and then goes on.
+void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onClose) {
+    const Size win = Director::getInstance()->getVisibleSize();
+    ModalLayer* layer = ModalLayer::create();
+    addChild(layer, 6, TAG_POPUP);
+
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("pre_popup.png");
+    if (!panel) {
+        engine::log("missing frame => %s", "pre_popup.png");
+        return;
+    }
+    const Size natural = panel->getOriginalSize();
+    panel->setPreferredSize(Size(natural.width * 1.3f, natural.height * 1.5f));
+    const Size ps = panel->getContentSize();
+    panel->setPosition(Vec2(win.width / 2, win.height + ps.height));
+    layer->addChild(panel, 1, TAG_PANEL);
+    panel->runAction(slide(Vec2(win.width / 2, win.height / 2)));
+
+    Label* body = Label::createWithSystemFont(text(bodyTextNo), kSystemFont, 14);
+    body->setTextColor(Color4B::BLACK);
+    body->setMaxLineWidth(ps.width);
+    const float bodyHeight = body->getContentSize().height;
+    body->setDimensions(ps.width - 20, ps.height - bodyHeight / 2 - 5);
+    body->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    body->setPosition(Vec2(ps.width / 2, ps.height / 2 + bodyHeight / 2));
+    panel->addChild(body);
+
+    MenuItemSprite* button = frameButton(buttonFrame, [win, layer, panel, onClose](Ref* sender) {
+        static_cast<MenuItem*>(sender)->setEnabled(false);  // one answer per popup
+        playTapSound();
+        const Size s = panel->getContentSize();
+        panel->runAction(Sequence::create(slide(Vec2(win.width / 2, layer->getContentSize().height + s.height)),
+                                          CallFunc::create([layer, onClose] {
+                                              layer->removeFromParent();
+                                              if (onClose) onClose();
+                                          }),
+                                          nullptr));
+    });
+    if (!button) return;
+    Menu* menu = Menu::create(button);
+    menu->alignItemsHorizontallyWithPadding(10);
+    menu->setPosition(Vec2(ps.width / 2, button->getContentSize().height));
+    panel->addChild(menu);
+}
+
+void LoadingScene::showOptin() {
+    scheduleOnce(
+        [this](float) {
+            showPanelPopup(2, "button14.png", [this] {
+                Util::setSendData(true);
+                if (Util::getUserNo() != 0) {
+                    updateAssets();
+                } else {
+                    inputNickname();
+                    Util::setPushNotification(true);
+                }
+            });
+        },
+        2.0f, "showOptin");
+}
+
+void LoadingScene::inputNickname() {
+    const Size win = Director::getInstance()->getVisibleSize();
+    Sprite* panel = Sprite::createWithSpriteFrameName("pre_popup.png");
+    if (!panel) {
+        engine::log("missing frame => %s", "pre_popup.png");
+        return;
+    }
+    panel->setPosition(Vec2(win.width / 2, win.height / 2));
+    addChild(panel, 5, TAG_PANEL);
+    const Size ps = panel->getContentSize();
+
+    Label* heading = Label::createWithSystemFont(text(4), kSystemFont, 16);
+    heading->setTextColor(Color4B::BLACK);
+    const float headingHeight = heading->getContentSize().height;
+    heading->setPosition(Vec2(ps.width / 2, ps.height - headingHeight - 10));
+    panel->addChild(heading);
+
+    Label* error = Label::createWithSystemFont("", kSystemFontBold, 14);
+    error->setTextColor(Color4B(255, 0, 0, 255));
+    const float errorY = heading->getPositionY() - headingHeight / 2 - error->getContentSize().height / 2 - 10;
+    error->setPosition(Vec2(ps.width / 2, errorY));
+    panel->addChild(error, 4, TAG_NAME_ERROR);
+
+    // The nickname box: a 210 x 30 field on "nyuryoku.png" showing the typed text, or the
+    // placeholder while it is empty; at most 20 characters, one line.
+    nickname_.clear();
+    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
+    if (box) {
+        box->setPreferredSize(Size(210, 30));
+        box->setPosition(Vec2(ps.width / 2, ps.height / 2));
+        panel->addChild(box, 3, TAG_NAME_BOX);
+        Label* shown = Label::createWithSystemFont(text(3), kSystemFont, 20);
+        shown->setTextColor(Color4B(128, 128, 128, 255));
+        shown->setPosition(Vec2(105, 15));
+        box->addChild(shown, 0, 1);
+    }
+
+    MenuItemSprite* ok = frameButton("pre_button_ok.png", [this](Ref*) {
+        playTapSound();
+        checkInput();
+    });
+    if (!ok) return;
+    Menu* menu = Menu::create(ok);
+    menu->setPosition(Vec2(ps.width / 2, ok->getContentSize().height));
+    panel->addChild(menu);
+}
+
+void LoadingScene::typeNickname(const std::string& typed) {
+    Node* panel = getChildByTag(TAG_PANEL);
+    Node* box = panel ? panel->getChildByTag(TAG_NAME_BOX) : nullptr;
+    if (!box) return;
+    // The box takes at most 20 characters.
+    std::vector<std::string> chars = Util::getOneChara(typed);
+    if (chars.size() > 20) chars.resize(20);
+    nickname_.clear();
+    for (const auto& c : chars) nickname_ += c;
+    if (auto* shown = dynamic_cast<Label*>(box->getChildByTag(1))) {
+        shown->setString(nickname_.empty() ? text(3) : nickname_);
+        shown->setTextColor(nickname_.empty() ? Color4B(128, 128, 128, 255) : Color4B::BLACK);
+    }
+}
+
+std::string LoadingScene::getNicknameText() const { return nickname_; }
+
+void LoadingScene::checkInput() {
+    Node* panel = getChildByTag(TAG_PANEL);
+    if (!panel) return;
+    auto* error = dynamic_cast<Label*>(panel->getChildByTag(TAG_NAME_ERROR));
+    Node* box = panel->getChildByTag(TAG_NAME_BOX);
+    if (!error || !box) return;
+    error->setString("");
+
+    const std::string name = Util::trim(nickname_);
+    const int length = Util::strlen_utf8(name.c_str());
+    if (length >= 11) {
+        error->setString(text(5));
+        return;
+    }
+    if (length == 0) {
+        error->setString(text(6));
+        return;
+    }
+    if (name.find_first_of(kForbiddenNameChars) != std::string::npos) {
+        error->setString(text(7));
+        return;
+    }
+    panel->removeFromParent();
+    registUser(name);
+}
+
+void LoadingScene::registUser(std::string name) {
+    const std::string uuid = AppPlatform::getUUID();
+    UserDefault::getInstance()->setStringForKey("uuid", uuid);
+    UserDefault::getInstance()->flush();
+    setStatus(8);
+    if (uuid.empty()) {
+        setStatus(9);
+        return;
+    }
+
+    RefPtr<LoadingScene> self(this);
+    ServerRequest request = ServerRequest::post(ServerRequest::Service::Game, "/api/create_user.php")
+                                .field("uuid", uuid)
+                                .field("name", name)
+                                .field("o", "Android")
+                                .tag("send id")
+                                .cookies();
+    setStatus(10);
+    request.send([self, name](const ServerReply& reply) {
+        if (!reply.hasResponse) return;
+        // The screen has gone: its reply is of no use any more.
+        if (!self->isRunning()) return;
+        self->onRegistered(name, reply.failed(), reply.text);
+    });
+}
+
+void LoadingScene::onRegistered(const std::string& name, bool failed, const std::string& body) {
+    if (failed) {
+        setStatus(13);
+        return;
+    }
+    if (body == "-999") {
+        setStatus(14);
+        return;
+    }
+    engine::log("ret message => >>%s<<", body.c_str());
+    int userNo = 0;
+    if (!parseUserNumber(body, &userNo)) {
+        setStatus(13);
+        return;
+    }
+    UserDefault* store = UserDefault::getInstance();
+    Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
+    Util::setLevel(3);
+    Util::setMoney(30000);
+    Util::setSyakin(100000);
+    Util::setGoldWing(5);
+    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
+    store->flush();
+    updateAssets();
+}
+
+void LoadingScene::updateAssets() {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string storage = assetFolder();
+    if (!files->isDirectoryExist(storage)) {
+        files->createDirectory(storage);
+        engine::log("create directory => %s", storage.c_str());
+    }
+    const std::string manifest = files->fullPathForFilename("resource.manifest");
+    engine::log("manifest => %s", manifest.c_str());
+
+    if (updateListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(updateListener_);
+        updateListener_->release();
+        updateListener_ = nullptr;
+    }
+    if (assets_) assets_->release();
+    assets_ = AssetsManager::create(manifest, storage);
+    if (!assets_) {
+        engine::log("asset update => cannot start");
+        showDownloadError();
+        return;
+    }
+    assets_->retain();
+    updateListener_ = EventListenerAssetsManager::create(assets_, [this](EventAssetsManager* e) { onUpdateEvent(e); });
+    updateListener_->retain();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(updateListener_, 1);
+    assets_->update();
+}
+
+void LoadingScene::onUpdateEvent(EventAssetsManager* event) {
+    using Code = EventAssetsManager::EventCode;
+    const std::string& id = event->getAssetId();
+    const char* storage = assets_ ? assets_->getStoragePath().c_str() : "";
+    switch (event->getEventCode()) {
+    case Code::ERROR_NO_LOCAL_MANIFEST:
+        engine::log("no local manifest => %s", event->getMessage().c_str());
+        showDownloadError();
+        break;
+    case Code::ERROR_DOWNLOAD_MANIFEST:
+    case Code::ERROR_PARSE_MANIFEST:
+        engine::log("manifest error => %s %s", id.c_str(), event->getMessage().c_str());
+        showDownloadError();
+        break;
+    case Code::NEW_VERSION_FOUND:
+        engine::log("new version found => %s", event->getMessage().c_str());
+        setStatus(15);
+        buildGauge();
+        break;
+    case Code::ALREADY_UP_TO_DATE:
+        engine::log("already up to date => %s", storage);
+        startLoadingData();
+        break;
+    case Code::UPDATE_PROGRESSION:
+        if (id != AssetsManager::VERSION_ID && id != AssetsManager::MANIFEST_ID)
+            engine::log("update progress => %s %.2f%%", id.c_str(), event->getPercentByFile());
+        setGaugeRatio(event->getPercentByFile() / 100.0f);
+        break;
+    case Code::ASSET_UPDATED:
+        break;
+    case Code::ERROR_UPDATING:
+        engine::log("error updating => %s %s", id.c_str(), event->getMessage().c_str());
+        showDownloadError();
+        break;
+    case Code::UPDATE_FINISHED:
+        engine::log("update finished => %s", event->getMessage().c_str());
+        startLoadingData();
+        break;
+    case Code::UPDATE_FAILED:
+        engine::log("update failed => %s", event->getMessage().c_str());
+        ++g_updateFailCount;
+        if (g_updateFailCount < kMaxUpdateFailures) {
+            if (assets_) assets_->downloadFailedAssets();
+        } else {
+            engine::log("update failed => max fail count %d reached", g_updateFailCount);
+            g_updateFailCount = 0;
+            showDownloadError();
+        }
+        break;
+    case Code::ERROR_DECOMPRESS:
+        engine::log("decompress error => %s %s", id.c_str(), event->getMessage().c_str());
+        break;
+    }
+}
+
+void LoadingScene::showDownloadError() {
+    showPanelPopup(17, "pre_button_close.png",
+                   [] { Director::getInstance()->replaceScene(LoadingScene::createScene()); });
+}
+
+void LoadingScene::buildGauge() {
+    auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS));
+    if (!status) return;
+    Sprite* frame = Sprite::createWithSpriteFrameName("gauge_frame.png");
+    Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrameName("gauge.png");
+    if (!frame || !bar) {
+        engine::log("missing frame => %s", "gauge_frame.png / gauge.png");
+        return;
+    }
+    const Size fs = frame->getContentSize();
+    frame->setPosition(Vec2(status->getPositionX(),
+                            status->getPositionY() - status->getContentSize().height / 2 - fs.height / 2 - 5));
+    addChild(frame, 2, TAG_GAUGE_FRAME);
+    bar->setPosition(Vec2(bar->getContentSize().width / 2 + 3, fs.height / 2));
+    frame->addChild(bar, 1, TAG_GAUGE_BAR);
+}
+
+// Sets the bar to a part of the frame's inner width, at least 1 point, its left edge 3 points
+// inside the frame.
+void LoadingScene::setGaugeRatio(float ratio) {
+    Node* frame = getChildByTag(TAG_GAUGE_FRAME);
+    auto* bar = frame ? dynamic_cast<Scale9Sprite*>(frame->getChildByTag(TAG_GAUGE_BAR)) : nullptr;
+    if (!bar) return;
+    float width = (frame->getContentSize().width - 6) * ratio;
+    if (width < 1) width = 1;
+    bar->setPreferredSize(Size(width, bar->getContentSize().height));
+    bar->setPositionX(width / 2 + 3);
+}
+
+void LoadingScene::startLoadingData() {
+    setStatus(11);
+    removeChildByTag(TAG_GAUGE_FRAME);
+    buildGauge();
+    engine::log("start to load data");
+    scheduleOnce([this](float dt) { loadData(dt); }, 0.25f, "loadData");
+}
+
+void LoadingScene::loadData(float) {
+    static const std::vector<std::vector<const char*>> kStages = {
+        {"boss1.plist", "parts1.plist", "parts2.plist"},
+        {"items1.plist", "kyaba_parts1.plist"},
+        {"serif1.plist", "parts3.plist"},
+        {"parts4.plist"},
+        {},
+        {"visitor1.plist"},
+    };
+    ++preloadStage_;
+    if (preloadStage_ >= 1 && preloadStage_ <= static_cast<int>(kStages.size())) {
+        for (const char* sheet : kStages[preloadStage_ - 1])
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+
+    Node* frame = getChildByTag(TAG_GAUGE_FRAME);
+    if (!frame || !frame->getChildByTag(TAG_GAUGE_BAR)) return;
+    if (preloadStage_ <= 5) {
+        const float ratio = preloadStage_ / 6.0f;
+        engine::log("length => %f", (frame->getContentSize().width - 6) * ratio);
+        setGaugeRatio(ratio);
+    } else {
+        setGaugeRatio(1.0f);
+    }
+
+    if (preloadStage_ <= 6) {
+        scheduleOnce([this](float dt) { loadData(dt); }, 0.2f, "loadData");
+        return;
+    }
+    Util::setBackgroundMusic("");
+    Director::getInstance()->replaceScene(TitleScene::createScene());
+}

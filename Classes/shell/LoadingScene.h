@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+
+namespace engine {
+class AssetsManager;
+class EventAssetsManager;
+class EventListenerAssetsManager;
+class Label;
+class Node;
+}  // namespace engine
+
+// The first screen: starts the data layer, asks for consent to send data, registers a new
+// player under a nickname, brings the downloadable assets up to date, preloads the shared sprite
+// sheets behind a gauge and hands over to the title screen.
+class LoadingScene : public engine::Layer {
+public:
+    // Tags of the children found again.
+    enum Tag {
+        TAG_POPUP = 3,        // consent and download-error ModalLayer
+        TAG_PANEL = 4,        // panel inside the popup, or the nickname panel on the screen
+        TAG_STATUS = 7,
+        TAG_VERSION = 8,      // on the title picture
+        TAG_NAME_BOX = 9,     // on the nickname panel
+        TAG_NAME_ERROR = 10,  // on the nickname panel
+        TAG_GAUGE_FRAME = 11,
+        TAG_GAUGE_BAR = 12,   // inside the gauge frame
+        TAG_TITLE = 13,
+    };
+    // Update failures, counted across loading screens, that end in the download-error popup.
+    static const int kMaxUpdateFailures = 3;
+
+    static engine::Scene* createScene();
+    static LoadingScene* create();
+    bool init() override;
+    void onExit() override;
+
+    void showOptin();
+    void inputNickname();
+    void checkInput();
+    void registUser(std::string name);
+    void updateAssets();
+    void startLoadingData();
+    void loadData(float dt);
+    void showDownloadError();
+
+    // What the player has typed into the nickname box (the box keeps it until the check).
+    void typeNickname(const std::string& text);
+    std::string getNicknameText() const;
+    int getPreloadStage() const { return preloadStage_; }
+
+    // The process-wide count of failed asset updates.
+    static int getUpdateFailCount();
+    static void setUpdateFailCount(int count);
+
+protected:
+    LoadingScene() = default;
+    ~LoadingScene() override;
+
+private:
+    void setStatus(int textNo);
+    std::string text(int textNo) const;
+    void onRegistered(const std::string& name, bool failed, const std::string& body);
+    void onUpdateEvent(engine::EventAssetsManager* event);
+    void buildGauge();
+    void setGaugeRatio(float ratio);
+    void showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onClose);
+
+    int preloadStage_ = 0;
+    std::map<int, std::string> texts_;
+    std::string nickname_;  // the nickname box's text
+    engine::AssetsManager* assets_ = nullptr;              // retained while the update runs
+    engine::EventListenerAssetsManager* updateListener_ = nullptr;  // retained
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+
+// Shown instead of the game on a display of 480 pixels height or less: a notice and nothing to
+// tap, for as long as the app runs.
+class NotPlayScene : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    static NotPlayScene* create();
+    bool init() override;
+
+protected:
+    NotPlayScene() = default;
+};

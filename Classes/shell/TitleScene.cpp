@@ -1,0 +1,388 @@
+#include "TitleScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <picojson.h>
+
+#include "data/AppPlatform.h"
+#include "data/ServerRequest.h"
+#include "data/Util.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Sprite.h"
+#include "engine/node/Transition.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "home/BossBattleInfo.h"
+#include "home/RoomScene.h"
+#include "shell/LoadingScene.h"
+#include "shell/ModalLayer.h"
+#include "story/StoryScene.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kSystemFontBold = "HiraKakuProN-W6";
+const char* const kFont = "fonts/RuzeroVarad.ttf";
+const float kFadeSeconds = 0.75f;
+
+void playSound(const char* file) {
+    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
+}
+
+Sprite* darkened(const std::string& frame) {
+    Sprite* s = Sprite::createWithSpriteFrameName(frame);
+    if (s) s->setColor(Color3B(100, 100, 100));
+    return s;
+}
+
+MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback callback) {
+    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+    Sprite* pressed = darkened(frame);
+    if (!normal || !pressed) {
+        engine::log("missing frame => %s", frame.c_str());
+        return nullptr;
+    }
+    return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+ActionInterval* slide(const Vec2& to) { return EaseBackInOut::create(MoveTo::create(0.5f, to)); }
+
+void fadeTo(Scene* next) {
+    Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next, Color3B::BLACK));
+}
+
+// Writes the story the player is to play, before the player is created.
+void setStoryType(int type) {
+    UserDefault::getInstance()->setIntegerForKey("story_type", type);
+    UserDefault::getInstance()->flush();
+}
+
+// One apology gift: the first element of the reply, an object with the four members as strings.
+struct Owabi {
+    std::string no, title, message, addpoint;
+};
+
+bool readOwabi(const std::string& body, Owabi* gift) {
+    picojson::value root;
+    const std::string error = picojson::parse(root, body);
+    if (!error.empty() || !root.is<picojson::array>()) return false;
+    const picojson::array& list = root.get<picojson::array>();
+    if (list.empty() || !list[0].is<picojson::object>()) return false;
+    const picojson::object& first = list[0].get<picojson::object>();
+    auto read = [&first](const char* name, std::string* out) {
+        auto it = first.find(name);
+        if (it == first.end() || !it->second.is<std::string>()) return false;
+        *out = it->second.get<std::string>();
+        return true;
+    };
+    return read("owabi_no", &gift->no) && read("title", &gift->title) && read("message", &gift->message) &&
+           read("addpoint", &gift->addpoint);
+}
+
+}  // namespace
+
+Scene* TitleScene::createScene() {
+    Scene* scene = Scene::create();
+    if (TitleScene* layer = TitleScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+TitleScene* TitleScene::create() {
+    auto* layer = new TitleScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool TitleScene::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::getInstance()->getVisibleSize();
+    texts_ = Util::getText("titletext");
+
+    if (Sprite* bg = Sprite::create("background_large.png")) {
+        bg->setPosition(Vec2(win.width / 2, win.height / 2));
+        addChild(bg, 0);
+    }
+
+    ready_ = false;
+    tapped_ = false;
+    owabi_check();
+    Util::checkInstalledApp();
+    if (!UserDefault::getInstance()->getStringForKey("isYoyakuUID", "").empty()) Util::checkYoyakuInfo();
+
+    Sprite* title = Sprite::create("title.png");
+    if (title) {
+        title->setPosition(Vec2(win.width / 2, win.height / 2));
+        addChild(title, 1, TAG_TITLE);
+    }
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [this](Touch*, Event*) { onStartTap(); };
+    listener->onTouchCancelled = [](Touch*, Event*) {};
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    if (title) {
+        char version[128];
+        std::snprintf(version, sizeof version, "ver.%s", AppPlatform::getAppVer().c_str());
+        Label* label = Label::createWithSystemFont(version, kSystemFontBold, 15);
+        label->setTextColor(Color4B::BLACK);
+        label->setAlignment(TextHAlignment::CENTER);
+        label->setPosition(Vec2(win.width - label->getContentSize().width / 2 - 5, 70));
+        title->addChild(label, 6, TAG_VERSION);
+    }
+
+    if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
+        prompt->setTextColor(Color4B::BLACK);
+        prompt->enableOutline(Color4B::WHITE, 4);
+        prompt->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4));
+        addChild(prompt, 3, TAG_PROMPT);
+        prompt->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
+    }
+
+    schedule([this](float dt) { showTapMessageTimer(dt); }, 0.5f, "showTapMessageTimer");
+    return true;
+}
+
+std::string TitleScene::text(int textNo) const {
+    auto it = texts_.find(textNo);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void TitleScene::owabi_check() {
+    engine::log("check owabi");
+    const int userNo = Util::getUserNo();
+    if (userNo == 0) {
+        ready_ = true;
+        return;
+    }
+    RefPtr<TitleScene> self(this);
+    ServerRequest::post(ServerRequest::Service::Game, "/api/getowabi.php")
+        .field("uno", userNo)
+        .tag("check time")
+        .send([self](const ServerReply& reply) { self->onOwabiReply(reply.failed(), reply.text); });
+}
+
+void TitleScene::onOwabiReply(bool failed, const std::string& body) {
+    if (failed) {
+        ready_ = true;
+        return;
+    }
+    engine::log("ret => %s", body.c_str());
+    if (body == "-999") {
+        engine::log("now maintenance");
+        ready_ = true;
+        return;
+    }
+    Owabi gift;
+    if (!readOwabi(body, &gift)) {
+        engine::log("no owabi");
+        ready_ = true;
+        return;
+    }
+    // The gold wings go first; the confirmation's outcome does not change them.
+    Util::addGoldWing(std::atoi(gift.addpoint.c_str()));
+    ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
+                                .field("uno", Util::getUserNo())
+                                .field("ono", std::atoi(gift.no.c_str()))
+                                .tag("ret owabi");
+    engine::log("post datea=>%s", confirm.body().c_str());
+    confirm.send();
+    showOwabiPopup(gift.title, gift.message);
+    ready_ = true;
+}
+
+void TitleScene::showOwabiPopup(std::string title, std::string message) {
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
+    if (!panel) {
+        engine::log("missing frame => %s", "popup.png");
+        return;
+    }
+    panel->setPreferredSize(Size(300, 350));
+    const Size ps = panel->getContentSize();
+
+    ModalLayer* layer = ModalLayer::create();
+    addChild(layer);
+    const Size ls = layer->getContentSize();
+    panel->setPosition(Vec2(ls.width / 2, ls.height / 2));
+    layer->addChild(panel);
+
+    Label* heading = Label::createWithSystemFont(title, kSystemFontBold, 15);
+    heading->setTextColor(Color4B::BLACK);
+    heading->setMaxLineWidth(ps.width - 50);
+    heading->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    const float hh = heading->getContentSize().height;
+    heading->setPosition(Vec2(ps.width / 2, ps.height - hh / 2 - 50));
+    panel->addChild(heading);
+
+    Label* body = Label::createWithSystemFont(message, kSystemFontBold, 15);
+    body->setTextColor(Color4B::BLACK);
+    body->setDimensions(ps.width - 40, 0);
+    body->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    const float th = body->getContentSize().height;
+    body->setPosition(Vec2(ps.width / 2, heading->getPositionY() - hh / 2 - th / 2 - 40));
+    panel->addChild(body);
+
+    layer->setTouchRemove(true);
+}
+
+void TitleScene::showTapMessageTimer(float) {
+    if (!ready_) return;
+    Node* title = getChildByTag(TAG_TITLE);
+    auto* prompt = dynamic_cast<Label*>(getChildByTag(TAG_PROMPT));
+    if (!title || !prompt) return;
+    unschedule("showTapMessageTimer");
+    prompt->setString(text(2));
+
+    MenuItemSprite* button = frameButton("pre_budge.png", [this](Ref*) { showRepairConfirm(); });
+    if (!button) return;
+    const Size win = Director::getInstance()->getVisibleSize();
+    const Size bs = button->getContentSize();
+    Menu* menu = Menu::create(button);
+    menu->setPosition(Vec2(win.width - bs.width, title->getContentSize().height - bs.height));
+    title->addChild(menu, 0, TAG_REPAIR_MENU);
+}
+
+void TitleScene::showRepairConfirm() {
+    Node* title = getChildByTag(TAG_TITLE);
+    if (!title || title->getChildByTag(TAG_REPAIR_POPUP)) return;
+    playSound("infl.mp3");
+
+    ModalLayer* layer = ModalLayer::create();
+    title->addChild(layer, 6, TAG_REPAIR_POPUP);
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("pre_popup.png");
+    if (!panel) {
+        engine::log("missing frame => %s", "pre_popup.png");
+        return;
+    }
+    const Size natural = panel->getOriginalSize();
+    panel->setPreferredSize(Size(natural.width * 1.2f, natural.height));
+    const Size ps = panel->getContentSize();
+    const Size ls = layer->getContentSize();
+    panel->setPosition(Vec2(ls.width / 2, ls.height + ps.height));
+    layer->addChild(panel, 1, TAG_REPAIR_PANEL);
+    panel->runAction(slide(Vec2(ls.width / 2, ls.height / 2)));
+
+    MenuItemSprite* close = frameButton("pre_close.png", [this](Ref* sender) {
+        static_cast<MenuItem*>(sender)->setEnabled(false);
+        closeRepairConfirm(false);
+    });
+    if (close) {
+        Menu* menu = Menu::create(close);
+        menu->setPosition(Vec2(ps.width - close->getContentSize().width / 2, ps.height));
+        panel->addChild(menu);
+    }
+
+    if (Label* body = Label::createWithTTF(text(3), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
+        body->setTextColor(Color4B::BLACK);
+        body->setPosition(Vec2(ps.width / 2, ps.height / 2 + body->getContentSize().height));
+        panel->addChild(body);
+    }
+
+    Sprite* normal = Sprite::createWithSpriteFrameName("pre_baitobar.png");
+    Sprite* pressed = darkened("pre_baitobar.png");
+    if (!normal || !pressed) {
+        engine::log("missing frame => %s", "pre_baitobar.png");
+        return;
+    }
+    for (Sprite* face : {normal, pressed}) {
+        if (Label* caption = Label::createWithTTF(text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
+            caption->setTextColor(Color4B::BLACK);
+            caption->setPosition(Vec2(face->getContentSize().width / 2, face->getContentSize().height / 2));
+            face->addChild(caption);
+        }
+    }
+    MenuItemSprite* repair = MenuItemSprite::create(normal, pressed, [this](Ref* sender) {
+        static_cast<MenuItem*>(sender)->setEnabled(false);
+        closeRepairConfirm(true);
+    });
+    Menu* menu = Menu::create(repair);
+    menu->setPosition(Vec2(ps.width / 2, ps.height / 2 - repair->getContentSize().height / 2 - 5));
+    panel->addChild(menu);
+}
+
+void TitleScene::closeRepairConfirm(bool repair) {
+    Node* title = getChildByTag(TAG_TITLE);
+    Node* layer = title ? title->getChildByTag(TAG_REPAIR_POPUP) : nullptr;
+    Node* panel = layer ? layer->getChildByTag(TAG_REPAIR_PANEL) : nullptr;
+    if (!panel) return;
+    playSound("infl.mp3");
+    const Vec2 out(panel->getPositionX(), layer->getContentSize().height + panel->getContentSize().height);
+    panel->runAction(Sequence::create(slide(out), CallFunc::create([layer, repair] {
+                                          layer->removeFromParent();
+                                          if (!repair) return;
+                                          removeDownloadedAssets();
+                                          Director::getInstance()->replaceScene(LoadingScene::createScene());
+                                      }),
+                                      nullptr));
+}
+
+// Deletes every file directly in the asset-update folder, so the next asset update fetches
+// them again. Sub-folders stay.
+void TitleScene::removeDownloadedAssets() {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + "assets";
+    if (files->isDirectoryExist(folder)) {
+        for (const std::string& path : files->listFiles(folder)) {
+            if (files->isDirectoryExist(path)) continue;
+            engine::log("recover : remove file:[%s]", path.c_str());
+            files->removeFile(path);
+        }
+    }
+    // Lookups found before must not lead to the deleted files.
+    files->purgeCachedEntries();
+}
+
+void TitleScene::onStartTap() {
+    if (!ready_ || tapped_) return;
+    tapped_ = true;
+    playSound("infl.mp3");
+    AppPlatform::showBannerAd();
+
+    BossBattleInfo* info = Util::getBossBattleInfo();
+    if (Util::getUserDefaultInt("show_opening") == 0) {
+        setStoryType(1);
+        Util::setCurrentScene(1);
+        fadeTo(StoryScene::createScene());
+        Util::setUserDefaultInt("show_opening", 1);
+    } else if (!info) {
+        if (Util::getCurrentEpisodeNo(Util::getLevel()) == 0) {
+            Util::setCurrentScene(1);
+            fadeTo(RoomScene::createScene());
+        } else {
+            Util::showEventEpisode(this);
+        }
+    } else {
+        int storyType = 0;
+        switch (info->getStatus()) {
+        case BossBattleInfo::STATUS_ARMED: storyType = 3; break;
+        case BossBattleInfo::STATUS_BATTLE: storyType = 6; break;
+        case BossBattleInfo::STATUS_WON: storyType = 7; break;
+        case BossBattleInfo::STATUS_LOST: storyType = 8; break;
+        default: break;
+        }
+        Util::setCurrentScene(1);
+        if (storyType != 0) {
+            if (storyType == 3) playSound("hyoushigi3.mp3");
+            setStoryType(storyType);
+            fadeTo(StoryScene::createScene());
+        } else {
+            fadeTo(RoomScene::createScene());
+        }
+    }
+    if (info) info->release();
+}
