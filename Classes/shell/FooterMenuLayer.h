@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/node/Layer.h"
+
+namespace engine {
+class ActionInterval;
+class MenuItemSprite;
+}  // namespace engine
+
+// The navigation bar at the bottom of the main screens: casino menu, club, work and home room.
+// It lights the button of the screen shown, marks the work button when a job has finished, and
+// switches at once after the tapped button's pulse. It keeps no state: every decision reads the
+// key stores when it is needed, so callers write their scene id before they build the bar.
+class FooterMenuLayer : public engine::Layer {
+public:
+    enum Tag {
+        kTagMenu = 1,
+        kTagCasinoButton,
+        kTagClubButton,
+        kTagWorkButton,
+        kTagRoomButton,
+        kTagBadge,
+        kTagBlocker,
+    };
+
+    static FooterMenuLayer* create();
+    ~FooterMenuLayer() override;
+    bool init() override;
+
+    // Builds the four buttons; the argument is not read (the bar reads the scene id itself).
+    void setMenu(int sceneId);
+
+    // The buttons' pulse: 1.03, 0.97, 1.0 in 0.1 s steps, twice (0.6 s).
+    static engine::ActionInterval* createScaleAction();
+
+    // False on repayment day, when no tap leads anywhere.
+    static bool isMove();
+
+protected:
+    FooterMenuLayer() = default;
+
+private:
+    void onButton(int index, engine::MenuItemSprite* button);
+};

@@ -1,0 +1,118 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/node/Layer.h"
+
+namespace engine {
+class ActionInterval;
+class Label;
+class MenuItemSprite;
+class Node;
+class Sprite;
+}  // namespace engine
+
+// The status bar at the top of the hub and game screens: days left in the week, money, the
+// week's instalment and gold wings, re-read every 0.5 s. Its set-up ends the week once seven
+// actions are used, runs the daily checks on an ordinary day, picks the music by scene id and
+// turns the back key into an exit confirmation.
+//
+// Callers write their own scene id first (the set-up reads it once), then create the header,
+// then call setMenu where the screen offers the shop and status buttons.
+class HeaderMenuLayer : public engine::Layer {
+public:
+    // Children of the header and of its background; tags are the header's own.
+    enum Tag {
+        kTagBackground = 1,
+        kTagDaysCaption,
+        kTagDays,
+        kTagMoneyCaption,
+        kTagMoney,
+        kTagInstalmentCaption,
+        kTagInstalment,
+        kTagGoldIcon,
+        kTagMultiply,
+        kTagGoldWing,
+        kTagMenu,
+        kTagShopButton,
+        kTagStatusButton,
+        kTagBadge,
+        kTagBlocker,
+        kTagEndOfWeek,
+        kTagExitConfirm,
+        kTagGoldWingPopup,
+        kTagScratchCard,
+        kTagLimePopup,
+        kTagLimeAdPopup,
+        kTagPanel,
+        kTagOkMenu,
+        kTagOkButton,
+        kTagEndButton,
+        kTagCancelButton,
+        kTagAdPicture,
+        kTagMessage,
+    };
+
+    static HeaderMenuLayer* create();
+    ~HeaderMenuLayer() override;
+    bool init() override;
+
+    // Adds the shop and status buttons; the flag changes nothing.
+    void setMenu(bool withMenu);
+
+    void updateStatus(float dt);
+    void updateMoney(float dt);
+    void updateRemainDay(float dt);
+    void updateGoldWing(float dt);
+
+    // The buttons' pulse: 1.03, 0.97, 1.0 in 0.1 s steps, twice (0.6 s).
+    static engine::ActionInterval* createScaleAction();
+
+    // The bar buttons' picture variant of a life level (header and footer).
+    static int buttonVariant(int level);
+    // The "new" badge near the upper right corner of a button image.
+    static void addBadge(engine::Sprite* image, int tag);
+
+    void showConfirmExit();
+
+    // The daily checks, in their fixed order; run once from the set-up on an ordinary day.
+    void eventCheck();
+    // Credits the gold wings at once and opens the popup that shows them.
+    void showGoldWingMessage(std::string text, int goldWing);
+    bool checkLime();
+    // Opens the hostess's message; false when she has no record.
+    bool showLimeMessage(int girlNo);
+    bool checkLimeAd();
+    void showLimeAdMessage(int girlNo);
+
+    int getSceneId() const { return sceneId_; }
+
+protected:
+    HeaderMenuLayer();
+
+private:
+    std::string text(int id) const;
+    void buildBar();
+    void endOfWeek();
+    void openGoldWingPopup(const std::string& message, int goldWing);
+    void onShopButton(engine::MenuItemSprite* button);
+    void onStatusButton(engine::MenuItemSprite* button);
+    // Pulses the button behind a tap blocker, then adds the layer over the screen (z 999).
+    void openOverScreen(engine::MenuItemSprite* button, std::function<engine::Node*()> makeLayer);
+    // A modal layer on the header covering the visible area.
+    engine::Node* addCover(int opacity, int z, int tag);
+    // A hostess popup: cover and panel of the picture, sliding in after the delay.
+    engine::Node* openLimePanel(const char* picture, float delay, int tag, engine::Node** cover);
+
+    int sceneId_;
+    int shownMoney_;
+    int no1Girl_;
+    int presentGirl_;
+    int shownDays_;
+    std::map<int, std::string> texts_;
+
+    engine::Label* moneyLabel_ = nullptr;
+    engine::Label* daysLabel_ = nullptr;
+    engine::Label* goldWingLabel_ = nullptr;
+};

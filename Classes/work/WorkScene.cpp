@@ -1,0 +1,22 @@
+#include "work/WorkScene.h"
+
+#include "shell/FooterMenuLayer.h"
+#include "shell/HeaderMenuLayer.h"
+
+using namespace engine;
+
+Scene* WorkScene::createScene() { return sceneWith(create()); }
+WorkScene* WorkScene::create() { return createPlaceholder<WorkScene>(); }
+
+bool WorkScene::init() {
+    if (!initWithName("WorkScene")) return false;
+    if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
+        header->setMenu(false);
+        addChild(header, 10, kTagHeader);
+    }
+    if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
+        footer->setMenu(8);
+        addChild(footer, 10, kTagFooter);
+    }
+    return true;
+}
