@@ -9,6 +9,22 @@
 // resolves every native method by its exported JNI name, as the device does in the app's library.
 extern "C" JNIEXPORT jint JNI_OnLoad_velmijnitest(JavaVM*, void*) { return JNI_VERSION_1_8; }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM keeps memory of its own until the process ends (code blobs, symbol tables, thread
+// records) and never frees it; LeakSanitizer would report it at exit. Only allocations made by
+// the JVM's own allocator and its native libraries are excused: ours are still checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:os::malloc\n"
+           "leak:os::realloc\n"
+           "leak:os::strdup\n"
+           "leak:libjava.so\n"
+           "leak:libjimage.so\n"
+           "leak:libzip.so\n"
+           "leak:libnio.so\n"
+           "leak:libnet.so\n";
+}
+#endif
+
 namespace jvm {
 
 namespace {
