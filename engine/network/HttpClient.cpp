@@ -67,6 +67,8 @@ struct HttpClient::Impl {
     std::thread thread;
     // Cleared when the client goes, so a response still queued for the engine thread is dropped.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+    // Requests handed over whose callback has not run yet (or that were dropped).
+    std::shared_ptr<std::atomic<long>> pending = std::make_shared<std::atomic<long>>(0);
 
     std::string cookieFile;  // engine thread only
     long connectTimeout = 30;
@@ -142,8 +144,9 @@ void HttpClient::Impl::finish(HttpClient* client, std::unique_ptr<Transfer> t, C
     }
 
     auto alive = this->alive;
+    auto pending = this->pending;
     std::shared_ptr<Transfer> done(std::move(t));
-    Director::getInstance()->runLater([client, alive, done, ok, status, error] {
+    Director::getInstance()->runLater([client, alive, pending, done, ok, status, error] {
         HttpRequest* req = done->request;
         if (alive->load()) {
             auto* response = new HttpResponse(req);
@@ -155,6 +158,7 @@ void HttpClient::Impl::finish(HttpClient* client, std::unique_ptr<Transfer> t, C
             response->release();
         }
         req->release();  // the client's hold, taken by send()
+        pending->fetch_sub(1);
     });
 }
 
@@ -196,7 +200,11 @@ void HttpClient::Impl::run(HttpClient* client) {
         }
         curl_slist_free_all(t->headerList);
         HttpRequest* req = t->request;
-        Director::getInstance()->runLater([req] { req->release(); });
+        auto pendingCount = pending;
+        Director::getInstance()->runLater([req, pendingCount] {
+            req->release();
+            pendingCount->fetch_sub(1);
+        });
     };
     for (auto& t : active) dropAll(t);
     std::lock_guard<std::mutex> lock(mutex);
@@ -251,6 +259,8 @@ void HttpClient::enableCookies(const char* cookieFile) {
 
 const std::string& HttpClient::getCookieFilename() const { return impl_->cookieFile; }
 
+long HttpClient::getPendingCount() const { return impl_->pending->load(); }
+
 void HttpClient::setTimeoutForConnect(int seconds) { impl_->connectTimeout = seconds; }
 void HttpClient::setTimeoutForRead(int seconds) { impl_->readTimeout = seconds; }
 void HttpClient::setMaxResponseSize(size_t bytes) { impl_->maxBody = bytes; }
@@ -258,6 +268,7 @@ void HttpClient::setMaxResponseSize(size_t bytes) { impl_->maxBody = bytes; }
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     request->retain();  // held until the callback has run
+    impl_->pending->fetch_add(1);
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->url = request->getUrl();

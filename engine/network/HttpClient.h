@@ -79,6 +79,8 @@ public:
     const std::string& getCookieFilename() const;
 
     void send(HttpRequest* request);
+    // Requests sent whose callback has not run yet (safe from any thread).
+    long getPendingCount() const;
     void setTimeoutForConnect(int seconds);
     void setTimeoutForRead(int seconds);
     // Replies larger than this (64 MiB by default) end as not succeeded, with an error text.
