@@ -86,12 +86,16 @@ TEST_F(SaveCrashTest, KilledWriterLeavesOldOrNewValuesNeverAMix) {
         auto* ud = engine::UserDefault::getInstance();
         const int stored = ud->getIntegerForKey("crash_int", -1);
         EXPECT_GE(stored, lastInt);
-        if (stored != -1) EXPECT_EQ(ud->getStringForKey("crash_text", ""), textFor(stored));
+        if (stored != -1) {
+            EXPECT_EQ(ud->getStringForKey("crash_text", ""), textFor(stored));
+        }
         lastInt = stored;
         engine::UserDefault::destroyInstance();
 
         const std::vector<std::string> boss = rows("SELECT * FROM boss_battle_info");
-        if (bossSeen) ASSERT_EQ(boss.size(), 1u);  // a replace never loses the row
+        if (bossSeen) {
+            ASSERT_EQ(boss.size(), 1u);  // a replace never loses the row
+        }
         ASSERT_LE(boss.size(), 1u);
         if (!boss.empty()) {
             bossSeen = true;

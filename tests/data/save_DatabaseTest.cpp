@@ -124,6 +124,26 @@ TEST_F(SaveDatabaseTest, RegistrationInsertsThePlayerRow) {
     EXPECT_EQ(Util::getUserName(), "ななし");
 }
 
+TEST_F(SaveDatabaseTest, ResumeStartsTheServerChecksOnlyForARegisteredPlayer) {
+    putFile("data.db", "x");
+    Util::initApp();
+    Util::app_resume();
+    EXPECT_EQ(settings()->getIntegerForKey("last_lime_ad_check_day", 0), 0);
+    for (const std::string& line : logs_) EXPECT_EQ(line.find("date => "), std::string::npos) << line;
+
+    logs_.clear();
+    Util::initUserStatus(3, "u", "n");
+    // The club-result check (yesterday's date) runs before the messenger-ad check, which on a
+    // fresh install only records today.
+    std::vector<std::string> dates;
+    for (const std::string& line : logs_)
+        if (line.rfind("date => ", 0) == 0) dates.push_back(line);
+    ASSERT_GE(dates.size(), 2u);
+    EXPECT_EQ(dates.front(), "date => 20251231");
+    EXPECT_EQ(dates.back(), "date => 20260101");
+    EXPECT_EQ(settings()->getIntegerForKey("last_lime_ad_check_day", 0), 20260101);
+}
+
 TEST_F(SaveDatabaseTest, SendDataConsent) {
     registerPlayer();
     EXPECT_FALSE(Util::isSendData());  // never written

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -36,10 +37,15 @@ protected:
             return seed_;
         });
         engine::setLogSink([this](const std::string& line) { logs_.push_back(line); });
+        // The server checks of a registered player go to a closed local port.
+        AppSettings::reset();
+        AppSettings::set(AppSettings::kGameServerUrl, "http://127.0.0.1:9");
+        AppSettings::set(AppSettings::kAppNetworkUrl, "http://127.0.0.1:9");
     }
 
     void TearDown() override {
         engine::setLogSink(nullptr);
+        AppSettings::reset();
         engine::UserDefault::destroyInstance();
         engine::Clock::setUnixTimeSource(nullptr);
         engine::Seed::setSource(nullptr);

@@ -1,6 +1,8 @@
 // The player row, the game week and the two rule tables.
 #include <climits>
 
+#include "data/AppPlatform.h"
+#include "engine/platform/JniHelper.h"
 #include "save_Fixture.h"
 
 class SavePlayerTest : public SaveTest {};
@@ -154,4 +156,21 @@ TEST_F(SavePlayerTest, LastRowWins) {
     sql("INSERT INTO user_status (uno, money) VALUES (9, 55)");
     EXPECT_EQ(Util::getUserNo(), 9);
     EXPECT_EQ(Util::getMoney(), 55);
+}
+
+TEST_F(SavePlayerTest, ChouhanFeverDay) {
+    registerPlayer();
+    auto& java = engine::JniHelper::recorder();
+    java.reset();
+    Util::setActionCount(3);
+    EXPECT_FALSE(Util::isSlotFeverDay());  // tutorial step 9 not shown yet
+    Util::setUserDefaultInt("tutorial9", 1);
+    EXPECT_FALSE(Util::isSlotFeverDay());  // no video ready
+    java.setAnswer(AppPlatform::kActivityClass, "isLoadVideo_Java", engine::JavaValue::ofBool(true));
+    const bool fever[] = {false, false, false, true, false, false, true, false, false, true};
+    for (int n = 0; n < 10; ++n) {
+        Util::setActionCount(n);
+        EXPECT_EQ(Util::isSlotFeverDay(), fever[n]) << n;
+    }
+    java.reset();
 }
