@@ -1,0 +1,285 @@
+#include "shell/SettingLayer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "casino/CasinoScene.h"
+#include "data/Util.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Sprite.h"
+#include "shell/ModalLayer.h"
+#include "shell/PopupParts.h"
+#include "shell/RunningScreen.h"
+#include "story/AlbumScene.h"
+#include "story/BonusScene.h"
+#include "work/ItemScene.h"
+#include "work/OtherScene.h"
+
+using namespace engine;
+using namespace PopupParts;
+
+namespace {
+
+const Color3B kGrey(100, 100, 100);
+// The button rows on the panel.
+constexpr int kTagFirstRow = 101;
+constexpr int kTagSecondRow = 102;
+constexpr int kTagCloseRow = 103;
+
+void addBadge(Node* image) {
+    Sprite* badge = Sprite::createWithSpriteFrameName("budge.png");
+    if (!badge || !image) return;
+    const Size is = image->getContentSize();
+    const Size bs = badge->getContentSize();
+    badge->setPosition(Vec2(is.width - bs.width / 4, is.height - bs.height / 4));
+    image->addChild(badge, 1, SettingLayer::kTagBadge);
+}
+
+void push(Scene* scene) {
+    if (scene) Director::getInstance()->pushScene(scene);
+}
+
+}  // namespace
+
+SettingLayer* SettingLayer::create() {
+    auto* layer = new SettingLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+SettingLayer::~SettingLayer() = default;
+
+bool SettingLayer::init() {
+    if (!Layer::init()) return false;
+    otherTexts = Util::getText("othertext");
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+
+    savedSceneId = Util::getCurrentScene();
+    Util::setCurrentScene(11);
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    showStatusLayer();
+    return true;
+}
+
+void SettingLayer::update(float) {}
+
+MenuItem* SettingLayer::makeButton(const std::string& frame, int tag, bool greyed, bool badge) {
+    MenuItemSprite* button = tintedButton(frame, nullptr);
+    if (!button) return nullptr;
+    button->setTag(tag);
+    if (greyed) button->getNormalImage()->setColor(kGrey);
+    if (badge) {
+        addBadge(button->getNormalImage());
+        addBadge(button->getSelectedImage());
+    }
+    return button;
+}
+
+MenuItem* SettingLayer::getButton(int tag) const {
+    Node* modal = getChildByTag(kTagModal);
+    Node* panel = modal ? modal->getChildByTag(kTagPanel) : nullptr;
+    if (!panel) return nullptr;
+    for (int row : {kTagFirstRow, kTagSecondRow, kTagCloseRow})
+        if (Node* menu = panel->getChildByTag(row))
+            if (auto* button = dynamic_cast<MenuItem*>(menu->getChildByTag(tag))) return button;
+    return nullptr;
+}
+
+void SettingLayer::showStatusLayer() {
+    const Size win = Director::getInstance()->getWinSize();
+    ModalLayer* modal = ModalLayer::create();
+    if (!modal) return;
+    addChild(modal, 1, kTagModal);
+
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
+    if (!panel) {
+        log("SettingLayer => no panel frame %s", "popup.png");
+        return;
+    }
+    const Size natural = panel->getContentSize();
+    panel->setContentSize(Size(natural.width * 1.8f, natural.height * 2.0f));
+    const Size ps = panel->getContentSize();
+    panel->setPosition(Vec2(win.width / 2, win.height + ps.height));
+    modal->addChild(panel, 1, kTagPanel);
+    slideTo(panel, win.height / 2 - 30, nullptr);
+
+    if (Scale9Sprite* titleBar = Scale9Sprite::createWithSpriteFrameName("titlebar.png")) {
+        titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
+        panel->addChild(titleBar);
+        if (Label* title = ttfLabel(textOf(otherTexts, 22), 18, Color4B::BLACK)) {
+            title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
+            titleBar->addChild(title);
+        }
+    }
+
+    const int level = Util::getLevel();
+    Node* bar = Sprite::create("statuskalevel.png");
+    if (!bar) bar = Node::create();
+    const Size bs = bar->getContentSize();
+    bar->setPosition(Vec2(ps.width / 2, ps.height / 2 + bs.height / 4 + 23));
+    panel->addChild(bar, 0, kTagLevelBar);
+    if (Sprite* marker = Sprite::createWithSpriteFrameName("statusicon.png")) {
+        const float mh = marker->getContentSize().height;
+        marker->setPosition(Vec2(bs.width / 2, mh / 2 + (level - 1) * mh));
+        bar->addChild(marker, 1, kTagMarker);
+    }
+
+    float y = bar->getPositionY() - bs.height / 2;
+    const std::string levelText =
+        Util::formatText(textOf(otherTexts, 23), {level, Util::getLifeLevelName(level)});
+    if (Label* levelLine = ttfLabel(levelText, 18, Color4B::BLACK)) {
+        const float h = levelLine->getContentSize().height;
+        levelLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 10));
+        panel->addChild(levelLine);
+        y = levelLine->getPositionY() - h / 2;
+    }
+    const std::string streakText = Util::formatText(textOf(otherTexts, 24), {Util::getRenzokuZolvat()});
+    if (Label* streakLine = ttfLabel(streakText, 14, Color4B::BLACK)) {
+        const float h = streakLine->getContentSize().height;
+        streakLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 5));
+        panel->addChild(streakLine);
+    }
+
+    const bool clear = Util::isClear();
+    const bool allClear = Util::isAllClear();
+    MenuItem* itemViewer = makeButton("button_status1.png", kTagItemButton, false, false);
+    MenuItem* album = makeButton("button_status3.png", kTagAlbumButton, !clear,
+                                 clear && Util::getUserDefaultInt("tutorial25") == 0);
+    MenuItem* extras = makeButton("button_status4.png", kTagExtrasButton, !allClear,
+                                  allClear && Util::getUserDefaultInt("clear_bonus") == 0);
+    MenuItem* options = makeButton("button_status2.png", kTagOptionsButton, false, false);
+    MenuItem* close = makeButton("close.png", kTagCloseButton, false, false);
+    if (itemViewer) itemViewer->setCallback([this](Ref* s) { onItemViewer(static_cast<MenuItem*>(s)); });
+    if (album) album->setCallback([this](Ref* s) { onAlbum(static_cast<MenuItem*>(s)); });
+    if (extras) extras->setCallback([this](Ref* s) { onExtras(static_cast<MenuItem*>(s)); });
+    if (options) options->setCallback([this](Ref* s) { onOptions(static_cast<MenuItem*>(s)); });
+    if (close) close->setCallback([this](Ref*) { onClose(); });
+
+    auto placeRow = [&](std::vector<MenuItem*> items, float rowY, int tag) {
+        items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+        Menu* menu = Menu::createWithArray(items);
+        menu->alignItemsHorizontallyWithPadding(10);
+        menu->setPosition(Vec2(ps.width / 2, rowY));
+        panel->addChild(menu, 1, tag);
+        return menu;
+    };
+    const float row1 = 2 * frameHeight("button_status1.png");
+    placeRow({itemViewer, album}, row1, kTagFirstRow);
+    const float row2 =
+        row1 - frameHeight("button_status4.png") / 2 - frameHeight("button_status2.png") / 2 - 10;
+    placeRow({extras, options}, row2, kTagSecondRow);
+    Menu* closeMenu = placeRow({close}, 0, kTagCloseRow);
+    closeMenu->setPosition(Vec2(ps.width, ps.height));
+    closeMenu->setLocalZOrder(2);
+}
+
+void SettingLayer::rest(MenuItem* button) {
+    if (!button) return;
+    button->setEnabled(false);
+    button->runAction(Sequence::create(DelayTime::create(kButtonRestSeconds),
+                                       CallFunc::create([button] { button->setEnabled(true); })));
+}
+
+void SettingLayer::onItemViewer(MenuItem* button) {
+    playTapSound();
+    rest(button);
+    push(ItemScene::createScene());
+}
+
+// Locked until a level-change story has been seen: the tap does nothing at all.
+void SettingLayer::onAlbum(MenuItem* button) {
+    if (!Util::isClear()) return;
+    playTapSound();
+    rest(button);
+    push(AlbumScene::createScene());
+}
+
+void SettingLayer::onExtras(MenuItem* button) {
+    playTapSound();
+    rest(button);
+    if (!Util::isAllClear()) {
+        showErrorPopup(textOf(otherTexts, 25));
+        return;
+    }
+    Util::setUserDefaultInt("clear_bonus", 1);
+    push(BonusScene::createScene());
+}
+
+void SettingLayer::onOptions(MenuItem* button) {
+    playTapSound();
+    rest(button);
+    push(OtherScene::createScene());
+}
+
+void SettingLayer::onClose() {
+    if (closing) return;
+    closing = true;
+    playTapSound();
+    Util::setCurrentScene(savedSceneId);
+    Node* modal = getChildByTag(kTagModal);
+    Node* panel = modal ? modal->getChildByTag(kTagPanel) : nullptr;
+    auto finish = [this] {
+        retain();
+        removeFromParentAndCleanup(true);
+        if (Util::getCurrentScene() != 9)
+            if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
+        release();
+    };
+    if (!panel) {
+        finish();
+        return;
+    }
+    const float top = Director::getInstance()->getWinSize().height + getContentSize().height;
+    panel->runAction(Sequence::create(
+        EaseBackInOut::create(MoveTo::create(0.5f, Vec2(getPositionX(), top))), CallFunc::create(finish)));
+}
+
+void SettingLayer::showErrorPopup(std::string text) {
+    Node* modal = getChildByTag(kTagModal);
+    if (!modal || modal->getChildByTag(kTagErrorPanel)) return;
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
+    if (!panel) return;
+    const Size win = Director::getInstance()->getWinSize();
+    const Size natural = panel->getContentSize();
+    panel->setContentSize(Size(natural.width * 1.6f, natural.height));
+    const Size ps = panel->getContentSize();
+    panel->setPosition(Vec2(win.width / 2, win.height + ps.height));
+    modal->addChild(panel, 3, kTagErrorPanel);
+    slideTo(panel, modal->getContentSize().height / 2, nullptr);
+
+    if (Label* label = ttfLabel(text, 16, Color4B(255, 0, 0, 255))) {
+        label->setAlignment(TextHAlignment::CENTER);
+        label->setPosition(Vec2(ps.width / 2, ps.height / 2));
+        panel->addChild(label);
+    }
+    MenuItemSprite* ok = tintedButton("button4.png", [panel, modal](Ref* sender) {
+        static_cast<MenuItem*>(sender)->setEnabled(false);
+        playTapSound();
+        slideTo(panel, modal->getContentSize().height + panel->getContentSize().height,
+                [panel] { panel->removeFromParentAndCleanup(true); });
+    });
+    if (!ok) return;
+    ok->setTag(kTagErrorOk);
+    Menu* menu = Menu::createWithArray({ok});
+    menu->alignItemsHorizontallyWithPadding(20);
+    menu->setPosition(Vec2(ps.width / 2, frameHeight("button4.png")));
+    panel->addChild(menu, 1, kTagErrorOk);
+}
