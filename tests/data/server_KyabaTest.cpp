@@ -34,15 +34,17 @@ TEST_F(KyabaTest, ResultsOfYesterdayAreKeptAndOlderOnesRefreshed) {
     EXPECT_TRUE(ranking().empty());
     EXPECT_TRUE(presents().empty());
     ASSERT_TRUE(pumpIdle());
-    auto sent = server_.requests();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].path, kNo1);  // in this order
-    EXPECT_EQ(sent[1].path, kInfo);
+    ASSERT_EQ(server_.requestsTo(kNo1).size(), 1u);
+    ASSERT_EQ(server_.requestsTo(kInfo).size(), 1u);
+    // Sent in this order (they may arrive in either).
+    auto lines = logs_;
+    auto first = std::find(lines.begin(), lines.end(), "check kyagaNo1 Data from server");
+    auto second = std::find(lines.begin(), lines.end(), "check kyaga Mitsugi Data from server");
+    EXPECT_LT(first, second);
+    EXPECT_NE(second, lines.end());
     EXPECT_EQ(ranking(), (std::vector<std::string>{"4|1|12000|20260309|1", "11|2|0|20260309|1"}));
     EXPECT_EQ(presents(), (std::vector<std::string>{"4|1|20260309", "21|3|20260309"}));
     EXPECT_EQ(Util::getKyabaYesterdayNo1(2), 11);
-    EXPECT_TRUE(logged("check kyagaNo1 Data from server"));
-    EXPECT_TRUE(logged("check kyaga Mitsugi Data from server"));
     EXPECT_TRUE(logged("tag     :get yesterday no1"));
 
     // Stored for yesterday now: no further request today.
