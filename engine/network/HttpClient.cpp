@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -63,7 +64,9 @@ struct HttpClient::Impl {
     std::deque<std::unique_ptr<Transfer>> incoming;
     bool quit = false;
     CURLM* multi = nullptr;
-    CURLSH* share = nullptr;  // the cookie store shared by every cookie-enabled transfer
+    // One in-memory cookie store per cookie file, shared by the transfers that use that file
+    // (network thread only).
+    std::map<std::string, CURLSH*> shares;
     std::thread thread;
     // Cleared when the client goes, so a response still queued for the engine thread is dropped.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
@@ -83,8 +86,6 @@ struct HttpClient::Impl {
 
 void HttpClient::Impl::start(HttpClient* client) {
     multi = curl_multi_init();
-    share = curl_share_init();
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     thread = std::thread([this, client] { run(client); });
 }
 
@@ -112,6 +113,11 @@ void HttpClient::Impl::begin(std::unique_ptr<Transfer> t, std::vector<std::uniqu
     for (const auto& h : t->headers) t->headerList = curl_slist_append(t->headerList, h.c_str());
     if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
     if (!t->cookieFile.empty()) {
+        CURLSH*& share = shares[t->cookieFile];
+        if (!share) {
+            share = curl_share_init();
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        }
         curl_easy_setopt(e, CURLOPT_SHARE, share);
         curl_easy_setopt(e, CURLOPT_COOKIEFILE, t->cookieFile.c_str());
         curl_easy_setopt(e, CURLOPT_COOKIEJAR, t->cookieFile.c_str());
@@ -227,7 +233,7 @@ HttpClient::~HttpClient() {
     curl_multi_wakeup(impl_->multi);
     impl_->thread.join();
     curl_multi_cleanup(impl_->multi);
-    curl_share_cleanup(impl_->share);
+    for (auto& kv : impl_->shares) curl_share_cleanup(kv.second);
     delete impl_;
 }
 

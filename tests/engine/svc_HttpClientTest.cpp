@@ -158,6 +158,11 @@ TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
     sendAndWait(server.url("/check"), HttpRequest::Type::POST);
     EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "abc123");
 
+    // Another cookie file is another store: nothing leaks from the first.
+    HttpClient::getInstance()->enableCookies("other.txt");
+    sendAndWait(server.url("/check"), HttpRequest::Type::POST);
+    EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
+
     // A client that never enables cookies sends none.
     HttpClient::destroyInstance();
     sendAndWait(server.url("/check"), HttpRequest::Type::POST);
