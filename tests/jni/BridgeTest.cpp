@@ -70,6 +70,21 @@ TEST_F(JvmTest, ManyCallsLeaveNoLocalReferenceBehind) {
     EXPECT_TRUE(crossedStringsCollected());
 }
 
+TEST_F(JvmTest, AThreadOfOurOwnIsAttachedForTheCallAndDetachedAtItsEnd) {
+    setString("uuid", "u-1");
+    const std::string before = callString("liveThreads", "()Ljava/lang/String;");
+    std::string got, during;
+    std::thread worker([&] {
+        got = AppPlatform::getUUID();
+        during = engine::JniHelper::callStaticStringMethod(jvm::kActivity, "liveThreads", "()Ljava/lang/String;");
+    });
+    worker.join();
+    EXPECT_EQ(got, "u-1");
+    EXPECT_EQ(std::stoi(during), std::stoi(before) + 1);
+    EXPECT_EQ(callString("liveThreads", "()Ljava/lang/String;"), before);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"getUUID()"});
+}
+
 TEST_F(JvmTest, MissingMethodsAnswerTheDefaultAndLeaveNoException) {
     jclass stringClass = env_->FindClass("java/lang/String");
     jclass activity = env_->FindClass(jvm::kActivity);

@@ -135,6 +135,11 @@ public class TolvaneActivity {
         return crossed.size();
     }
 
+    // Threads the VM knows of, as text for the native side.
+    static String liveThreads() {
+        return Integer.toString(Thread.getAllStackTraces().size());
+    }
+
     // Calls one native callback on a new Java thread and waits for it; "" or the failure.
     static String fire(String name, String[] args) throws InterruptedException {
         final String[] failure = {""};
