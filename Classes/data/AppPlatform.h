@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
+
+namespace engine {
+class Node;
+}
 
 class ShareDelegate;
 class AdMovieDelegate;
@@ -47,6 +52,14 @@ public:
     // Sends the id of one of the known tracking events; other names are ignored.
     static void sendTrackingEvent(std::string name);
     static void showMessagePopup();
+
+    // --- Reward videos, as the screens play them -------------------------------------------
+    // Starts a video (only when one is loaded) and checks every 0.5 s on `screen`'s timers
+    // whether it has been closed; then empties the ad-movie slot and calls `onEnd` with whether
+    // it was watched to the end. The check goes with the screen: once the screen is cleaned up,
+    // `onEnd` never runs. False, with nothing sent or scheduled, when no video is loaded.
+    static bool playAdMovie(engine::Node* screen, std::function<void(bool rewarded)> onEnd);
+    static constexpr const char* kAdMovieCheckKey = "ad_movie_check";
 
     // The id of a tracking event ("71690" ...), or "" for an unknown name.
     static std::string trackingEventId(const std::string& name);

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "JvmFixture.h"
+#include "data/AdMovieDelegate.h"
 #include "data/ShareDelegate.h"
+#include "engine/node/Scene.h"
 
 namespace {
 
@@ -218,6 +220,46 @@ TEST_F(JvmTest, InterstitialOnlyWhileTheWeekHasActionsLeft) {
     Util::setActionCount(7);
     EXPECT_FALSE(AppPlatform::showInterstitialAd());
     EXPECT_TRUE(takeCalls().empty());
+}
+
+TEST_F(JvmTest, RewardVideoIsPolledEveryHalfSecondUntilItEnds) {
+    engine::Scene* screen = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(screen);
+    step();
+    std::vector<bool> ends;
+    auto onEnd = [&](bool rewarded) { ends.push_back(rewarded); };
+
+    EXPECT_FALSE(AppPlatform::playAdMovie(screen, onEnd));  // no video loaded
+    EXPECT_FALSE(screen->isScheduled(AppPlatform::kAdMovieCheckKey));
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"isLoadVideo_Java()"});
+
+    struct : AdMovieDelegate {} unused;
+    AppPlatform::setAdMovieDelegate(&unused);
+    setBool("videoLoaded", true);
+    ASSERT_TRUE(AppPlatform::playAdMovie(screen, onEnd));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"isLoadVideo_Java()", "showDialog(show_ad_movie|)"}));
+    for (int i = 0; i < 31; ++i) step();
+    EXPECT_TRUE(takeCalls().empty());  // the first check comes 0.5 s after the start
+    step();
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"isAdMovieEnd_Java()"});
+    for (int i = 0; i < 32; ++i) step();
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"isAdMovieEnd_Java()"});
+    EXPECT_TRUE(ends.empty());
+
+    setBool("movieEnd", true);
+    setBool("movieReward", true);
+    for (int i = 0; i < 32; ++i) step();
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"isAdMovieEnd_Java()", "isAdMovieReward_Java()"}));
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(AppPlatform::getAdMovieDelegate(), nullptr);
+    for (int i = 0; i < 64; ++i) step();
+    EXPECT_TRUE(takeCalls().empty());  // the check has stopped
+
+    // Closed early: the cancelled step.
+    setBool("movieReward", false);
+    ASSERT_TRUE(AppPlatform::playAdMovie(screen, onEnd));
+    for (int i = 0; i < 32; ++i) step();
+    EXPECT_EQ(ends, (std::vector<bool>{true, false}));
 }
 
 TEST_F(JvmTest, ShareCopiesThePictureAndHandsThePostOver) {
