@@ -48,15 +48,18 @@ struct Vm {
 Vm create() {
     Vm out;
     std::string classPath = std::string("-Djava.class.path=") + VELMI_JNI_CLASSES;
-    JavaVMOption options[4];
+    JavaVMOption options[6];
     options[0].optionString = const_cast<char*>(classPath.c_str());
     options[1].optionString = const_cast<char*>("-Xcheck:jni");
     options[2].optionString = const_cast<char*>("-Xrs");  // leaves SIGQUIT and friends to the process
     options[3].optionString = const_cast<char*>("vfprintf");
     options[3].extraInfo = reinterpret_cast<void*>(&captureOutput);
+    // Small and single-threaded collection: many suites run in parallel, one VM per test.
+    options[4].optionString = const_cast<char*>("-XX:+UseSerialGC");
+    options[5].optionString = const_cast<char*>("-Xmx128m");
     JavaVMInitArgs args;
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 4;
+    args.nOptions = 6;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* env = nullptr;
