@@ -130,6 +130,8 @@ public:
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
     size_t listenerCount() const;
+    // The registered listeners, in registration order (for tools that show what can be touched).
+    const std::vector<EventListener*>& getListeners() const { return listeners_; }
 
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
