@@ -7,31 +7,38 @@
 #include "engine/platform/FileUtils.h"
 
 std::map<std::string, std::string> AppSettings::values_;
+std::map<std::string, std::string> AppSettings::overrides_;
 bool AppSettings::loaded_ = false;
+bool AppSettings::failureLogged_ = false;
 
 bool AppSettings::load(const std::string& filename) {
-    loaded_ = true;
     auto* files = engine::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(filename);
     if (path.empty()) {
-        engine::log("settings file missing => %s", filename.c_str());
+        // A read before the search paths are set must not leave the settings empty for good.
+        if (!failureLogged_) engine::log("settings file missing => %s", filename.c_str());
+        failureLogged_ = true;
         return false;
     }
     engine::ValueMap map = files->getValueMapFromFile(path);
     if (map.empty()) {
-        engine::log("settings file empty or malformed => %s", path.c_str());
+        if (!failureLogged_) engine::log("settings file empty or malformed => %s", path.c_str());
+        failureLogged_ = true;
         return false;
     }
     values_.clear();
     for (const auto& entry : map) {
         values_[entry.first] = entry.second.asString();
     }
+    loaded_ = true;
     return true;
 }
 
 void AppSettings::reset() {
     values_.clear();
+    overrides_.clear();
     loaded_ = false;
+    failureLogged_ = false;
 }
 
 void AppSettings::ensureLoaded() {
@@ -39,15 +46,15 @@ void AppSettings::ensureLoaded() {
 }
 
 std::string AppSettings::get(const std::string& key) {
+    auto over = overrides_.find(key);
+    if (over != overrides_.end()) return over->second;
     ensureLoaded();
     auto it = values_.find(key);
     return it == values_.end() ? std::string() : it->second;
 }
 
 void AppSettings::set(const std::string& key, const std::string& value) {
-    // An override made before the first read must survive that read's loading of the file.
-    ensureLoaded();
-    values_[key] = value;
+    overrides_[key] = value;
 }
 
 std::string AppSettings::baseUrl(const char* key) {

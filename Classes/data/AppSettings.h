@@ -6,9 +6,9 @@
 
 // Values that belong to a deployment rather than to the game: where the servers live and the keys
 // the game shares with them. They come from the settings file "app_settings.plist" (a dictionary of
-// strings, found through the file lookup) so the code holds none of them. The file is read once at
-// start-up (`load`), or on the first read of a value; tests and the host runner override single
-// values with `set`.
+// strings, found through the file lookup) so the code holds none of them. The file is read at
+// start-up (`load`), or at the first read of a value once the lookup finds it; tests and the host
+// runner override single values with `set`, and an override wins over the file.
 class AppSettings {
 public:
     static constexpr const char* kFileName = "app_settings.plist";
@@ -22,11 +22,11 @@ public:
     static constexpr const char* kNativeAdAppId = "native_ad_app_id"; // the ad network's app id
     static constexpr const char* kTextureKey = "texture_key";         // 32 hex digits, four 32-bit parts
 
-    // Reads the settings file through the file lookup, replacing every value read before (values set
-    // with `set` included). False, with a log line, when the file is missing or holds no dictionary;
-    // the values then stay as they were.
+    // Reads the settings file through the file lookup, replacing the values read from it before.
+    // False, with a log line, when the file is missing or holds no dictionary; the values then stay
+    // as they were, and a later read tries again.
     static bool load(const std::string& filename = kFileName);
-    // Forgets every value; the next read loads the file again.
+    // Forgets every value and override; the next read loads the file again.
     static void reset();
 
     // One value by key; "" when neither the file nor an override has it.
@@ -48,6 +48,8 @@ private:
     static std::string baseUrl(const char* key);
     static void ensureLoaded();
 
-    static std::map<std::string, std::string> values_;
+    static std::map<std::string, std::string> values_;     // from the file
+    static std::map<std::string, std::string> overrides_;  // from set
     static bool loaded_;
+    static bool failureLogged_;
 };

@@ -246,6 +246,10 @@ TEST_F(ServerTest, NoLogLineShowsTheAccessKeyOrThePreRegistrationCode) {
 }
 
 TEST_F(ServerTest, SettingsComeFromTheSettingsFileAndTestsOverrideThem) {
+    // Read before the file can be found: empty, and found once it can be.
+    AppSettings::reset();
+    AppSettings::set(AppSettings::kAppNetworkKey, "99999999zzz");
+    EXPECT_EQ(AppSettings::gameServerUrl(), "");
     putFile("app_settings.plist",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
             "<key>game_server_url</key><string>https://game.example.invalid/</string>"
@@ -253,10 +257,9 @@ TEST_F(ServerTest, SettingsComeFromTheSettingsFileAndTestsOverrideThem) {
             "<key>app_network_key</key><string>00000000abc</string>"
             "<key>texture_key</key><string>0123456789abcdef00000001FFFFFFFF</string>"
             "</dict></plist>");
-    AppSettings::reset();
     EXPECT_EQ(AppSettings::gameServerUrl(), "https://game.example.invalid");  // no doubled "/"
     EXPECT_EQ(AppSettings::appNetworkUrl(), "https://apps.example.invalid");
-    EXPECT_EQ(AppSettings::appNetworkKey(), "00000000abc");
+    EXPECT_EQ(AppSettings::appNetworkKey(), "99999999zzz");  // the override wins
     EXPECT_EQ(AppSettings::uploadSalt(), "");
     auto key = AppSettings::textureKey();
     EXPECT_EQ(key[0], 0x01234567u);
@@ -270,10 +273,22 @@ TEST_F(ServerTest, SettingsComeFromTheSettingsFileAndTestsOverrideThem) {
     AppSettings::set(AppSettings::kTextureKey, "xyz");
     EXPECT_EQ(AppSettings::textureKey()[0], 0u);
 
-    // Without a file the values stay as they were.
     AppSettings::reset();
-    files()->removeFile(dir_ + "pkg/app_settings.plist");
-    files()->purgeCachedEntries();
-    EXPECT_FALSE(AppSettings::load());
-    EXPECT_EQ(AppSettings::gameServerUrl(), "");
+    EXPECT_EQ(AppSettings::appNetworkKey(), "00000000abc");
+    EXPECT_EQ(loggedCount("settings file missing => app_settings.plist"), 1);
+}
+
+TEST_F(ServerTest, TheCommittedSettingsFilesHoldPlaceholdersOnly) {
+    for (const char* folder : {"/tests/fixtures/", "/host/content/"}) {
+        SCOPED_TRACE(folder);
+        AppSettings::reset();
+        ASSERT_TRUE(AppSettings::load(std::string(VELMI_SOURCE_DIR) + folder + AppSettings::kFileName));
+        for (const char* url : {AppSettings::kGameServerUrl, AppSettings::kAppNetworkUrl, AppSettings::kWebUrl}) {
+            std::string value = AppSettings::get(url);
+            EXPECT_TRUE(value.find("127.0.0.1") != std::string::npos ||
+                        value.find(".invalid") != std::string::npos) << value;
+        }
+        EXPECT_EQ(AppSettings::appNetworkKey().size(), 11u);
+        EXPECT_EQ(AppSettings::textureKey(), (std::array<uint32_t, 4>{0, 0, 0, 0}));
+    }
 }
