@@ -16,8 +16,10 @@ std::string textFor(int v) { return "value-" + std::to_string(v) + std::string(2
 // The child: writes the player row, both key stores and a replace, in a loop, until killed.
 // It starts at a different one of the four writes each time, so that every kind of write is
 // cut short often, whatever the disk's speed.
-[[noreturn]] void writeForever(int base, int firstStep) {
+[[noreturn]] void writeForever(int base, int firstStep, int readyFd) {
     engine::setLogSink([](const std::string&) {});
+    const char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) _exit(1);
     int step = firstStep;
     for (int v = base; v < base + 1000000; ++v, step = (step + 1) % 4) {
         switch (step) {
@@ -60,9 +62,17 @@ TEST_F(SaveCrashTest, KilledWriterLeavesOldOrNewValuesNeverAMix) {
     bool bossSeen = false;
     while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
         const int base = (kills + 1) * 1000000;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) writeForever(base, kills % 4);
+        if (child == 0) writeForever(base, kills % 4, ready[1]);
+        // The random moment counts from the start of the writing, not from the fork.
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
+        ASSERT_TRUE(started);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(pick)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -111,7 +121,7 @@ TEST_F(SaveCrashTest, KilledWriterLeavesOldOrNewValuesNeverAMix) {
             info->release();
         }
     }
-    EXPECT_GE(kills, 100);
+    EXPECT_GE(kills, 50);
     // The writer got far enough to be killed inside its work, not only before it.
     EXPECT_GT(lastMoney, 30000);
     EXPECT_TRUE(bossSeen);

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -15,6 +17,8 @@
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -41,9 +45,20 @@ protected:
         AppSettings::reset();
         AppSettings::set(AppSettings::kGameServerUrl, "http://127.0.0.1:9");
         AppSettings::set(AppSettings::kAppNetworkUrl, "http://127.0.0.1:9");
+        liveAtStart_ = engine::Ref::liveCount();
     }
 
     void TearDown() override {
+        // Let the refused server checks come back and their handlers run, so no request outlives
+        // the test (bounded in real time).
+        auto* director = engine::Director::getInstance();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (;;) {
+            director->step(0);
+            if (engine::Ref::liveCount() <= liveAtStart_ && director->pendingRunLater() == 0) break;
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         engine::setLogSink(nullptr);
         AppSettings::reset();
         engine::UserDefault::destroyInstance();
@@ -118,4 +133,5 @@ protected:
     uint32_t seed_ = 42;
     int seedCalls_ = 0;
     std::vector<std::string> logs_;
+    long liveAtStart_ = 0;
 };
