@@ -6,6 +6,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/platform/UserDefault.h"
 #include "layers_Fixture.h"
+#include "shell/FooterMenuLayer.h"
 #include "shell/MessageLayer.h"
 
 using namespace engine;
@@ -88,14 +89,41 @@ TEST_F(MessageLayerTest, EveryStepShowsItsLinesInOrderAndSetsItsLock) {
     }
 }
 
-TEST_F(MessageLayerTest, LockedButtonIsTheOnlyOneThatAnswers) {
-    // Lock 3 to 6 leave one footer button; 7 is no button's id, so it stops all of them.
-    for (int lock : {3, 4, 5, 6, 7}) {
-        Util::setOnlyButton(lock);
-        for (int id = 1; id <= 8; ++id) EXPECT_EQ(Util::isOnlyButton(id), id == lock) << lock << " " << id;
+// After a step has run, the footer answers only on the button its lock leaves (none for 7).
+TEST_F(MessageLayerTest, StepLockLeavesOnlyItsFooterButton) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bars.plist"));
+    const int buttons[] = {FooterMenuLayer::kTagCasinoButton, FooterMenuLayer::kTagClubButton,
+                           FooterMenuLayer::kTagWorkButton, FooterMenuLayer::kTagRoomButton};
+    struct Case {
+        const char* key;
+        int answering;  // the footer button left, 0 for none
+    };
+    const Case cases[] = {{"tutorial1", FooterMenuLayer::kTagCasinoButton},
+                          {"tutorial10", FooterMenuLayer::kTagClubButton},
+                          {"tutorial15", FooterMenuLayer::kTagWorkButton},
+                          {"tutorial32", FooterMenuLayer::kTagRoomButton},
+                          {"tutorial2", 0}};
+    for (const Case& c : cases) {
+        for (int button : buttons) {
+            SCOPED_TRACE(std::string(c.key) + " button " + std::to_string(button));
+            Util::setOnlyButton(0);
+            Util::setCurrentScene(2);  // no footer button lights for it
+            Layer* screen = runPlainScreen();
+            FooterMenuLayer* footer = FooterMenuLayer::create();
+            ASSERT_NE(footer, nullptr);
+            footer->setMenu(2);
+            screen->addChild(footer, 1);
+            MessageLayer* window = open(screen, c.key);
+            while (inTree(window)) {
+                advance(0.8);
+                tap(Vec2(10, 10));
+            }
+            Node* before = root();
+            tap(findByTagPath({FooterMenuLayer::kTagMenu, button}, footer));
+            advance(1.0);
+            EXPECT_EQ(root() != before, button == c.answering);
+        }
     }
-    Util::setOnlyButton(0);
-    for (int id = 1; id <= 8; ++id) EXPECT_TRUE(Util::isOnlyButton(id));
 }
 
 TEST_F(MessageLayerTest, TapsDuringTheLineLockAreIgnoredNotRemembered) {
