@@ -1,6 +1,7 @@
 #include "engine/base/Director.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
@@ -13,17 +14,22 @@
 
 namespace engine {
 namespace {
-Director* g_director = nullptr;
-}
+// Read from Java and network threads too (they only post to the run-later queue).
+std::atomic<Director*> g_director{nullptr};
+std::mutex g_createMutex;
+}  // namespace
 
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return g_director;
+    Director* d = g_director.load(std::memory_order_acquire);
+    if (d) return d;
+    std::lock_guard<std::mutex> lock(g_createMutex);
+    if (!g_director.load()) g_director.store(new Director(), std::memory_order_release);
+    return g_director.load();
 }
 
 void Director::resetForTests() {
-    if (g_director) {
-        Director* old = g_director;
+    if (g_director.load()) {
+        Director* old = g_director.load();
         old->purge();
         old->actionManager_->removeAllActions();  // frees nodes kept alive by their actions
         old->scheduler_->unscheduleAll();

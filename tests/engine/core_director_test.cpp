@@ -56,6 +56,7 @@ protected:
 
 TEST_F(DirectorTest, SceneChangeTakesEffectAtNextStepAndLastRequestWins) {
     Probe* a = make("a");
+    RefPtr<Probe> keepA(a);
     runScene(sceneWith(a));
     events.clear();
 
@@ -246,6 +247,7 @@ TEST_F(DirectorTest, TimerMayRemoveItsNodeOrAnAncestor) {
 
 TEST_F(DirectorTest, FadeHalvesTheDurationAndBlocksTouches) {
     Probe* a = make("a");
+    RefPtr<Probe> keepA(a);
     Scene* sa = sceneWith(a);
     runScene(sa);
     int touches = 0;
