@@ -78,25 +78,25 @@ bool write(const char* sql, Binds binds) {
     return st.stepWrite();
 }
 
-// A delete followed by an insert, on one connection and inside one transaction: the insert
-// failing takes the delete back with it, so the row is never lost. Without an insert (null
-// record, wrestler 0) only the delete runs.
+// A delete followed by an insert, on one connection and inside one transaction: an insert that
+// fails takes the delete back with it, so the row is never lost. A failed delete does not stop
+// the insert (the newer row is the one read). Without an insert (wrestler 0) only the delete runs.
 void replaceRow(const char* deleteSql, Binds deleteBinds, const char* insertSql, Binds insertBinds) {
     Conn db(kUserDb);
     if (!db.ok()) return;
     if (!db.begin()) return;
-    bool ok;
     {
         SqliteStatement del(db, deleteSql);
         bindAll(del, deleteBinds);
-        ok = del.ok() && del.stepWrite();
+        del.stepWrite();
     }
-    if (ok && insertSql) {
+    bool inserted = true;
+    if (insertSql) {
         SqliteStatement ins(db, insertSql);
         bindAll(ins, insertBinds);
-        ok = ins.ok() && ins.stepWrite();
+        inserted = ins.stepWrite();
     }
-    if (ok)
+    if (inserted)
         db.commit();
     else
         db.rollback();

@@ -213,3 +213,13 @@ TEST_F(SaveDatabaseTest, ReplaceKeepsOneRowAndSurvivesAFailedInsert) {
         sql("DROP TRIGGER refuse");
     }
 }
+
+TEST_F(SaveDatabaseTest, FailedDeleteOfAReplaceStillInserts) {
+    registerPlayer();
+    Util::setLevelCount(5, 1);
+    sql("CREATE TRIGGER refuse BEFORE DELETE ON level_count BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    logs_.clear();
+    Util::setLevelCount(5, 2);
+    EXPECT_TRUE(logged("sql error => 19"));
+    EXPECT_EQ(Util::getLevelCount(5), 2);  // the newer row is read
+}
