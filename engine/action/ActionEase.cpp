@@ -100,40 +100,32 @@ ENGINE_DEFINE_EASE(EaseQuadraticActionInOut, {
 
 #undef ENGINE_DEFINE_EASE
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    auto* e = new EaseIn();
-    if (!e->initWithAction(action)) {
+namespace {
+template <class T>
+T* createWithRate(ActionInterval* action, float rate) {
+    auto* e = new T();
+    if (!e->initWithRate(action, rate)) {
         delete e;
         return nullptr;
     }
-    e->rate_ = rate;
     e->autorelease();
     return e;
 }
+}  // namespace
+
+bool RateEase::initWithRate(ActionInterval* action, float rate) {
+    if (!initWithAction(action)) return false;
+    rate_ = rate;
+    return true;
+}
+
+EaseIn* EaseIn::create(ActionInterval* action, float rate) { return createWithRate<EaseIn>(action, rate); }
 float EaseIn::ease(float t) const { return std::pow(t, rate_); }
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    auto* e = new EaseOut();
-    if (!e->initWithAction(action)) {
-        delete e;
-        return nullptr;
-    }
-    e->rate_ = rate;
-    e->autorelease();
-    return e;
-}
+EaseOut* EaseOut::create(ActionInterval* action, float rate) { return createWithRate<EaseOut>(action, rate); }
 float EaseOut::ease(float t) const { return std::pow(t, 1 / rate_); }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    auto* e = new EaseInOut();
-    if (!e->initWithAction(action)) {
-        delete e;
-        return nullptr;
-    }
-    e->rate_ = rate;
-    e->autorelease();
-    return e;
-}
+EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return createWithRate<EaseInOut>(action, rate); }
 float EaseInOut::ease(float t) const {
     t *= 2;
     if (t < 1) return 0.5f * std::pow(t, rate_);

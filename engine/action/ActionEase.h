@@ -45,31 +45,36 @@ ENGINE_DECLARE_EASE(EaseQuadraticActionInOut)
 #undef ENGINE_DECLARE_EASE
 
 // Power easing with a rate.
-class EaseIn : public ActionEase {
+class RateEase : public ActionEase {
+public:
+    bool initWithRate(ActionInterval* action, float rate);
+
+protected:
+    float rate_ = 2;
+};
+
+class EaseIn : public RateEase {
 public:
     static EaseIn* create(ActionInterval* action, float rate);
 
 protected:
     float ease(float t) const override;
-    float rate_ = 2;
 };
 
-class EaseOut : public ActionEase {
+class EaseOut : public RateEase {
 public:
     static EaseOut* create(ActionInterval* action, float rate);
 
 protected:
     float ease(float t) const override;
-    float rate_ = 2;
 };
 
-class EaseInOut : public ActionEase {
+class EaseInOut : public RateEase {
 public:
     static EaseInOut* create(ActionInterval* action, float rate);
 
 protected:
     float ease(float t) const override;
-    float rate_ = 2;
 };
 
 }  // namespace engine
