@@ -26,15 +26,12 @@
 #include "engine/platform/UserDefault.h"
 #include "home/BossBattleInfo.h"
 #include "home/RoomScene.h"
+#include "home/ScratchCardLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
 #include "shell/SettingLayer.h"
 #include "work/ShopScene.h"
-#if __has_include("home/ScratchCardLayer.h")
-#include "home/ScratchCardLayer.h"
-#define BARS_HAVE_SCRATCH_CARD 1
-#endif
 
 
 using namespace engine;
@@ -538,7 +535,6 @@ void HeaderMenuLayer::eventCheck() {
         if (last < today) {
             if (last == 0 && Util::getUserDefaultInt("tutorial20") != 1) return;
             hideCasinoAd();
-#ifdef BARS_HAVE_SCRATCH_CARD
             if (ScratchCardLayer* card = ScratchCardLayer::create()) {
                 Director* director = Director::getInstance();
                 const Size visible = director->getVisibleSize();
@@ -550,7 +546,6 @@ void HeaderMenuLayer::eventCheck() {
                 card->runAction(Sequence::create(DelayTime::create(0.5f),
                                                  EaseBackInOut::create(MoveTo::create(0.5f, centre))));
             }
-#endif
             return;
         }
         if (sceneId_ == kSceneRoom && checkLime()) return;

@@ -7,6 +7,7 @@
 #include "data/LimeAdData.h"
 #include "engine/base/Value.h"
 #include "engine/node/Sprite.h"
+#include "home/ScratchCardLayer.h"
 
 using namespace engine;
 
@@ -386,4 +387,46 @@ TEST_F(DailyChecksTest, MessengerAdNeedsTheTutorialTheRoomAndAHostess) {
         EXPECT_EQ(left == nullptr, c.shown);
         if (left) left->release();
     }
+}
+
+TEST_F(DailyChecksTest, ScratchCardWhenDueSlidesInAndStopsTheChecks) {
+    openLimeDay();
+    Util::setLastMistugiGirlNo(2);
+    Util::setLastMistugiDate(20260101);
+    struct Case {
+        int lastScratch, tutorial20;
+    } cases[] = {{kYesterday, 0}, {0, 1}, {20251201, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastScratch);
+        setKey("last_scratch_day", c.lastScratch);
+        Util::setUserDefaultInt("tutorial20", c.tutorial20);
+        HeaderMenuLayer* header = openHeader(1);
+        auto* card = dynamic_cast<ScratchCardLayer*>(header->getChildByTag(HeaderMenuLayer::kTagScratchCard));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getLocalZOrder(), 8);
+        EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagLimePopup), nullptr);
+        const float cardH = card->getContentSize().height;
+        EXPECT_EQ(header->convertToWorldSpace(card->getPosition()), Vec2(160, 568 + cardH));
+        advance(0.45);
+        EXPECT_EQ(header->convertToWorldSpace(card->getPosition()), Vec2(160, 568 + cardH));
+        advance(0.6);
+        EXPECT_EQ(header->convertToWorldSpace(card->getPosition()), Vec2(160, 284));
+    }
+
+    // Scratched today: the room's checks go on to the hostess.
+    setKey("last_scratch_day", kToday);
+    HeaderMenuLayer* header = openHeader(1);
+    EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagScratchCard), nullptr);
+    EXPECT_NE(header->getChildByTag(HeaderMenuLayer::kTagLimePopup), nullptr);
+}
+
+TEST_F(DailyChecksTest, StreakBonusHoldsTheScratchCardToTheNextHeader) {
+    setKey("last_scratch_day", kYesterday);
+    Util::setRenzokuZolvat(5);
+    HeaderMenuLayer* header = openHeader(3);
+    EXPECT_EQ(goldWingMessages(header).size(), 1u);
+    EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagScratchCard), nullptr);
+    header = openHeader(3);
+    EXPECT_TRUE(goldWingMessages(header).empty());
+    EXPECT_NE(header->getChildByTag(HeaderMenuLayer::kTagScratchCard), nullptr);
 }
