@@ -1,4 +1,6 @@
 // The save database: schema, start-up, registration, the store pattern and the replace.
+#include <unistd.h>
+
 #include <functional>
 
 #include "home/BossBattleInfo.h"
@@ -222,4 +224,27 @@ TEST_F(SaveDatabaseTest, FailedDeleteOfAReplaceStillInserts) {
     Util::setLevelCount(5, 2);
     EXPECT_TRUE(logged("sql error => 19"));
     EXPECT_EQ(Util::getLevelCount(5), 2);  // the newer row is read
+}
+
+// Every operation closes its connection, also those of two statements: no descriptor of the
+// save file stays open afterwards.
+TEST_F(SaveDatabaseTest, NoConnectionOutlivesItsOperation) {
+    registerPlayer();
+    BossBattleInfo info;
+    for (int i = 0; i < 20; ++i) {
+        Util::doAction();
+        Util::setBossBattleInfo(&info);
+        Util::setLevelCount(1, i);
+        Util::setUserDefaultInt("k", i);
+        Util::setUserItem(1, i);
+        BossBattleInfo* read = Util::getBossBattleInfo();
+        if (read) read->release();
+    }
+    int open = 0;
+    for (const std::string& fd : files()->listFiles("/proc/self/fd")) {
+        char target[4096];
+        const ssize_t n = readlink(fd.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, n).find(dir_ + "app.db") == 0) ++open;
+    }
+    EXPECT_EQ(open, 0);
 }
