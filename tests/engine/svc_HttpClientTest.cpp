@@ -94,7 +94,7 @@ TEST_F(HttpClientTest, GetAndPostCarryBytesExactly) {
     long live = engine::Ref::liveCount();
     auto post = send(server.url("/echo"), HttpRequest::Type::POST, binary, "send id");
     auto empty = send(server.url("/echo"), HttpRequest::Type::POST, "");
-    auto get = send(server.url("/bin"));
+    auto get = send(server.url("/bin?x=1&y=%41"));
     // The client holds the requests although the sender released them.
     EXPECT_EQ(engine::Ref::liveCount(), live + 3);
     ASSERT_TRUE(pumpUntil([&] { return post->done && empty->done && get->done; }));
@@ -107,6 +107,7 @@ TEST_F(HttpClientTest, GetAndPostCarryBytesExactly) {
     EXPECT_EQ(empty->body, "POST:");
     EXPECT_EQ(get->body, binary);
     EXPECT_EQ(server.requestsTo("/bin").at(0).method, "GET");
+    EXPECT_EQ(server.requestsTo("/bin").at(0).query, "x=1&y=%41");
     EXPECT_EQ(engine::Ref::liveCount(), live);  // released once the callbacks have run
 }
 
@@ -170,7 +171,7 @@ TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
 }
 
 TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {
-    writeRaw(dir_ + "cookieFile.txt", std::string("\x01\xff garbage\n\t\t\t\n#HttpOnly_\n127.0.0.1\tX\n", 40));
+    writeRaw(dir_ + "cookieFile.txt", "\x01\xff garbage\n\t\t\t\n#HttpOnly_\n127.0.0.1\tX\n");
     HttpTestServer::Reply setter = HttpTestServer::text("ok");
     setter.headers = {{"Set-Cookie", "sid=fresh"}};
     server.get("/login", setter);

@@ -21,9 +21,8 @@ struct HttpTestServer::Impl {
         r.path = in.path;
         r.body = in.body;
         for (const auto& h : in.headers) r.headers.emplace(h.first, h.second);
-        std::string q;
-        for (const auto& p : in.params) q += (q.empty() ? "" : "&") + p.first + "=" + p.second;
-        r.query = q;
+        size_t mark = in.target.find('?');
+        r.query = mark == std::string::npos ? "" : in.target.substr(mark + 1);
         Handler handler;
         {
             std::lock_guard<std::mutex> lock(mutex);

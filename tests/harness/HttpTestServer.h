@@ -15,7 +15,7 @@ public:
     struct Request {
         std::string method;
         std::string path;  // without the query
-        std::string query;  // raw, without '?'
+        std::string query;  // as sent (still percent-encoded), without '?'
         std::string body;   // bytes as received
         std::multimap<std::string, std::string> headers;  // names as sent
         std::string header(const std::string& name) const;  // case-insensitive; "" when absent
