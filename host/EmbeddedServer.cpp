@@ -1,0 +1,129 @@
+#include "EmbeddedServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/AssetsManager.h"
+#include "engine/assets/Sha256.h"
+#include "engine/base/Clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Endpoints answered with a fixed text: "1" where the game waits for an acknowledgement, "-1"
+// (no data) where there is nothing to report.
+struct FixedReply {
+    const char* path;
+    const char* body;
+};
+const FixedReply kFixed[] = {
+    {"/api/getowabi.php", "-1"},
+    {"/api/retowabi.php", "1"},
+    {"/api/history_upload.php", "1"},
+    {"/api/change_user.php", "1"},
+    {"/api/kyaba_money_upload.php", "1"},
+    {"/api/kyaba_getRanking.php", "-1"},
+    {"/api/kyaba_getYesterdayNo1.php", "-1"},
+    {"/api/kyaba_getYesterdayInfo.php", "-1"},
+    {"/api/getLimeAd.php", "-1"},
+    {"/getlist.php", "-1"},
+    {"/yoyakuinfo.php", "-1"},
+    {"/getadpriority.php", "-1"},
+};
+
+// Read on the server's threads, so not through the engine's file lookup.
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+EmbeddedServer::EmbeddedServer(std::string contentDir) : content_(std::move(contentDir)) {
+    if (!content_.empty() && content_.back() != '/') content_ += '/';
+}
+
+EmbeddedServer::~EmbeddedServer() { stop(); }
+
+bool EmbeddedServer::start() {
+    server_ = std::make_unique<httplib::Server>();
+    routes();
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
+        server_.reset();
+        return false;
+    }
+    // Connections wait in the bound socket's backlog until the loop runs.
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void EmbeddedServer::stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+std::string EmbeddedServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<std::string> EmbeddedServer::servedFiles() const {
+    std::vector<std::string> files;
+    if (fs::exists(content_ + "data.db")) files.push_back("data.db");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(content_ + "text", ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".csv")
+            files.push_back("text/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string EmbeddedServer::manifestJson() const {
+    std::string json = "{\"version\":\"1\",\"remoteManifestUrl\":\"" + baseUrl() + "/resource.manifest\",\"packageUrl\":\"" +
+                       baseUrl() + "/files/\",\"assets\":{";
+    bool first = true;
+    for (const std::string& file : servedFiles()) {
+        const std::string bytes = readFile(content_ + file);
+        json += std::string(first ? "" : ",") + "\"" + file + "\":{\"path\":\"" + file + "\",\"sha256\":\"" +
+                engine::Sha256::hex(bytes.data(), bytes.size()) + "\"}";
+        first = false;
+    }
+    return json + "}}";
+}
+
+void EmbeddedServer::routes() {
+    httplib::Server& s = *server_;
+    s.Get("/api/gettime.php", [](const httplib::Request&, httplib::Response& res) {
+        std::time_t now = static_cast<std::time_t>(engine::Clock::unixTime());
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+        res.set_content(text, "text/plain");
+    });
+    s.Post("/api/create_user.php", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::to_string(nextUserNo_++), "text/plain");
+    });
+    for (const FixedReply& r : kFixed) {
+        const std::string body = r.body;
+        s.Post(r.path, [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+    }
+    s.Get("/resource.manifest", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(manifestJson(), "application/json");
+    });
+    s.Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string rel = req.matches[1];
+        const auto files = servedFiles();
+        if (!engine::AssetsManager::isSafeRelativePath(rel) || std::find(files.begin(), files.end(), rel) == files.end()) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(readFile(content_ + rel), "application/octet-stream");
+    });
+}

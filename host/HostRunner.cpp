@@ -1,0 +1,475 @@
+#include "HostRunner.h"
+
+#include <jni.h>
+#include <stdlib.h>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "EmbeddedServer.h"
+#include "ScreenView.h"
+#include "data/AppPlatform.h"
+#include "data/AppSettings.h"
+#include "engine/ads/NativeMovieAd.h"
+#include "engine/base/Application.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/UserDefault.h"
+#include "shell/AppDelegate.h"
+#include "shell/LoadingScene.h"
+
+// The start-up hook of jni/main.cpp, called here as the Android glue calls it.
+void android_app_init(JNIEnv* env);
+
+using namespace engine;
+
+namespace {
+
+const float kFrame = 1.0f / 60.0f;
+
+struct Args {
+    float width = 640, height = 1136;
+    std::string data, server, script, content;
+    bool dump = false;
+};
+
+const char* const kUsage =
+    "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
+    "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back; dump; quit\n";
+
+bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* into) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *into = args[++i];
+            return true;
+        };
+        if (a == "--frame") {
+            std::string v;
+            if (!value(&v)) return false;
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream in(v);
+            if (!(in >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !in.eof()) {
+                *error = "--frame wants WxH, for example 640x1136";
+                return false;
+            }
+            out->width = static_cast<float>(w);
+            out->height = static_cast<float>(h);
+        } else if (a == "--data") {
+            if (!value(&out->data)) return false;
+        } else if (a == "--server") {
+            if (!value(&out->server)) return false;
+            while (!out->server.empty() && out->server.back() == '/') out->server.pop_back();
+        } else if (a == "--script") {
+            if (!value(&out->script)) return false;
+        } else if (a == "--content") {
+            if (!value(&out->content)) return false;
+        } else if (a == "--dump") {
+            out->dump = true;
+        } else {
+            *error = "unknown argument " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string defaultDataDir() {
+    const char* home = getenv("HOME");
+    return home && *home ? std::string(home) + "/.velmisquor" : std::string("velmisquor-data");
+}
+
+// Points a manifest at the server this run uses: its own address for the remote manifest and
+// the files. False when the text is no manifest.
+bool pointManifestAt(const std::string& json, const std::string& base, std::string* out) {
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    auto setString = [&doc](const char* name, const std::string& value) {
+        rapidjson::Value v(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), doc.GetAllocator());
+        if (doc.HasMember(name))
+            doc[name] = v;
+        else
+            doc.AddMember(rapidjson::Value(name, doc.GetAllocator()), v, doc.GetAllocator());
+    };
+    setString("remoteManifestUrl", base + "/resource.manifest");
+    setString("packageUrl", base + "/files/");
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    *out = buffer.GetString();
+    return true;
+}
+
+// A device identifier kept in the data folder, so the same folder is the same device.
+std::string deviceId(const std::string& hostDir) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = hostDir + "device-id";
+    std::string id = files->getStringFromFile(path);
+    if (id.empty()) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "host-%08x-%08llx", Seed::deviceSeed(),
+                      static_cast<unsigned long long>(Clock::unixTime()));
+        id = buf;
+        files->writeStringToFile(id, path);
+    }
+    return id;
+}
+
+// Commands typed while the engine runs in real time.
+class LineReader {
+public:
+    explicit LineReader(std::istream* in) : in_(in) {
+        thread_ = std::thread([this] {
+            std::string line;
+            while (std::getline(*in_, line)) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lines_.push_back(line);
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            ended_ = true;
+        });
+        thread_.detach();  // a blocked read of the terminal cannot be cut short
+    }
+    // The next line, if one has come; false with *ended when the input has ended.
+    bool poll(std::string* line, bool* ended) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        *ended = ended_ && lines_.empty();
+        if (lines_.empty()) return false;
+        *line = lines_.front();
+        lines_.pop_front();
+        return true;
+    }
+
+private:
+    std::istream* in_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+    bool ended_ = false;
+};
+
+class Runner {
+public:
+    Runner(const Args& args, const HostOptions& options) : args_(args), options_(options), out_(*options.out) {}
+
+    int run();
+
+private:
+    bool setUp();
+    void tearDown();
+    void frame();
+    void runFor(double seconds);
+    void settleNetwork();
+    // False when the command ends the session.
+    bool command(const std::string& line);
+    void show(bool always);
+
+    Args args_;
+    HostOptions options_;
+    std::ostream& out_;
+    std::unique_ptr<EmbeddedServer> server_;
+    std::ofstream logFile_;
+    std::mutex logMutex_;
+    std::string lastView_;
+    ScreenView view_;
+    std::chrono::steady_clock::time_point nextFrame_;
+};
+
+bool Runner::setUp() {
+    const std::string data = withSlash(args_.data.empty() ? defaultDataDir() : args_.data);
+    const std::string content = withSlash(args_.content.empty() ?
+#ifdef VELMI_DEMO_ASSETS
+                                                              std::string(VELMI_DEMO_ASSETS)
+#else
+                                                              std::string("assets/demo")
+#endif
+                                                              : args_.content);
+    const std::string hostDir = data + ".host/";
+
+    // A fresh engine, as a new process would have.
+    Director::resetForTests();
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    AppSettings::reset();
+    AdKit::NativeMovieAd::resetForTests();
+
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->createDirectory(hostDir)) {
+        out_ << "cannot create the data folder " << data << "\n";
+        return false;
+    }
+    if (options_.logSink) {
+        setLogSink(options_.logSink);
+    } else {
+        logFile_.open(data + "velmisquor.log", std::ios::app);
+        setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            logFile_ << line << "\n";
+            logFile_.flush();
+        });
+        out_ << "log: " << data << "velmisquor.log\n";
+    }
+    files->setWritablePath(data);
+    // The runner's own folder first: it holds the packaged manifest pointed at this run's server.
+    files->setSearchPaths({hostDir, content});
+
+    std::string base = args_.server;
+    if (base.empty()) {
+        server_ = std::make_unique<EmbeddedServer>(content);
+        if (!server_->start()) {
+            out_ << "cannot start the local server\n";
+            return false;
+        }
+        base = server_->baseUrl();
+    }
+    out_ << "server: " << base << "\n";
+    AppSettings::load();
+    AppSettings::set(AppSettings::kGameServerUrl, base);
+    AppSettings::set(AppSettings::kAppNetworkUrl, base);
+    AppSettings::set(AppSettings::kWebUrl, base);
+
+    // The update manifests name the download server; this run's server has its own address.
+    std::string patched;
+    if (pointManifestAt(files->getStringFromFile(content + "resource.manifest"), base, &patched))
+        files->writeStringToFile(patched, hostDir + "resource.manifest");
+    else
+        out_ << "no packaged resource.manifest in " << content << "\n";
+    const std::string stored = data + "assets/resource.manifest";
+    if (files->isFileExist(stored) && pointManifestAt(files->getStringFromFile(stored), base, &patched))
+        files->writeStringToFile(patched, stored);
+
+    // The Java side's answers.
+    auto& java = JniHelper::recorder();
+    java.reset();
+    java.setAnswer(AppPlatform::kActivityClass, "getUUID", JavaValue::ofString(deviceId(hostDir)));
+    java.setAnswer(AppPlatform::kActivityClass, "getAppVer", JavaValue::ofString("1.0.0"));
+
+    AppDelegate::setLoadWorkerStarter(options_.virtualClock ? AppDelegate::gameTimeWorkers() : nullptr);
+
+    GLView* view = GLView::create("Velmisquor");
+    view->setFrameSize(args_.width, args_.height);
+    Director::getInstance()->setOpenGLView(view);
+
+    android_app_init(nullptr);
+    Application* app = Application::getInstance();
+    if (!app) return false;
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    return true;
+}
+
+void Runner::tearDown() {
+    HttpClient::destroyInstance();
+    if (server_) server_->stop();
+    Director::resetForTests();
+    UserDefault::destroyInstance();
+    AdKit::NativeMovieAd::resetForTests();
+    AppDelegate::setLoadWorkerStarter(nullptr);
+    setLogSink(nullptr);
+}
+
+void Runner::settleNetwork() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Director* director = Director::getInstance();
+    while ((HttpClient::getInstance()->getPendingCount() > 0 || director->pendingRunLater() > 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+        director->step(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Runner::frame() {
+    Director::getInstance()->step(kFrame);
+    if (options_.virtualClock) {
+        settleNetwork();
+        return;
+    }
+    nextFrame_ += std::chrono::microseconds(16667);
+    const auto now = std::chrono::steady_clock::now();
+    if (nextFrame_ > now)
+        std::this_thread::sleep_until(nextFrame_);
+    else
+        nextFrame_ = now;  // behind: no catching up in a burst
+}
+
+void Runner::runFor(double seconds) {
+    const long frames = static_cast<long>(seconds * 60 + 0.5);
+    for (long i = 0; i < frames; ++i) frame();
+}
+
+void Runner::show(bool always) {
+    view_ = describeScreen(Director::getInstance()->getRunningScene());
+    if (!always && view_.text == lastView_) return;
+    lastView_ = view_.text;
+    out_ << view_.text;
+    out_.flush();
+}
+
+bool Runner::command(const std::string& raw) {
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line[start] == '#') return true;
+    line = line.substr(start);
+    if (!args_.script.empty() || options_.virtualClock) out_ << "> " << line << "\n";
+
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (word == "quit") return false;
+    if (word == "wait") {
+        double seconds = 0;
+        if (!(in >> seconds) || seconds < 0) {
+            out_ << "wait wants seconds, for example: wait 2.5\n";
+            return true;
+        }
+        runFor(seconds);
+    } else if (word == "back") {
+        events->keyEvent(KeyCode::KEY_BACK, true);
+        events->keyEvent(KeyCode::KEY_BACK, false);
+    } else if (word == "type") {
+        std::string text;
+        std::getline(in, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        LoadingScene* loading = nullptr;
+        if (Scene* scene = Director::getInstance()->getRunningScene())
+            for (Node* c : scene->getChildren())
+                if (!loading) loading = dynamic_cast<LoadingScene*>(c);
+        if (loading)
+            loading->typeNickname(text);
+        else
+            out_ << "nothing to type into\n";
+    } else if (word == "tap") {
+        // For scripts: the first target whose name holds the text.
+        std::string part;
+        std::getline(in, part);
+        if (!part.empty() && part[0] == ' ') part.erase(0, 1);
+        const TapTarget* target = nullptr;
+        for (const auto& t : view_.targets)
+            if (!target && t.name.find(part) != std::string::npos) target = &t;
+        if (!target) {
+            out_ << "nothing called " << part << " on this screen\n";
+            return true;
+        }
+        events->touchBegan(0, target->point);
+        events->touchEnded(0, target->point);
+    } else if (word == "dump") {
+        out_ << dumpTree(Director::getInstance()->getRunningScene());
+    } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t n = std::stoul(word);
+        if (n == 0 || n > view_.targets.size()) {
+            out_ << "no [" << word << "] on this screen\n";
+            return true;
+        }
+        const Vec2 p = view_.targets[n - 1].point;
+        events->touchBegan(0, p);
+        events->touchEnded(0, p);
+    } else {
+        out_ << "unknown command: " << line << "\n" << kUsage;
+        return true;
+    }
+    // Let the command take effect before the screen is shown again.
+    runFor(0.1);
+    show(true);
+    if (args_.dump) out_ << dumpTree(Director::getInstance()->getRunningScene());
+    return true;
+}
+
+int Runner::run() {
+    if (!setUp()) {
+        tearDown();
+        return 1;
+    }
+    nextFrame_ = std::chrono::steady_clock::now();
+    frame();
+    show(true);
+
+    std::ifstream script;
+    std::istream* source = options_.commands;
+    if (!args_.script.empty()) {
+        script.open(args_.script);
+        if (!script) {
+            out_ << "cannot read " << args_.script << "\n";
+            tearDown();
+            return 1;
+        }
+        source = &script;
+    }
+
+    if (!source) {
+        tearDown();
+        return 0;
+    }
+    if (!args_.script.empty() || options_.virtualClock) {
+        // One command after another, each when the one before has been carried out.
+        std::string line;
+        while (std::getline(*source, line))
+            if (!command(line)) break;
+    } else {
+        // Interactive: the engine runs on while the player types; the view follows the screen.
+        LineReader reader(source);
+        int sinceShown = 0;
+        for (;;) {
+            std::string line;
+            bool ended = false;
+            if (reader.poll(&line, &ended)) {
+                if (!command(line)) break;
+                sinceShown = 0;
+                continue;
+            }
+            if (ended) break;
+            frame();
+            if (++sinceShown >= 15) {
+                show(false);
+                sinceShown = 0;
+            }
+        }
+    }
+    tearDown();
+    return 0;
+}
+
+}  // namespace
+
+int runHost(const std::vector<std::string>& args, const HostOptions& options) {
+    std::ostream& out = options.out ? *options.out : std::cout;
+    Args parsed;
+    std::string error;
+    if (!parseArgs(args, &parsed, &error)) {
+        out << error << "\n" << kUsage;
+        return 2;
+    }
+    HostOptions opts = options;
+    opts.out = &out;
+    Runner runner(parsed, opts);
+    return runner.run();
+}

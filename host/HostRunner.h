@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The desktop runner: plays the Android glue's part (start-up hook, display, packaged assets,
+// writable folder), serves the game from an embedded local server, steps the engine and shows the
+// running screen as text. Commands, one a line: a number taps what the view shows under it,
+// "tap NAME" the first target whose name holds NAME (for scripts), "wait S" lets S seconds pass,
+// "type TEXT" fills the nickname box, "back" presses the back key, "dump" prints the scene tree,
+// "quit" ends.
+//
+// Arguments: --frame WxH (default 640x1136), --data DIR (the writable folder), --server URL (another
+// server instead of the embedded one), --script FILE (commands from a file, then quit), --dump
+// (the scene tree after every command), --content DIR (the packaged assets; default the demo set).
+struct HostOptions {
+    std::istream* commands = nullptr;  // interactive commands when there is no --script
+    std::ostream* out = nullptr;
+    // Game time moves only by whole frames, as fast as the machine allows, and every frame waits
+    // for the network replies it started (scripted checks); otherwise 60 frames a real second.
+    bool virtualClock = false;
+    // Where the engine's log lines go; empty: "velmisquor.log" in the data folder.
+    std::function<void(const std::string&)> logSink;
+};
+
+// Returns the process exit code: 0 after "quit" or the end of the commands, 2 for bad arguments,
+// 1 when the runner cannot start.
+int runHost(const std::vector<std::string>& args, const HostOptions& options);

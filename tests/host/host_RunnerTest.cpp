@@ -1,0 +1,129 @@
+// The host runner, headless on the virtual clock: a scripted first start through consent,
+// nickname and registration against the embedded server, the asset update, the preload, the
+// title and the room; then a second start on the same data folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRunner.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+struct Session {
+    int code = -1;
+    std::string out;
+    std::vector<std::string> logs;
+    bool hasLog(const std::string& part) const {
+        for (const auto& l : logs)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+Session play(const std::vector<std::string>& args, const std::string& script) {
+    Session s;
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::mutex mutex;
+    HostOptions options;
+    options.commands = &in;
+    options.out = &out;
+    options.virtualClock = true;
+    options.logSink = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        s.logs.push_back(line);
+    };
+    s.code = runHost(args, options);
+    s.out = out.str();
+    return s;
+}
+
+// The part of the output after the last echo of a command.
+std::string after(const std::string& out, const std::string& command) {
+    size_t at = out.rfind("> " + command + "\n");
+    return at == std::string::npos ? "" : out.substr(at);
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/velmi-host-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        data = std::string(tmpl) + "/";
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + data + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not remove " << data;
+    }
+    std::string data;
+};
+
+TEST_F(RunnerTest, FirstStartThenSecondStart) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\n"
+                               "tap button14.png\n"
+                               "wait 0.5\n"
+                               "type たろう\n"
+                               "tap pre_button_ok.png\n"
+                               "wait 2\n"
+                               "tap TitleScene\n"
+                               "wait 1\n"
+                               "tap StoryScene\n"
+                               "wait 1\n"
+                               "quit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(first.out.find("server: http://127.0.0.1:"), std::string::npos);
+    // Consent, then the nickname panel.
+    EXPECT_NE(after(first.out, "wait 2.5").find("button button14.png"), std::string::npos) << first.out;
+    EXPECT_NE(after(first.out, "wait 0.5").find("pre_button_ok.png"), std::string::npos) << first.out;
+    EXPECT_NE(after(first.out, "type たろう").find("\"たろう\""), std::string::npos) << first.out;
+    // Registration, the update from the embedded server, the preload and the title.
+    EXPECT_TRUE(first.hasLog("ret message => >>10001<<"));
+    EXPECT_TRUE(first.hasLog("update finished"));
+    EXPECT_TRUE(first.hasLog("start to load data"));
+    EXPECT_NE(after(first.out, "wait 2").find("== TitleScene =="), std::string::npos) << first.out;
+    // The first tap plays the opening; its end leads into the room.
+    EXPECT_NE(after(first.out, "wait 1").find("== RoomScene =="), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("== StoryScene =="), std::string::npos) << first.out;
+
+    auto* files = engine::FileUtils::getInstance();
+    EXPECT_TRUE(files->isFileExist(data + "assets/data.db"));
+    EXPECT_TRUE(files->isFileExist(data + "assets/text/loadingtext.csv"));
+    EXPECT_TRUE(files->isFileExist(data + "app.db"));
+
+    // The same folder again: registered and up to date, straight to the title; its tap leads
+    // into the room.
+    const Session second = play({"--data", data, "--frame", "640x1136"},
+                                "wait 2\n"
+                                "tap TitleScene\n"
+                                "wait 1\n"
+                                "quit\n");
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_EQ(second.out.find("button14.png"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("pre_button_ok.png"), std::string::npos) << second.out;
+    EXPECT_TRUE(second.hasLog("already up to date"));
+    EXPECT_FALSE(second.hasLog("create_user"));
+    EXPECT_NE(after(second.out, "wait 2").find("== TitleScene =="), std::string::npos) << second.out;
+    EXPECT_NE(after(second.out, "wait 1").find("== RoomScene =="), std::string::npos) << second.out;
+}
+
+TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
+    const Session tiny = play({"--data", data, "--frame", "320x480"}, "wait 1\nquit\n");
+    ASSERT_EQ(tiny.code, 0);
+    EXPECT_NE(tiny.out.find("== NotPlayScene =="), std::string::npos) << tiny.out;
+    EXPECT_NE(tiny.out.find("Sorry!!"), std::string::npos);
+
+    const Session shortScreen = play({"--data", data, "--frame", "640x960"}, "quit\n");
+    EXPECT_TRUE(shortScreen.hasLog("not 4inch"));
+    EXPECT_NE(shortScreen.out.find("== LoadingScene =="), std::string::npos) << shortScreen.out;
+
+    EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
+    EXPECT_EQ(play({"--bogus"}, "").code, 2);
+}
+
+}  // namespace
