@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "data/Util.h"
@@ -25,6 +27,8 @@ const std::string& saveDir() {
         Util::setGoldWing(5);
         Util::setActionCount(2);
         engine::setLogSink(nullptr);
+        static const std::string* removeAtExit = new std::string(d);
+        std::atexit([] { engine::FileUtils::getInstance()->removeDirectory(*removeAtExit); });
         return d;
     }();
     engine::FileUtils::getInstance()->setWritablePath(dir);
