@@ -29,11 +29,12 @@
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
+#include "engine/node/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "shell/AppDelegate.h"
-#include "shell/LoadingScene.h"
+#include "engine/ui/EditBox.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.
 void android_app_init(JNIEnv* env);
@@ -52,7 +53,8 @@ struct Args {
 
 const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
-    "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back; dump; quit\n";
+    "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back;\n"
+    "  background; foreground; dump; quit\n";
 
 bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -141,6 +143,15 @@ std::string deviceId(const std::string& hostDir) {
         files->writeStringToFile(id, path);
     }
     return id;
+}
+
+// The text box the keyboard would type into: the first shown one.
+EditBox* firstEditBox(Node* node) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (auto* box = dynamic_cast<EditBox*>(node)) return box->isEnabled() ? box : nullptr;
+    for (Node* child : node->getSortedChildren())
+        if (EditBox* box = firstEditBox(child)) return box;
+    return nullptr;
 }
 
 // Commands typed while the engine runs in real time.
@@ -353,6 +364,14 @@ bool Runner::command(const std::string& raw) {
             return true;
         }
         runFor(seconds);
+    } else if (word == "background" || word == "foreground") {
+        // The app leaving and coming back, as the Android glue reports it.
+        if (Application* app = Application::getInstance()) {
+            if (word == "background")
+                app->applicationDidEnterBackground();
+            else
+                app->applicationWillEnterForeground();
+        }
     } else if (word == "back") {
         events->keyEvent(KeyCode::KEY_BACK, true);
         events->keyEvent(KeyCode::KEY_BACK, false);
@@ -360,12 +379,8 @@ bool Runner::command(const std::string& raw) {
         std::string text;
         std::getline(in, text);
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        LoadingScene* loading = nullptr;
-        if (Scene* scene = Director::getInstance()->getRunningScene())
-            for (Node* c : scene->getChildren())
-                if (!loading) loading = dynamic_cast<LoadingScene*>(c);
-        if (loading)
-            loading->typeNickname(text);
+        if (EditBox* box = firstEditBox(Director::getInstance()->getRunningScene()))
+            box->typeText(text);
         else
             out_ << "nothing to type into\n";
     } else if (word == "tap") {

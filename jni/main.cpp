@@ -2,8 +2,6 @@
 // calls it the same way) and it creates the one application delegate of the process.
 #include <jni.h>
 
-#include <memory>
-
 #ifdef __ANDROID__
 #include <android/log.h>
 #else
@@ -13,8 +11,9 @@
 #include "shell/AppDelegate.h"
 
 namespace {
-// Lives until the process ends.
-std::unique_ptr<AppDelegate> g_appDelegate;
+// The owner of the delegate. It lives until the process ends, so it is never destroyed at exit
+// (after the ad kit it listens to may have gone).
+AppDelegate* g_appDelegate = nullptr;
 }  // namespace
 
 void android_app_init(JNIEnv* env) {
@@ -25,5 +24,7 @@ void android_app_init(JNIEnv* env) {
     engine::log("D/main: android_app_init");
 #endif
     // The new delegate registers itself as the application before the old one goes.
-    g_appDelegate.reset(new AppDelegate());
+    AppDelegate* previous = g_appDelegate;
+    g_appDelegate = new AppDelegate();
+    delete previous;
 }

@@ -23,6 +23,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TextureKey.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/ui/EditBox.h"
 #include "shell/ModalLayer.h"
 #include "shell/TitleScene.h"
 
@@ -266,18 +267,19 @@ void LoadingScene::inputNickname() {
     error->setPosition(Vec2(ps.width / 2, errorY));
     panel->addChild(error, 4, TAG_NAME_ERROR);
 
-    // The nickname box: a 210 x 30 field on "nyuryoku.png" showing the typed text, or the
-    // placeholder while it is empty; at most 20 characters, one line.
-    nickname_.clear();
-    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (box) {
-        box->setPreferredSize(Size(210, 30));
+    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
+    if (EditBox* box = background ? EditBox::create(Size(210, 30), background) : nullptr) {
         box->setPosition(Vec2(ps.width / 2, ps.height / 2));
+        box->setPlaceHolder(text(3).c_str());
+        box->setPlaceholderFontSize(20);
+        box->setFontSize(20);
+        box->setFontColor(Color3B::BLACK);
+        box->setMaxLength(20);
+        box->setReturnType(EditBox::KeyboardReturnType::DONE);
+        box->setInputMode(EditBox::InputMode::SINGLE_LINE);
         panel->addChild(box, 3, TAG_NAME_BOX);
-        Label* shown = Label::createWithSystemFont(text(3), kSystemFont, 20);
-        shown->setTextColor(Color4B(128, 128, 128, 255));
-        shown->setPosition(Vec2(105, 15));
-        box->addChild(shown, 0, 1);
+    } else {
+        engine::log("missing frame => %s", "nyuryoku.png");
     }
 
     MenuItemSprite* ok = frameButton("pre_button_ok.png", [this](Ref*) {
@@ -290,32 +292,15 @@ void LoadingScene::inputNickname() {
     panel->addChild(menu);
 }
 
-void LoadingScene::typeNickname(const std::string& typed) {
-    Node* panel = getChildByTag(TAG_PANEL);
-    Node* box = panel ? panel->getChildByTag(TAG_NAME_BOX) : nullptr;
-    if (!box) return;
-    // The box takes at most 20 characters.
-    std::vector<std::string> chars = Util::getOneChara(typed);
-    if (chars.size() > 20) chars.resize(20);
-    nickname_.clear();
-    for (const auto& c : chars) nickname_ += c;
-    if (auto* shown = dynamic_cast<Label*>(box->getChildByTag(1))) {
-        shown->setString(nickname_.empty() ? text(3) : nickname_);
-        shown->setTextColor(nickname_.empty() ? Color4B(128, 128, 128, 255) : Color4B::BLACK);
-    }
-}
-
-std::string LoadingScene::getNicknameText() const { return nickname_; }
-
 void LoadingScene::checkInput() {
     Node* panel = getChildByTag(TAG_PANEL);
     if (!panel) return;
     auto* error = dynamic_cast<Label*>(panel->getChildByTag(TAG_NAME_ERROR));
-    Node* box = panel->getChildByTag(TAG_NAME_BOX);
+    auto* box = dynamic_cast<EditBox*>(panel->getChildByTag(TAG_NAME_BOX));
     if (!error || !box) return;
     error->setString("");
 
-    const std::string name = Util::trim(nickname_);
+    const std::string name = Util::trim(box->getText());
     const int length = Util::strlen_utf8(name.c_str());
     if (length >= 11) {
         error->setString(text(5));

@@ -48,9 +48,6 @@ public:
     void loadData(float dt);
     void showDownloadError();
 
-    // What the player has typed into the nickname box (the box keeps it until the check).
-    void typeNickname(const std::string& text);
-    std::string getNicknameText() const;
     int getPreloadStage() const { return preloadStage_; }
 
     // The process-wide count of failed asset updates.
@@ -72,7 +69,6 @@ private:
 
     int preloadStage_ = 0;
     std::map<int, std::string> texts_;
-    std::string nickname_;  // the nickname box's text
     engine::AssetsManager* assets_ = nullptr;              // retained while the update runs
     engine::EventListenerAssetsManager* updateListener_ = nullptr;  // retained
 };

@@ -9,8 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <jni.h>
+
+#include <algorithm>
+
 #include "HostRunner.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -124,6 +131,28 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+}
+
+}  // namespace
+
+// The start-up hook as the Android glue calls it: one log line, and a new delegate that takes
+// the place of the earlier one.
+void android_app_init(JNIEnv* env);
+
+namespace {
+
+TEST(StartupHookTest, CreatesAndReplacesTheDelegate) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    android_app_init(nullptr);
+    engine::Application* first = engine::Application::getInstance();
+    ASSERT_NE(dynamic_cast<AppDelegate*>(first), nullptr);
+    android_app_init(nullptr);
+    engine::Application* second = engine::Application::getInstance();
+    EXPECT_NE(dynamic_cast<AppDelegate*>(second), nullptr);
+    EXPECT_NE(second, first);
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "D/main: android_app_init"), 2);
 }
 
 }  // namespace

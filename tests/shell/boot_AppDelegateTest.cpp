@@ -24,8 +24,8 @@ protected:
         manifests("1", "1");
     }
     void TearDown() override {
+        AdKit::NativeMovieAd::resetForTests();  // the kit's thread ends before its listener goes
         delegate.reset();
-        AdKit::NativeMovieAd::resetForTests();
         AppDelegate::setLoadWorkerStarter(nullptr);
         BootTest::TearDown();
     }

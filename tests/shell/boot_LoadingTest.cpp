@@ -5,6 +5,7 @@
 #include "boot_Fixture.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/SpriteFrame.h"
+#include "engine/ui/EditBox.h"
 #include "shell/ModalLayer.h"
 
 using namespace engine;
@@ -28,7 +29,9 @@ protected:
     void submitName(const std::string& name) {
         Node* panel = nicknamePanel();
         ASSERT_NE(panel, nullptr);
-        loading()->typeNickname(name);
+        auto* box = findByClass<EditBox>(panel);
+        ASSERT_NE(box, nullptr);
+        box->typeText(name);
         tap(firstButton(panel));
     }
     // Taps the button of the consent or download-error popup once it has slid in.
