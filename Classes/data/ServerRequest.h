@@ -68,7 +68,8 @@ public:
     enum class Service { Game, AppNetwork };
     enum class Method { GET, POST };
 
-    // A request to base address + path.
+    // A request to base address + path. An app-network POST starts its body with the access key
+    // as "&k=...", as every request to that service does.
     static ServerRequest get(Service service, const std::string& path);
     static ServerRequest post(Service service, const std::string& path);
     // A GET to an address taken as it is (the messenger-ad picture).

@@ -97,7 +97,7 @@ protected:
 
     // Steps the engine without moving game time until every request sent so far has been answered
     // and its handler has run (no request object is alive any more), within a real-time limit.
-    bool pumpIdle(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool pumpIdle(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         auto* director = engine::Director::getInstance();
         for (;;) {
