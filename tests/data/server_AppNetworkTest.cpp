@@ -158,14 +158,23 @@ TEST_F(AppNetworkTest, PreRegistrationAnswersAreStoredAndTheCodeCleared) {
         EXPECT_EQ(settings()->getIntegerForKey("isYoyakuReward", 0), c.reward);
         EXPECT_EQ(settings()->getStringForKey("isYoyakuUID", ""), c.cleared ? "" : "CODE1234");
     }
-    // Flushed: a new process sees the answer.
+    // A late answer is stored when it comes, and flushed: a new process sees it.
     settings()->setStringForKey("isYoyakuUID", "CODE1234");
-    server_.post("/yoyakuinfo.php", HttpTestServer::text("[{\"res\":\"2\"}]"));
+    HttpTestServer::Reply late = HttpTestServer::text("[{\"res\":\"2\"}]");
+    late.delayMs = 300;
+    server_.post("/yoyakuinfo.php", late);
     Util::checkYoyakuInfo();
     ASSERT_TRUE(pumpIdle());
     engine::UserDefault::destroyInstance();
     EXPECT_EQ(settings()->getIntegerForKey("isYoyakuReward", 0), 2);
     EXPECT_EQ(settings()->getStringForKey("isYoyakuUID", "x"), "");
+
+    settings()->setStringForKey("isYoyakuUID", "CODE1234");
+    noListener();
+    std::string before = snapshot();
+    Util::checkYoyakuInfo();
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(AppNetworkTest, TheAdOrderReplacesTheTableOnlyWithANonEmptyList) {
