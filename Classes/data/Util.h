@@ -229,6 +229,8 @@ public:
 
     // Master-data readers.
     static VisitorData* getVisitorData(int level);
+    // A visitor of the level who brings a gift (Rate above 0), picked at random; null when none.
+    static VisitorData* getGiftVisitorData(int level);
     static std::string getWifeTalk(int level);
     static std::vector<StoryData*> getStoryDataArray(int scenarioNo);
     static std::vector<SumoData*> getSumoDataArray(int race);

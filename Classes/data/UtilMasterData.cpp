@@ -248,6 +248,11 @@ VisitorData* Util::getVisitorData(int level) {
                       {level, level}, makeVisitor);
 }
 
+VisitorData* Util::getGiftVisitorData(int level) {
+    return readRandom("SELECT * FROM visitor_data WHERE min_level <= ? AND max_level >= ? AND rate > 0",
+                      {level, level}, makeVisitor);
+}
+
 std::string Util::getWifeTalk(int level) {
     std::vector<std::string> talks = readLines("SELECT * FROM wife_talks_data WHERE level = ?", {level}, 1);
     if (talks.empty()) return std::string();
