@@ -207,7 +207,3 @@ std::string ServerRequest::formEncode(const std::string& text) {
     }
     return out;
 }
-
-std::string ServerRequest::masked(const std::string& secret) {
-    return secret.substr(0, 4) + "...(" + std::to_string(secret.size()) + ")";
-}

@@ -92,10 +92,8 @@ public:
     void send(std::function<void(const ServerReply&)> handler = nullptr) const;
 
     // application/x-www-form-urlencoded: letters, digits and "*-._" stay, a blank becomes "+",
-    // every other byte "%XX".
+    // every other byte "%XX". (Secrets never go into log lines in the clear: AppPlatform::maskForLog.)
     static std::string formEncode(const std::string& text);
-    // A secret for a log line: its first four characters and its length, "abcd...(11)".
-    static std::string masked(const std::string& secret);
 
 private:
     ServerRequest(Method method, std::string url, bool leadingSeparator);

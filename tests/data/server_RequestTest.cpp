@@ -224,11 +224,6 @@ TEST_F(ServerTest, NumbersOfRepliesAreReadAsTheServerMeantThem) {
     EXPECT_TRUE(logged("bad number => n: >>12abc<<"));
 }
 
-TEST_F(ServerTest, SecretsAreMaskedForLogs) {
-    EXPECT_EQ(ServerRequest::masked("12345678abc"), "1234...(11)");
-    EXPECT_EQ(ServerRequest::masked("ab"), "ab...(2)");
-}
-
 TEST_F(ServerTest, NoLogLineShowsTheAccessKeyOrThePreRegistrationCode) {
     settings()->setStringForKey("isYoyakuUID", "SECRETCODE99");
     server_.post("/getlist.php", HttpTestServer::text("[]"));
