@@ -1,6 +1,4 @@
 #pragma once
-#include <cstddef>
-
 #include "engine/base/Ref.h"
 
 // The running boss challenge: which boss, how far it has gone, the game it is fought in and
