@@ -6,6 +6,22 @@ namespace engine {
 
 const Value Value::Null;
 
+Value::Value(const Value& o)
+    : type_(o.type_),
+      int_(o.int_),
+      double_(o.double_),
+      string_(o.string_),
+      vector_(o.vector_ ? std::make_shared<ValueVector>(*o.vector_) : nullptr),
+      map_(o.map_ ? std::make_shared<ValueMap>(*o.map_) : nullptr) {}
+
+Value& Value::operator=(const Value& o) {
+    if (this != &o) {
+        Value copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
 bool Value::asBool() const {
     switch (type_) {
     case Type::BOOLEAN:

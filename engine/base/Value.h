@@ -26,6 +26,12 @@ public:
     explicit Value(ValueVector v) : type_(Type::VECTOR), vector_(std::make_shared<ValueVector>(std::move(v))) {}
     explicit Value(ValueMap v) : type_(Type::MAP), map_(std::make_shared<ValueMap>(std::move(v))) {}
 
+    // Copies are deep: changing a copy's array or map leaves the original alone.
+    Value(const Value& o);
+    Value& operator=(const Value& o);
+    Value(Value&&) noexcept = default;
+    Value& operator=(Value&&) noexcept = default;
+
     Type getType() const { return type_; }
     bool isNull() const { return type_ == Type::NONE; }
 
@@ -51,7 +57,7 @@ private:
     long long int_ = 0;
     double double_ = 0;
     std::string string_;
-    // Copy-on-write is not needed: values are small; shared_ptr keeps Value copyable with incomplete types.
+    // Held by pointer because the element types are incomplete here.
     std::shared_ptr<ValueVector> vector_;
     std::shared_ptr<ValueMap> map_;
 };

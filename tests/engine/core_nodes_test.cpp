@@ -5,6 +5,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Value.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
@@ -353,4 +354,17 @@ TEST_F(NodesTest, BackKeyReachesRunningListenersOnly) {
     layer->removeFromParent();
     backKey();
     EXPECT_EQ(backs, 1);
+}
+
+TEST(ValueTest, CopiesAreDeep) {
+    ValueMap inner{{"a", Value(1)}};
+    Value original(inner);
+    Value copy = original;
+    copy.asValueMap()["a"] = Value(2);
+    copy.asValueMap()["b"] = Value("x");
+    EXPECT_EQ(original.asValueMap().at("a").asInt(), 1);
+    EXPECT_EQ(original.asValueMap().size(), 1u);
+    Value assigned;
+    assigned = original;
+    EXPECT_EQ(assigned, original);
 }

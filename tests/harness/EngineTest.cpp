@@ -9,6 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/action/Animation.h"
+#include "engine/ads/NativeMovieAd.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -17,7 +20,9 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureKey.h"
 #include "engine/platform/UserDefault.h"
 
 using namespace engine;
@@ -53,6 +58,13 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // The network thread must be gone before the director is: it posts to the run-later queue,
+    // which the reset then drops unrun.
+    HttpClient::destroyInstance();
+    AudioEngine::destroyInstance();
+    AdKit::NativeMovieAd::resetForTests();
+    TextureKey::reset();
+    AnimationCache::destroyInstance();
     Director::resetForTests();
     UserDefault::destroyInstance();
     FileUtils::destroyInstance();
