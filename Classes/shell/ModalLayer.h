@@ -13,6 +13,7 @@ public:
 
     // With true, the end of any touch removes the layer and then reports to the removal callback.
     void setTouchRemove(bool remove) { touchRemove_ = remove; }
+    bool isTouchRemove() const { return touchRemove_; }
     // Called with the target only when a tap removes the layer.
     void setRemoveCB(engine::Ref* target, std::function<void(engine::Ref*)> callback) {
         removeTarget_ = target;
