@@ -299,6 +299,8 @@ bool Runner::setUp() {
 
 void Runner::tearDown() {
     HttpClient::destroyInstance();
+    // The requests the client dropped are released on the engine thread.
+    for (int i = 0; i < 3; ++i) Director::getInstance()->step(0);
     if (server_) server_->stop();
     Director::resetForTests();
     UserDefault::destroyInstance();

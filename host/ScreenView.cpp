@@ -79,6 +79,9 @@ void collect(Node* node, Section& section, std::vector<Section>& popups, bool in
             section.taps.push_back({"button " + buttonName(item), item});
             section.buttons.push_back(worldRect(item));
         }
+    } else if (auto* modal = dynamic_cast<ModalLayer*>(node)) {
+        // A popup's dimmed layer only blocks taps, unless a tap on it closes the popup.
+        if (modal->isTouchRemove()) section.taps.push_back({"tap to close", node});
     } else if (!dynamic_cast<Menu*>(node) && !dynamic_cast<Scene*>(node) && takesTaps(node)) {
         section.taps.push_back({"tap " + node->getDescription(), node});
     }

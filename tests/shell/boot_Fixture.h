@@ -61,7 +61,10 @@ protected:
     }
 
     void TearDown() override {
+        // Replies still on their way are answered, or dropped and released on the engine thread.
+        settle(2.0);
         engine::HttpClient::destroyInstance();
+        for (int i = 0; i < 3; ++i) step(0);
         server.stop();
         AppSettings::reset();
         engine::JniHelper::recorder().reset();
