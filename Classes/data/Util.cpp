@@ -191,7 +191,11 @@ std::string Util::getUserDbPath() {
 }
 
 int Util::open_user_db(sqlite3** db) {
-    return sqlite3_open(getUserDbPath().c_str(), db);
+    int rc = sqlite3_open(getUserDbPath().c_str(), db);
+    // The Java thread reads the ad order over a connection of its own: a statement that meets
+    // the other connection's write waits for it instead of failing and losing the write.
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(*db, 2000);
+    return rc;
 }
 
 void Util::initApp() {

@@ -214,20 +214,17 @@ TEST_F(JvmTest, AdOrderWhileTheEngineThreadRewritesTheTable) {
     env_->DeleteLocalRef(activity);
     ASSERT_EQ(orders.size(), 200u);
     // Each answer lists adnos of the table in priority order, as far as the rewrite had got: never
-    // garbage, never null. (The rewrite itself does not wait for the reader: a delete or insert
-    // that meets the reader's lock fails, so the table may briefly lose or repeat rows.)
+    // garbage, never null, never a row twice (a write that meets the reader waits for it).
     for (const auto& o : orders) {
         ASSERT_NE(o, "null");
         std::vector<int> adnos;
         for (const auto& part : Util::split(o, ',')) adnos.push_back(std::atoi(part.c_str()));
         EXPECT_TRUE(std::is_sorted(adnos.begin(), adnos.end())) << o;
+        EXPECT_EQ(std::adjacent_find(adnos.begin(), adnos.end()), adnos.end()) << o;
         for (int adno : adnos) EXPECT_TRUE(adno == 11 || adno == 12 || adno == 13) << o;
     }
-    // Quiet again, the answer is what the table holds.
-    std::string stored;
-    for (const auto& row : Util::getAdPriorityArray(1, 2))
-        stored += (stored.empty() ? "" : ",") + std::to_string(row[1]);
-    EXPECT_EQ(callString("askOrder", "()Ljava/lang/String;"), stored);
+    // Quiet again, no rewrite lost or doubled a row.
+    EXPECT_EQ(callString("askOrder", "()Ljava/lang/String;"), "11,12,13");
 }
 
 #endif  // VELMI_JNI_SUITE
