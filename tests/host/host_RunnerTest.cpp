@@ -105,9 +105,10 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
 
     // The same folder again: registered and up to date, straight to the title; its tap leads
     // into the room.
-    const Session second = play({"--data", data, "--frame", "640x1136"},
+    // Numbers tap what the view lists; --dump adds the scene tree.
+    const Session second = play({"--data", data, "--frame", "640x1136", "--dump"},
                                 "wait 2\n"
-                                "tap TitleScene\n"
+                                "1\n"
                                 "wait 1\n"
                                 "quit\n");
     ASSERT_EQ(second.code, 0) << second.out;
@@ -115,7 +116,10 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     EXPECT_EQ(second.out.find("pre_button_ok.png"), std::string::npos) << second.out;
     EXPECT_TRUE(second.hasLog("already up to date"));
     EXPECT_FALSE(second.hasLog("create_user"));
-    EXPECT_NE(after(second.out, "wait 2").find("== TitleScene =="), std::string::npos) << second.out;
+    const std::string title = after(second.out, "wait 2");
+    EXPECT_NE(title.find("== TitleScene ==\n"), std::string::npos) << second.out;
+    EXPECT_NE(title.find("[1] tap TitleScene"), std::string::npos) << second.out;
+    EXPECT_NE(title.find("\n  TitleScene (0,0) 320x568"), std::string::npos) << second.out;  // the tree
     EXPECT_NE(after(second.out, "wait 1").find("== RoomScene =="), std::string::npos) << second.out;
 }
 
