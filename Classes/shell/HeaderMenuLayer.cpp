@@ -380,6 +380,21 @@ Node* HeaderMenuLayer::addCover(int opacity, int z, int tag) {
     return cover;
 }
 
+Node* HeaderMenuLayer::addPopupPanel(Node* cover, float widthScale, float heightScale) {
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
+    if (!panel) {
+        engine::log("popup frame missing => %s", "popup.png");
+        cover->removeFromParent();
+        return nullptr;
+    }
+    const Size natural = panel->getContentSize();
+    panel->setContentSize(Size(natural.width * widthScale, natural.height * heightScale));
+    const Size layer = cover->getContentSize();
+    panel->setPosition(Vec2(layer.width / 2, layer.height + panel->getContentSize().height));
+    cover->addChild(panel, 1, kTagPanel);
+    return panel;
+}
+
 // --- Refresh ----------------------------------------------------------------------------------
 
 void HeaderMenuLayer::updateStatus(float dt) {
@@ -444,18 +459,9 @@ void HeaderMenuLayer::endOfWeek() {
 void HeaderMenuLayer::showConfirmExit() {
     Node* cover = addCover(-1, 999, kTagExitConfirm);
     const Size layer = cover->getContentSize();
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
-        engine::log("popup frame missing => %s", "popup.png");
-        cover->removeFromParent();
-        return;
-    }
-    const Size natural = panel->getContentSize();
-    panel->setContentSize(Size(natural.width * 1.3f, natural.height));
+    Node* panel = addPopupPanel(cover, 1.3f, 1.0f);
+    if (!panel) return;
     const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(layer.width / 2, layer.height + ps.height));
-    cover->addChild(panel, 1, kTagPanel);
 
     hideCasinoAd();
     panel->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(layer.width / 2, layer.height / 2))));
@@ -565,18 +571,9 @@ void HeaderMenuLayer::showGoldWingMessage(std::string message, int goldWing) {
 void HeaderMenuLayer::openGoldWingPopup(const std::string& message, int goldWing) {
     Node* cover = addCover(-1, 8, kTagGoldWingPopup);
     const Size layer = cover->getContentSize();
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
-        engine::log("popup frame missing => %s", "popup.png");
-        cover->removeFromParent();
-        return;
-    }
-    const Size natural = panel->getContentSize();
-    panel->setContentSize(Size(natural.width * 1.5f, natural.height * 1.2f));
+    Node* panel = addPopupPanel(cover, 1.5f, 1.2f);
+    if (!panel) return;
     const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(layer.width / 2, layer.height + ps.height));
-    cover->addChild(panel, 1, kTagPanel);
 
     hideCasinoAd();
     panel->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(panel->getPositionX(), layer.height / 2))));

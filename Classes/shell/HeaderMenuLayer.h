@@ -102,6 +102,9 @@ private:
     void openOverScreen(engine::MenuItemSprite* button, std::function<engine::Node*()> makeLayer);
     // A modal layer on the header covering the visible area.
     engine::Node* addCover(int opacity, int z, int tag);
+    // The "popup.png" panel at a scale of its natural size, just above the cover; null (and the
+    // cover removed) when the frame is missing.
+    engine::Node* addPopupPanel(engine::Node* cover, float widthScale, float heightScale);
     // A hostess popup: cover and panel of the picture, sliding in after the delay.
     engine::Node* openLimePanel(const char* picture, float delay, int tag, engine::Node** cover);
 

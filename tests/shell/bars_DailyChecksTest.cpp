@@ -37,7 +37,11 @@ protected:
         return header;
     }
     void TearDown() override {
-        for (auto* h : built_) h->release();
+        // Never on stage: stop the popups' actions, which hold their panels.
+        for (auto* h : built_) {
+            h->cleanup();
+            h->release();
+        }
         built_.clear();
         BarsTest::TearDown();
     }
@@ -53,6 +57,14 @@ protected:
         ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(png, writablePath() + "lime_ad_image_file.png"));
     }
     void openLimeDay() { setKey("last_lime_check_day", kYesterday); }
+    // On the room: hostess 2's message (her last present long ago) and a stored ad are due.
+    void hostessAndAdDue() {
+        openLimeDay();
+        Util::setLastMistugiGirlNo(2);
+        Util::setLastMistugiDate(20260101);
+        Util::setUserDefaultInt("tutorial28", 1);
+        storeAd("");
+    }
 
     std::string hostessMessage(HeaderMenuLayer* header) { return popupMessage(header, HeaderMenuLayer::kTagLimePopup); }
 
@@ -140,11 +152,7 @@ TEST_F(DailyChecksTest, PreRegistrationResults) {
 
 TEST_F(DailyChecksTest, StreakBonusPaysOncePerFiveAndStopsTheChecks) {
     // A hostess message and a messenger ad are due on the room; the bonus must keep them back.
-    openLimeDay();
-    Util::setLastMistugiGirlNo(1);
-    Util::setLastMistugiDate(20260101);
-    Util::setUserDefaultInt("tutorial28", 1);
-    storeAd("");
+    hostessAndAdDue();
     struct Case {
         int streak, paidBefore, wings, paidAfter;
     } cases[] = {{7, 1, 0, 1}, {4, 0, 0, 0}, {0, 0, 0, 0}, {10, 1, 2, 2}, {5, 0, 1, 1}};
@@ -187,11 +195,7 @@ TEST_F(DailyChecksTest, SeveralRewardsOpenInOrder) {
 
 TEST_F(DailyChecksTest, FirstScratchCardWaitsForItsTutorialAndStopsTheChecks) {
     setKey("last_scratch_day", 0);
-    openLimeDay();
-    Util::setLastMistugiGirlNo(2);
-    Util::setLastMistugiDate(20260101);
-    Util::setUserDefaultInt("tutorial28", 1);
-    storeAd("");
+    hostessAndAdDue();
     HeaderMenuLayer* header = openHeader(1);
     EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagScratchCard), nullptr);
     EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagLimePopup), nullptr);
@@ -205,11 +209,7 @@ TEST_F(DailyChecksTest, FailedClockCheckKeepsTheHostessBackButNotTheAd) {
     Util::setTimeError(true);
     setKey("last_scratch_day", 20260109);
     Util::setUserDefaultInt("tutorial20", 1);
-    openLimeDay();
-    Util::setLastMistugiGirlNo(2);
-    Util::setLastMistugiDate(20260101);
-    Util::setUserDefaultInt("tutorial28", 1);
-    storeAd("");
+    hostessAndAdDue();
     HeaderMenuLayer* header = openHeader(1);
     EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagScratchCard), nullptr);
     EXPECT_EQ(header->getChildByTag(HeaderMenuLayer::kTagLimePopup), nullptr);

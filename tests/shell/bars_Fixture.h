@@ -13,6 +13,7 @@
 #include "data/Util.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
@@ -51,6 +52,8 @@ protected:
     }
 
     void TearDown() override {
+        // The club-results refresh the room's header may start: let its replies arrive.
+        pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }, 5.0);
         server.stop();
         AppSettings::reset();
         engine::AudioEngine::destroyInstance();

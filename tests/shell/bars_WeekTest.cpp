@@ -83,10 +83,12 @@ TEST_F(BarsTest, EndOfWeekMessageWaitsThenFadesIntoRepaymentDay) {
     // Taps go nowhere while the message is shown.
     tap(findTagged(header, HeaderMenuLayer::kTagShopButton));
     advance(2.9);
-    EXPECT_FALSE(keys()->getBoolForKey("isZolvat", false));
+    EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr);
     EXPECT_EQ(effectsPlayed("infl.mp3"), 0u);
+    // The room is built at once: it takes the hand-over key and becomes repayment day.
     advance(0.2);
-    EXPECT_TRUE(keys()->getBoolForKey("isZolvat", false));
+    EXPECT_EQ(Util::getCurrentScene(), 10);
+    EXPECT_FALSE(keys()->getBoolForKey("isZolvat", false));
     step();
     EXPECT_NE(dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene()), nullptr);
     advance(2.6);
