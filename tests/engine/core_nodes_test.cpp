@@ -368,3 +368,64 @@ TEST(ValueTest, CopiesAreDeep) {
     assigned = original;
     EXPECT_EQ(assigned, original);
 }
+
+TEST_F(NodesTest, CardFlipTurnsAboutTheVerticalAxis) {
+    Sprite* card = Sprite::create("test_box.png");
+    layer->addChild(card);
+    card->runAction(Sequence::create(RotateBy::createAroundY(0.25f, 90), CallFunc::create([card] {
+                                         card->setRotationY(-90);
+                                     }),
+                                     RotateTo::createAroundY(0.25f, 0), nullptr));
+    step(0.25f);
+    EXPECT_FLOAT_EQ(card->getRotationY(), -90);
+    EXPECT_NEAR(card->getBoundingBox().size.width, 0, 1e-3);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(card->getRotationY(), 0);
+    EXPECT_FLOAT_EQ(card->getBoundingBox().size.width, 100);
+}
+
+TEST_F(NodesTest, FixedPriorityAndAvailabilityAndTouchHistory) {
+    std::vector<std::string> log;
+    target(Rect(0, 0, 100, 100), 0, &log, "graph", false);
+    EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
+    auto fixed = [&](int priority, const std::string& name) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&log, name](Touch*, Event*) {
+            log.push_back(name);
+            return false;
+        };
+        ed->addEventListenerWithFixedPriority(l, priority);
+    };
+    fixed(5, "after");
+    fixed(-5, "first");
+    fixed(-1, "second");
+    tap(Vec2(10, 10));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "graph", "after"}));
+
+    // A listener without its began handler is refused.
+    size_t before = ed->listenerCount();
+    ed->addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne::create(), layer);
+    EXPECT_EQ(ed->listenerCount(), before);
+    EXPECT_TRUE(hasLog("Invalid EventListener!"));
+
+    // A touch carries where it started and where it was last.
+    Vec2 start, previous, location;
+    Node* pad = Node::create();
+    pad->setContentSize(Size(320, 568));
+    layer->addChild(pad, 100);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    l->onTouchEnded = [&](Touch* t, Event*) {
+        start = t->getStartLocation();
+        previous = t->getPreviousLocation();
+        location = t->getLocation();
+    };
+    ed->addEventListenerWithSceneGraphPriority(l, pad);
+    touchDown(Vec2(10, 10));
+    touchMove(Vec2(20, 10));
+    touchUp(Vec2(30, 10));
+    EXPECT_EQ(start, Vec2(10, 10));
+    EXPECT_EQ(previous, Vec2(20, 10));
+    EXPECT_EQ(location, Vec2(30, 10));
+}
