@@ -20,6 +20,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
