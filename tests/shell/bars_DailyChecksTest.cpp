@@ -4,6 +4,7 @@
 #include <set>
 
 #include "bars_Fixture.h"
+#include "casino/CasinoScene.h"
 #include "data/LimeAdData.h"
 #include "engine/base/Value.h"
 #include "engine/node/Sprite.h"
@@ -429,4 +430,17 @@ TEST_F(DailyChecksTest, StreakBonusHoldsTheScratchCardToTheNextHeader) {
     header = openHeader(3);
     EXPECT_TRUE(goldWingMessages(header).empty());
     EXPECT_NE(header->getChildByTag(HeaderMenuLayer::kTagScratchCard), nullptr);
+}
+
+TEST_F(DailyChecksTest, GoldWingPopupOverTheCasinoHidesItsAdUntilClosed) {
+    setKey("isYoyakuReward", 1);
+    Util::setCurrentScene(4);
+    clearLogs();
+    HeaderMenuLayer* header = openHeaderOn<CasinoScene>(CasinoScene::createScene());
+    EXPECT_EQ(countLog("CasinoScene::hideNativeAd_ext => 0"), 1u);
+    advance(0.55);
+    tapOk(header, HeaderMenuLayer::kTagGoldWingPopup);
+    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 0u);
+    advance(0.55);
+    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 1u);
 }
