@@ -28,7 +28,9 @@ LOCAL_MODULE_FILENAME := libvelmisquor
 LOCAL_SRC_FILES := $(call velmi_sources,$(ROOT_PATH)/Classes) \
                    $(call velmi_sources,$(LOCAL_PATH))
 LOCAL_C_INCLUDES := $(ROOT_PATH)/Classes $(LOCAL_PATH)
-LOCAL_STATIC_LIBRARIES := velmi_engine_static sqlite3_static
+# Whole archive: the engine's JNI_OnLoad must stay in the library though nothing calls it.
+LOCAL_WHOLE_STATIC_LIBRARIES := velmi_engine_static
+LOCAL_STATIC_LIBRARIES := sqlite3_static
 LOCAL_LDLIBS := -landroid
 include $(BUILD_SHARED_LIBRARY)
 
