@@ -27,6 +27,8 @@ Director* Director::getInstance() {
     return g_director.load();
 }
 
+Director* Director::peekInstance() { return g_director.load(std::memory_order_acquire); }
+
 void Director::resetForTests() {
     if (g_director.load()) {
         Director* old = g_director.load();

@@ -25,6 +25,8 @@ class TextureCache;
 class Director {
 public:
     static Director* getInstance();
+    // The director if one exists, without creating one (teardown paths).
+    static Director* peekInstance();
     // Tears down every scene, cache and queue and starts a fresh engine (tests).
     static void resetForTests();
 

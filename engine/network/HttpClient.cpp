@@ -47,6 +47,18 @@ struct Transfer {
     char error[CURL_ERROR_SIZE] = {0};
 };
 
+// The client's hold on a request, handed to the engine thread with the reply: released there
+// when the reply has been delivered, or when the queue is dropped unrun (the engine torn down).
+struct RequestHold {
+    explicit RequestHold(HttpRequest* r) : request(r) {}
+    ~RequestHold() {
+        if (request) request->release();
+    }
+    RequestHold(const RequestHold&) = delete;
+    RequestHold& operator=(const RequestHold&) = delete;
+    HttpRequest* request;
+};
+
 size_t onData(char* ptr, size_t size, size_t nmemb, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * nmemb;
@@ -152,8 +164,10 @@ void HttpClient::Impl::finish(HttpClient* client, std::unique_ptr<Transfer> t, C
     auto alive = this->alive;
     auto pending = this->pending;
     std::shared_ptr<Transfer> done(std::move(t));
-    Director::getInstance()->runLater([client, alive, pending, done, ok, status, error] {
-        HttpRequest* req = done->request;
+    auto hold = std::make_shared<RequestHold>(done->request);
+    done->request = nullptr;
+    Director::getInstance()->runLater([client, alive, pending, done, hold, ok, status, error] {
+        HttpRequest* req = hold->request;
         if (alive->load()) {
             auto* response = new HttpResponse(req);
             response->setSucceed(ok);
@@ -163,7 +177,6 @@ void HttpClient::Impl::finish(HttpClient* client, std::unique_ptr<Transfer> t, C
             if (req->getCallback()) req->getCallback()(client, response);
             response->release();
         }
-        req->release();  // the client's hold, taken by send()
         pending->fetch_sub(1);
     });
 }
@@ -205,12 +218,10 @@ void HttpClient::Impl::run(HttpClient* client) {
             curl_easy_cleanup(t->easy);
         }
         curl_slist_free_all(t->headerList);
-        HttpRequest* req = t->request;
+        auto hold = std::make_shared<RequestHold>(t->request);
+        t->request = nullptr;
         auto pendingCount = pending;
-        Director::getInstance()->runLater([req, pendingCount] {
-            req->release();
-            pendingCount->fetch_sub(1);
-        });
+        Director::getInstance()->runLater([hold, pendingCount] { pendingCount->fetch_sub(1); });
     };
     for (auto& t : active) dropAll(t);
     std::lock_guard<std::mutex> lock(mutex);

@@ -29,8 +29,10 @@ Node::~Node() {
         c->release();
     }
     children_.clear();
-    // Nothing may call back into a node that is gone.
-    Director* d = Director::getInstance();
+    // Nothing may call back into a node that is gone. While the engine itself is torn down there
+    // is nothing left to call back.
+    Director* d = Director::peekInstance();
+    if (!d) return;
     d->getActionManager()->removeAllActionsFromTarget(this);
     d->getActionManager()->resumeTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
