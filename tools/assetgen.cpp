@@ -1,13 +1,14 @@
 // Builds a folder of placeholder assets from small tables kept in the repo:
 //   *.sql         -> a SQLite database of the same name (the SQL is run on a new file)
 //   pictures*.txt -> "relative/path.png W H" lines: plain PNG pictures of that size in pixels
-//   sheets*.txt   -> "sheet.plist frameName W H" lines: sprite sheets (plist + png); lines of one
-//                    sheet must stand in one table
+//   sheets*.txt   -> "sheet.plist frameName W H" lines: sprite sheets (plist + png); the tables
+//                    of one folder are read together
 //   anything else -> copied as is
 // Usage: assetgen INPUT_DIR OUTPUT_DIR
 #include <png.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,20 +83,28 @@ struct Frame {
     int w, h;
 };
 
-bool buildSheets(const fs::path& table, const fs::path& out) {
-    std::ifstream in(table);
+// Every sheets table of one folder together: a sheet may take frames from several tables (the
+// first table, in name order, that names a frame gives its size).
+bool buildSheets(std::vector<fs::path> tables, const fs::path& out) {
+    std::sort(tables.begin(), tables.end());
     std::map<std::string, std::vector<Frame>> sheets;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        std::string sheet;
-        Frame f;
-        if (!(ls >> sheet >> f.name >> f.w >> f.h)) {
-            std::cerr << table << ": bad line: " << line << "\n";
-            return false;
+    for (const fs::path& table : tables) {
+        std::ifstream in(table);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream ls(line);
+            std::string sheet;
+            Frame f;
+            if (!(ls >> sheet >> f.name >> f.w >> f.h)) {
+                std::cerr << table << ": bad line: " << line << "\n";
+                return false;
+            }
+            auto& frames = sheets[sheet];
+            bool known = false;
+            for (const Frame& g : frames) known = known || g.name == f.name;
+            if (!known) frames.push_back(f);
         }
-        sheets[sheet].push_back(f);
     }
     for (auto& [sheet, frames] : sheets) {
         // Shelf packing in rows of at most 2048 pixels.
@@ -158,6 +167,7 @@ int main(int argc, char** argv) {
     fs::path in = argv[1], out = argv[2];
     fs::create_directories(out);
     if (!fs::exists(in)) return 0;
+    std::map<fs::path, std::vector<fs::path>> sheetTables;
     for (const auto& entry : fs::recursive_directory_iterator(in)) {
         if (!entry.is_regular_file()) continue;
         fs::path rel = fs::relative(entry.path(), in);
@@ -170,13 +180,19 @@ int main(int argc, char** argv) {
         } else if (name.rfind("pictures", 0) == 0 && rel.extension() == ".txt") {
             ok = buildPictures(entry.path(), out / rel.parent_path());
         } else if (name.rfind("sheets", 0) == 0 && rel.extension() == ".txt") {
-            ok = buildSheets(entry.path(), out / rel.parent_path());
+            sheetTables[rel.parent_path()].push_back(entry.path());
         } else {
             fs::create_directories((out / rel).parent_path());
             fs::copy_file(entry.path(), out / rel, fs::copy_options::overwrite_existing);
         }
         if (!ok) {
             std::cerr << "assetgen failed on " << entry.path() << "\n";
+            return 1;
+        }
+    }
+    for (const auto& [dir, tables] : sheetTables) {
+        if (!buildSheets(tables, out / dir)) {
+            std::cerr << "assetgen failed on the sheets of " << (in / dir) << "\n";
             return 1;
         }
     }
