@@ -1,0 +1,178 @@
+// One game week played headless from the room: seven paid actions, the header's end of the week,
+// repayment day with a cash payment, the result screen's dialogue and level popup, and the room of
+// the next week. Reports the wall time of a week and the store operations it made (opens of a main
+// database file, through a counting wrapper of SQLite's default file system installed only while
+// this benchmark runs). The history upload goes to a closed local port and fails at once.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "data/AppSettings.h"
+#include "data/Util.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scene.h"
+#include "engine/node/SpriteFrame.h"
+#include "engine/node/Transition.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "home/RoomScene.h"
+#include "home/ZolvatResultScene.h"
+
+using namespace engine;
+
+namespace {
+
+std::atomic<long> gWeekDbOpens{0};
+sqlite3_vfs* gWeekDefaultVfs = nullptr;
+sqlite3_vfs gWeekCountingVfs;
+
+int weekCountingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (flags & SQLITE_OPEN_MAIN_DB) ++gWeekDbOpens;
+    return gWeekDefaultVfs->xOpen(gWeekDefaultVfs, name, file, flags, outFlags);
+}
+
+void installWeekCounter() {
+    gWeekDefaultVfs = sqlite3_vfs_find(nullptr);
+    gWeekCountingVfs = *gWeekDefaultVfs;
+    gWeekCountingVfs.zName = "home-counting";
+    gWeekCountingVfs.pNext = nullptr;
+    gWeekCountingVfs.xOpen = weekCountingOpen;
+    sqlite3_vfs_register(&gWeekCountingVfs, 1);
+}
+
+void removeWeekCounter() {
+    sqlite3_vfs_unregister(&gWeekCountingVfs);
+    sqlite3_vfs_register(gWeekDefaultVfs, 1);
+}
+
+Director* director() { return Director::getInstance(); }
+void frame() { director()->step(1.0f / 60); }
+void frames(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame();
+}
+void tapAt(const Vec2& p) {
+    director()->getEventDispatcher()->touchBegan(0, p);
+    director()->getEventDispatcher()->touchEnded(0, p);
+}
+void tapNode(Node* node) {
+    if (node) tapAt(node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+}
+template <class T>
+T* screen() {
+    Scene* running = director()->getRunningScene();
+    if (!running || dynamic_cast<TransitionScene*>(running) || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(running->getChildren().front());
+}
+// Frames until the condition holds (at most the given game time).
+bool until(const std::function<bool()>& condition, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        if (condition()) return true;
+        frame();
+    }
+    return condition();
+}
+Node* firstMenuItem(Node* panel, int menuTag) {
+    Node* menu = panel ? panel->getChildByTag(menuTag) : nullptr;
+    return menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr;
+}
+
+void setUpEngine() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/velmi_home_bench_XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    engine::setLogSink([](const std::string&) {});
+    Director::resetForTests();
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(dir);
+    files->setSearchPaths({VELMI_FIXTURE_ASSETS});
+    files->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", "sound/se", "particle", dir + "assets"});
+    Director* d = director();
+    GLView* view = GLView::create("bench");
+    view->setFrameSize(640, 1136);
+    d->setOpenGLView(view);
+    d->setContentScaleFactor(2);
+    view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    for (const char* sheet : {"bars.plist", "layers.plist", "room.plist"})
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    AppSettings::set(AppSettings::kGameServerUrl, "http://127.0.0.1:9");
+
+    Util::init_db();
+    if (Util::getUserNo() == 0) Util::initUserStatus(7, "bench", "bench");
+    for (const char* t : {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial28",
+                          "tutorial33", "tutorial36", "tutorial46", "tutorial47"})
+        Util::setUserDefaultInt(t, 1);
+    Util::setLevelCount(4, 1);
+    UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    UserDefault::getInstance()->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
+    UserDefault::getInstance()->flush();
+}
+
+// One week at level 3 with money for the instalment; true when it reached the next week's room.
+bool playWeek() {
+    Util::setLevel(3);
+    Util::setMoney(60000);
+    Util::setActionCount(0);
+    director()->replaceScene(RoomScene::createScene());
+    frame();
+    for (int i = 0; i < 7; ++i) Util::doAction();
+    // The next room's header ends the week and fades into repayment day.
+    director()->replaceScene(RoomScene::createScene());
+    frame();
+    if (!until([] { return screen<RoomScene>() && screen<RoomScene>()->isRepaymentDay(); }, 10)) return false;
+    RoomScene* day = screen<RoomScene>();
+    frames(0.8);
+    tapAt(Vec2(300, 200));
+    tapAt(Vec2(300, 200));
+    frames(0.6);
+    Node* bg = day->getChildByTag(RoomScene::kTagBackground);
+    Node* modal = bg ? bg->getChildByTag(RoomScene::kTagPopup) : nullptr;
+    tapNode(firstMenuItem(modal ? modal->getChildByTag(RoomScene::kTagPanel) : nullptr, RoomScene::kTagPopupMenu));
+    if (!until([] { return screen<ZolvatResultScene>() != nullptr; }, 3)) return false;
+    ZolvatResultScene* res = screen<ZolvatResultScene>();
+    for (int i = 0; i < 4; ++i) {
+        frames(0.8);
+        tapAt(Vec2(300, 200));
+    }
+    frames(0.6);
+    Node* backdrop = res->getChildByTag(ZolvatResultScene::kTagBackdrop);
+    Node* popup = backdrop ? backdrop->getChildByTag(ZolvatResultScene::kTagPopup) : nullptr;
+    tapNode(firstMenuItem(popup ? popup->getChildByTag(ZolvatResultScene::kTagPopupPanel) : nullptr,
+                          ZolvatResultScene::kTagPopupMenu));
+    return until([] { return screen<RoomScene>() && !screen<RoomScene>()->isRepaymentDay(); }, 4) &&
+           Util::getLevel() == 4 && Util::getActionCount() == 0;
+}
+
+void BM_HomeGameWeek(benchmark::State& state) {
+    setUpEngine();
+    installWeekCounter();
+    long operations = 0;
+    long weeks = 0;
+    long failed = 0;
+    for (auto _ : state) {
+        const long before = gWeekDbOpens.load();
+        if (!playWeek()) ++failed;
+        operations += gWeekDbOpens.load() - before;
+        ++weeks;
+    }
+    removeWeekCounter();
+    state.counters["store_ops_per_week"] = benchmark::Counter(static_cast<double>(operations) / weeks);
+    state.counters["failed_weeks"] = benchmark::Counter(static_cast<double>(failed));
+    Director::resetForTests();
+    AppSettings::reset();
+    engine::setLogSink(nullptr);
+}
+BENCHMARK(BM_HomeGameWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
