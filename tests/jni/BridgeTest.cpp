@@ -315,4 +315,24 @@ TEST_F(JvmTest, ShareWhenTheCopyCannotBeCreated) {
     EXPECT_EQ(takeCalls().size(), 1u);
 }
 
+TEST_F(JvmTest, AFailedCopyRemovesTheLastPostsCopy) {
+    auto* files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(files->writeDataToFile({1, 2, 3}, dir_ + "capture.png"));
+    CountingShare share;
+    AppPlatform::snsPost(&share, 1, "t", "u", dir_ + "capture.png");
+    const std::string shot = dir_ + "screenshot.png";
+    ASSERT_EQ(files->getFileSize(shot), 3);
+    takeCalls();
+
+    // The next copy breaks off half-written: the Java side must not share the old picture.
+    engine::FileUtils::setWriteStepHook(
+        [](engine::FileUtils::WriteStep s) { return s != engine::FileUtils::WriteStep::HalfWritten; });
+    AppPlatform::snsPost(&share, 1, "t", "u", dir_ + "capture.png");
+    engine::FileUtils::setWriteStepHook(nullptr);
+    EXPECT_TRUE(logged("snsPost: cannot write " + shot));
+    EXPECT_FALSE(files->isFileExist(shot));
+    EXPECT_FALSE(files->isFileExist(files->temporaryPathFor(shot)));
+    EXPECT_EQ(takeCalls().size(), 1u);  // the post still goes out
+}
+
 #endif  // VELMI_JNI_SUITE
