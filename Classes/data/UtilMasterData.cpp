@@ -248,9 +248,20 @@ VisitorData* Util::getVisitorData(int level) {
                       {level, level}, makeVisitor);
 }
 
+// The visitors' query with the gain tested on the record: the rate column has no fixed name in
+// the delivered master data, only its position.
 VisitorData* Util::getGiftVisitorData(int level) {
-    return readRandom("SELECT * FROM visitor_data WHERE min_level <= ? AND max_level >= ? AND rate > 0",
-                      {level, level}, makeVisitor);
+    std::vector<VisitorData*> candidates;
+    readRows("SELECT * FROM visitor_data WHERE min_level <= ? AND max_level >= ?", {level, level},
+             [&](const Row& row) {
+                 VisitorData* visitor = makeVisitor(row);
+                 if (visitor->getRate() > 0) {
+                     candidates.push_back(visitor);
+                 } else {
+                     visitor->release();
+                 }
+             });
+    return pickRecord(candidates);
 }
 
 std::string Util::getWifeTalk(int level) {

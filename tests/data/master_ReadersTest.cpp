@@ -297,3 +297,22 @@ TEST_F(MasterDataTest, MissingTablesOrAFileThatIsNoDatabaseGiveEmptyResults) {
     expectEveryReaderEmpty();
     EXPECT_TRUE(episodeHistory().empty());
 }
+
+TEST_F(MasterDataTest, GiftVisitorsAreThoseWithAGainWhateverTheRateColumnIsCalled) {
+    // The delivered data.db fixes the rate's position, not its name.
+    for (bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "rate column renamed" : "fixture names");
+        if (renamed) sql("ALTER TABLE visitor_data RENAME COLUMN rate TO gain_percent", "assets/data.db");
+        const long live = engine::Ref::liveCount();
+        // Level 4: visitor 3 brings 10 %, visitor 7 takes 20 %; level 2: visitor 8's 0 % is no gift.
+        for (int level : {4, 2}) {
+            for (uint32_t seed = 1; seed <= 8; ++seed) {
+                seed_ = seed;
+                EXPECT_EQ(take(Util::getGiftVisitorData(level)), "3|3|10|1|5|こんにちは\n元気?|また\n来ます")
+                    << "level " << level << " seed " << seed;
+            }
+        }
+        EXPECT_EQ(take(Util::getGiftVisitorData(7)), "null");
+        EXPECT_EQ(engine::Ref::liveCount(), live);
+    }
+}
