@@ -17,6 +17,8 @@ struct BodyCase {
     std::string body;
     // Field values as a decoding server reads them (empty for bodies without fields).
     std::vector<std::pair<std::string, std::string>> decoded;
+    bool cookies = false;      // the client's cookie store is on for it
+    const char* tag = nullptr; // the tag its handler logs (senders of this program only)
 };
 
 // The values that need encoding: a nickname and an identifier with form separators and blanks.
@@ -31,7 +33,7 @@ TEST_F(ServerTest, EveryRequestGoesOutWithItsAddressMethodAndExactBody) {
     settings()->setStringForKey("isYoyakuUID", kId);
     settings()->setIntegerForKey("last_lime_ad_check_day", 20260309);
     std::vector<BodyCase> cases = {
-        {"time", [] { Util::checkServerTime(); }, "GET", "/api/gettime.php", "", {}},
+        {"time", [] { Util::checkServerTime(); }, "GET", "/api/gettime.php", "", {}, false},
         {"registration",
          [] {
              ServerRequest::post(Service::Game, "/api/create_user.php")
@@ -39,7 +41,7 @@ TEST_F(ServerTest, EveryRequestGoesOutWithItsAddressMethodAndExactBody) {
                  .tag("send id").cookies().send();
          },
          "POST", "/api/create_user.php", "uuid=" + kIdEncoded + "&name=" + kNameEncoded + "&o=1",
-         {{"uuid", kId}, {"name", kName}, {"o", "1"}}},
+         {{"uuid", kId}, {"name", kName}, {"o", "1"}}, true},
         {"apology check",
          [] { ServerRequest::post(Service::Game, "/api/getowabi.php").field("uno", 7).tag("check time").send(); },
          "POST", "/api/getowabi.php", "uno=7", {{"uno", "7"}}},
@@ -58,20 +60,20 @@ TEST_F(ServerTest, EveryRequestGoesOutWithItsAddressMethodAndExactBody) {
          },
          "POST", "/api/history_upload.php", "uno=7&m=30000&l=3&h=-1&s=100000&cl=0&g=5&ih=2&sid=a%2Bb%2Fc%3D",
          {{"uno", "7"}, {"m", "30000"}, {"l", "3"}, {"h", "-1"}, {"s", "100000"}, {"cl", "0"},
-          {"g", "5"}, {"ih", "2"}, {"sid", "a+b/c="}}},
+          {"g", "5"}, {"ih", "2"}, {"sid", "a+b/c="}}, true},
         {"club no1", [] { Util::getKyabaYesterdayNo1FromServer(); }, "POST",
-         "/api/kyaba_getYesterdayNo1.php", "", {}},
+         "/api/kyaba_getYesterdayNo1.php", "", {}, true, "get yesterday no1"},
         {"club presents", [] { Util::getKyabaYesterdayMitsugiInfoFromSerer(); }, "POST",
-         "/api/kyaba_getYesterdayInfo.php", "uno=7", {{"uno", "7"}}},
+         "/api/kyaba_getYesterdayInfo.php", "uno=7", {{"uno", "7"}}, true, "get yesterday no1"},
         {"messenger ad", [] { Util::getLimeAdFromServer(); }, "POST", "/api/getLimeAd.php", "t=2",
-         {{"t", "2"}}},
+         {{"t", "2"}}, true, "get lime ad"},
         {"name change",
          [] {
              ServerRequest::post(Service::Game, "/api/change_user.php")
                  .field("uu", kId).field("name", kName).tag("send id").cookies().send();
          },
          "POST", "/api/change_user.php", "uu=" + kIdEncoded + "&name=" + kNameEncoded,
-         {{"uu", kId}, {"name", kName}}},
+         {{"uu", kId}, {"name", kName}}, true},
         {"club score",
          [] {
              ServerRequest::post(Service::Game, "/api/kyaba_money_upload.php")
@@ -79,7 +81,7 @@ TEST_F(ServerTest, EveryRequestGoesOutWithItsAddressMethodAndExactBody) {
                  .field("sid", "x&y").tag("send score").cookies().send();
          },
          "POST", "/api/kyaba_money_upload.php", "uno=7&level=2&gno=4&score=1500&sid=x%26y",
-         {{"uno", "7"}, {"level", "2"}, {"gno", "4"}, {"score", "1500"}, {"sid", "x&y"}}},
+         {{"uno", "7"}, {"level", "2"}, {"gno", "4"}, {"score", "1500"}, {"sid", "x&y"}}, true},
         {"club ranking",
          [] {
              ServerRequest::post(Service::Game, "/api/kyaba_getRanking.php")
@@ -87,20 +89,26 @@ TEST_F(ServerTest, EveryRequestGoesOutWithItsAddressMethodAndExactBody) {
                  .tag("send score").cookies().send();
          },
          "POST", "/api/kyaba_getRanking.php", "uno=7&level=2&gno=4&type=2",
-         {{"uno", "7"}, {"level", "2"}, {"gno", "4"}, {"type", "2"}}},
+         {{"uno", "7"}, {"level", "2"}, {"gno", "4"}, {"type", "2"}}, true},
         {"app list", [] { Util::checkInstalledApp(); }, "POST", "/getlist.php",
-         std::string("&k=") + kKey, {{"k", kKey}}},
+         std::string("&k=") + kKey, {{"k", kKey}}, false, "getlist"},
         {"pre-registration", [] { Util::checkYoyakuInfo(); }, "POST", "/yoyakuinfo.php",
          std::string("&k=") + kKey + "&aid=34&uid=" + kIdEncoded + "&os=2",
-         {{"k", kKey}, {"aid", "34"}, {"uid", kId}, {"os", "2"}}},
+         {{"k", kKey}, {"aid", "34"}, {"uid", kId}, {"os", "2"}}, false, "yoyakuinfo"},
         {"ad order", [] { Util::getAdPriorityInfo(); }, "POST", "/getadpriority.php",
-         std::string("&k=") + kKey + "&id=34", {{"k", kKey}, {"id", "34"}}},
+         std::string("&k=") + kKey + "&id=34", {{"k", kKey}, {"id", "34"}}, false, "getadpriority"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server_.clearRequests();
+        logs_.clear();
+        engine::HttpClient::destroyInstance();  // a client whose cookie store is still off
         c.send();
         ASSERT_TRUE(pumpIdle());
+        EXPECT_EQ(!engine::HttpClient::getInstance()->getCookieFilename().empty(), c.cookies);
+        if (c.tag) {
+            EXPECT_TRUE(logged(std::string("tag     :") + c.tag));
+        }
         auto got = server_.requests();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].method, c.method);
