@@ -213,6 +213,9 @@ protected:
         return std::uniform_int_distribution<int>(1, max)(copy);
     }
     int draws_ = 0;
+    // The shared engine's draws as a twister with the device seed gives them.
+    std::mt19937 reference_{seed_};
+    int referenceDraw(int max) { return std::uniform_int_distribution<int>(1, max)(reference_); }
 };
 
 TEST_F(SaveEpisodeChanceTest, OnePerWeekAndCertainWhenThreeDaysOrFewerRemain) {
@@ -220,12 +223,14 @@ TEST_F(SaveEpisodeChanceTest, OnePerWeekAndCertainWhenThreeDaysOrFewerRemain) {
     EXPECT_FALSE(Util::checkEpisodeStatus());
     EXPECT_TRUE(logged("episode_count => 1"));
     EXPECT_EQ(Util::getCurrentEpisodeNo(3), 0);  // nothing picked
+    EXPECT_EQ(Util::getRand(1, 1000), referenceDraw(1000));  // and nothing drawn
 
     Util::clearEpisodeStatus();
     for (int actions : {4, 7, 9}) {
         Util::setActionCount(actions);
         EXPECT_TRUE(Util::checkEpisodeStatus()) << actions;
     }
+    EXPECT_EQ(Util::getRand(1, 1000), referenceDraw(1000));  // certain: no draw
     const int pending = Util::getCurrentEpisodeNo(3);
     EXPECT_TRUE(pending == 1 || pending == 2);
     // The pending episode stays the same until it is answered.
@@ -238,6 +243,8 @@ TEST_F(SaveEpisodeChanceTest, FullWeekDrawsOnceFromTheSharedEngine) {
     Util::setActionCount(0);
     const bool expected = nextDraw(7) == 1;
     EXPECT_EQ(Util::checkEpisodeStatus(), expected);
+    referenceDraw(7);
+    EXPECT_EQ(Util::getRand(1, 1000), referenceDraw(1000));  // exactly one draw
     EXPECT_NE(Util::getCurrentEpisodeNo(3), 0);  // picked before the draw, also when it lost
 }
 
