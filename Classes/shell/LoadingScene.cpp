@@ -183,8 +183,9 @@ void LoadingScene::setStatus(int textNo) {
 }
 
 // The consent and download-error popups: a panel sliding in from above with a body text and one
-// button that slides it out again and then goes on.
-void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onClose) {
+// button. Its tap runs onTap at once, slides the panel out again and then runs onClose.
+void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onTap,
+                                  std::function<void()> onClose) {
     const Size win = Director::getInstance()->getVisibleSize();
     ModalLayer* layer = ModalLayer::create();
     addChild(layer, 6, TAG_POPUP);
@@ -210,9 +211,10 @@ void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame
     body->setPosition(Vec2(ps.width / 2, ps.height / 2 + bodyHeight / 2));
     panel->addChild(body);
 
-    MenuItemSprite* button = frameButton(buttonFrame, [win, layer, panel, onClose](Ref* sender) {
+    MenuItemSprite* button = frameButton(buttonFrame, [win, layer, panel, onTap, onClose](Ref* sender) {
         static_cast<MenuItem*>(sender)->setEnabled(false);  // one answer per popup
         playTapSound();
+        if (onTap) onTap();
         const Size s = panel->getContentSize();
         panel->runAction(Sequence::create(slide(Vec2(win.width / 2, layer->getContentSize().height + s.height)),
                                           CallFunc::create([layer, onClose] {
@@ -231,8 +233,8 @@ void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame
 void LoadingScene::showOptin() {
     scheduleOnce(
         [this](float) {
-            showPanelPopup(2, "button14.png", [this] {
-                Util::setSendData(true);
+            // The consent is stored with the tap, before the panel has slid out.
+            showPanelPopup(2, "button14.png", [] { Util::setSendData(true); }, [this] {
                 if (Util::getUserNo() != 0) {
                     updateAssets();
                 } else {
@@ -455,7 +457,7 @@ void LoadingScene::onUpdateEvent(EventAssetsManager* event) {
 }
 
 void LoadingScene::showDownloadError() {
-    showPanelPopup(17, "pre_button_close.png",
+    showPanelPopup(17, "pre_button_close.png", nullptr,
                    [] { Director::getInstance()->replaceScene(LoadingScene::createScene()); });
 }
 

@@ -65,7 +65,8 @@ private:
     void onUpdateEvent(engine::EventAssetsManager* event);
     void buildGauge();
     void setGaugeRatio(float ratio);
-    void showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onClose);
+    void showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onTap,
+                        std::function<void()> onClose);
 
     int preloadStage_ = 0;
     std::map<int, std::string> texts_;

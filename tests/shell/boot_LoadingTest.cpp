@@ -5,6 +5,7 @@
 #include "boot_Fixture.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/SpriteFrame.h"
+#include "engine/platform/TextureKey.h"
 #include "engine/ui/EditBox.h"
 #include "shell/ModalLayer.h"
 
@@ -61,12 +62,33 @@ TEST_F(LoadingTest, FirstStartAsksConsentThenNickname) {
     ASSERT_NE(popup(), nullptr);
     EXPECT_NE(findLabel(loadingText(2)), nullptr);
 
-    answerPopup();
+    // The consent is stored with the tap, while the panel still slides out.
+    advance(0.6);
+    EXPECT_FALSE(Util::isSendData());
+    tap(firstButton(popup()));
     EXPECT_TRUE(Util::isSendData());
+    EXPECT_NE(popup(), nullptr);
+    EXPECT_EQ(nicknamePanel(), nullptr);
+    advance(0.6);
     EXPECT_EQ(popup(), nullptr);
     ASSERT_NE(nicknamePanel(), nullptr);
     EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("push_notification", false));
     EXPECT_EQ(server.requestsTo("/resource.manifest").size(), 0u);
+}
+
+TEST_F(LoadingTest, SetsThePackedTextureKeyBeforeItsSheet) {
+    AppSettings::set(AppSettings::kTextureKey, "0123abcd89ef4567deadbeef00c0ffee");
+    TextureKey::reset();
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("pre_parts.plist");
+    runScene(LoadingScene::createScene());
+    const auto& calls = TextureKey::calls();
+    ASSERT_EQ(calls.size(), 4u);
+    const uint32_t words[] = {0x0123abcdu, 0x89ef4567u, 0xdeadbeefu, 0x00c0ffeeu};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(calls[i].index, i);
+        EXPECT_EQ(calls[i].value, words[i]);
+    }
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("pre_parts.plist"));
 }
 
 TEST_F(LoadingTest, AgreedAndRegisteredGoesStraightToTheUpdate) {
