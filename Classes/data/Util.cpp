@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "home/BossBattleInfo.h"
+#include "story/EpisodeEventScene.h"
 
 
 namespace {
@@ -905,10 +906,7 @@ void Util::doForceInit() {
 
 void Util::clearEpisodeStatus() { setIntKey("episode_count", 0); }
 
-void Util::showEventEpisode(engine::Layer* layer) {
-    (void)layer;
-    engine::log("showEventEpisode => no episode-event screen yet");
-}
+void Util::showEventEpisode(engine::Layer* layer) { EpisodeEventScene::openWithCurtains(layer); }
 
 int Util::getAlreadyEpisodeNoOfLevel(int level) {
     return readInt("SELECT episode_no FROM episode_event_history WHERE level=?", {level}, 0, 0);

@@ -10,6 +10,12 @@ public:
     static EpisodeEventScene* create();
     bool init() override;
 
+    // The way into an episode event from the running screen's layer: covers it with a transparent
+    // ModalLayer, stops the music, plays the clappers, closes two curtains from both sides (after
+    // 0.5 s, in 0.5 s) and then puts this screen in place of the running one without a transition.
+    // Returns at once.
+    static void openWithCurtains(engine::Layer* layer);
+
     // The item picker's magnet (item 3); nothing to mark yet.
     void useMagnet();
 

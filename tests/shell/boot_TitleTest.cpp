@@ -7,6 +7,7 @@
 #include "home/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "shell/ModalLayer.h"
+#include "story/EpisodeEventScene.h"
 #include "story/StoryScene.h"
 
 using namespace engine;
@@ -180,6 +181,7 @@ struct RouteCase {
     int pendingEpisode;  // episode number picked for the level, 0 for none
     int storyType;       // the story played, 0 for none
     bool room;           // the home room follows
+    bool episode = false;  // the episode-event screen follows, behind the curtains
 };
 
 class TitleRouteTest : public TitleTest, public ::testing::WithParamInterface<RouteCase> {};
@@ -201,9 +203,22 @@ TEST_P(TitleRouteTest, StartTap) {
     openReady();
     tapScreen();
     ASSERT_TRUE(title()->isTapped());
-    EXPECT_EQ(effectsPlayed("hyoushigi3.mp3"), c.storyType == 3 ? 1u : 0u);
+    EXPECT_EQ(effectsPlayed("hyoushigi3.mp3"), c.storyType == 3 || c.episode ? 1u : 0u);
     EXPECT_EQ(Util::getUserDefaultInt("show_opening"), 1);
     afterFade();
+    if (c.episode) {
+        // The curtains close first (0.5 s + 0.5 s); no tap gets through meanwhile.
+        EXPECT_NE(title(), nullptr);
+        size_t curtains = 0;
+        for (Sprite* sprite : findAllByClass<Sprite>(findByClass<ModalLayer>()))
+            if (sprite->getImageName() == "maku.png") ++curtains;
+        EXPECT_EQ(curtains, 2u);
+        tapScreen();
+        advance(0.3);
+        step();
+        EXPECT_EQ(title(), nullptr);
+    }
+    EXPECT_EQ(findByClass<EpisodeEventScene>() != nullptr, c.episode);
 
     auto* story = findByClass<StoryScene>();
     if (c.storyType) {
@@ -221,7 +236,7 @@ TEST_P(TitleRouteTest, StartTap) {
 INSTANTIATE_TEST_SUITE_P(
     Routes, TitleRouteTest,
     ::testing::Values(RouteCase{"openingFirst", 0, 1, 3, 1, false}, RouteCase{"room", 1, 0, 0, 0, true},
-                      RouteCase{"pendingEpisode", 1, 0, 3, 0, false}, RouteCase{"bossMail", 1, 1, 0, 3, false},
+                      RouteCase{"pendingEpisode", 1, 0, 3, 0, false, true}, RouteCase{"bossMail", 1, 1, 0, 3, false},
                       RouteCase{"battleUnderWay", 1, 4, 0, 6, false}, RouteCase{"bossWon", 1, 5, 0, 7, false},
                       RouteCase{"bossLost", 1, 6, 0, 8, false}, RouteCase{"mailRead", 1, 2, 3, 0, true}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return info.param.name; });
