@@ -146,6 +146,8 @@ TEST_F(SaveKeysTest, UtilSettersFlushAtOnce) {
 }
 
 TEST_F(SaveKeysTest, ButtonLock) {
+    settings()->deleteValueForKey("only_button_id");
+    EXPECT_TRUE(Util::isOnlyButton(5));  // never written: no lock
     const struct {
         int lock, id;
         bool allowed;
