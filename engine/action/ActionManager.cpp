@@ -36,10 +36,16 @@ void ActionManager::removeAction(Action* action) {
     if (!updating_) compact();
 }
 
+// The loops below defer the compaction to their end: compacting inside the loop would erase
+// and free entries of the list being walked.
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!perTarget_.count(target)) return;
+    const bool outer = updating_;
+    updating_ = true;
     for (Action* a : actions_)
         if (a->isManaged() && a->getOriginalTarget() == target) removeAction(a);
+    updating_ = outer;
+    if (!updating_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -52,13 +58,21 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    const bool outer = updating_;
+    updating_ = true;
     for (Action* a : actions_)
         if (a->isManaged() && a->getOriginalTarget() == target && a->getTag() == tag) removeAction(a);
+    updating_ = outer;
+    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActions() {
+    const bool outer = updating_;
+    updating_ = true;
     for (Action* a : actions_)
         if (a->isManaged()) removeAction(a);
+    updating_ = outer;
+    if (!updating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
