@@ -331,14 +331,13 @@ void TitleScene::closeRepairConfirm(bool repair) {
                                       nullptr));
 }
 
-// Deletes every file directly in the asset-update folder, so the next asset update fetches
-// them again. Sub-folders stay.
+// Deletes every entry directly in the asset-update folder as a file, so the next asset update
+// fetches them again. Sub-folders cannot be deleted that way and stay.
 void TitleScene::removeDownloadedAssets() {
     FileUtils* files = FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + "assets";
     if (files->isDirectoryExist(folder)) {
         for (const std::string& path : files->listFiles(folder)) {
-            if (files->isDirectoryExist(path)) continue;
             engine::log("recover : remove file:[%s]", path.c_str());
             files->removeFile(path);
         }

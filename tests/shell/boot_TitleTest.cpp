@@ -147,6 +147,7 @@ TEST_F(TitleTest, RepairDeletesTheDownloadedFilesAndStartsLoading) {
     advance(0.6);
     step();
     EXPECT_TRUE(hasLog("recover : remove file:[" + assets + "data.db]"));
+    EXPECT_TRUE(hasLog("recover : remove file:[" + assets + "text/]"));  // tried, and it stays
     EXPECT_FALSE(files->isFileExist(assets + "data.db"));
     EXPECT_FALSE(files->isFileExist(assets + "resource.manifest"));
     EXPECT_TRUE(files->isFileExist(assets + "text/loadingtext.csv"));
