@@ -340,8 +340,6 @@ void LoadingScene::registUser(std::string name) {
     setStatus(10);
     request.send([self, name](const ServerReply& reply) {
         if (!reply.hasResponse) return;
-        // The screen has gone: its reply is of no use any more.
-        if (!self->isRunning()) return;
         self->onRegistered(name, reply.failed(), reply.text);
     });
 }
@@ -369,6 +367,12 @@ void LoadingScene::onRegistered(const std::string& name, bool failed, const std:
     Util::setGoldWing(5);
     store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
     store->flush();
+    // The server has made the player: that is kept even when the screen has gone meanwhile (a
+    // foreground step put a new loading screen in place), but only a screen still shown goes on.
+    if (!isRunning()) {
+        engine::log("registered => the loading screen has gone");
+        return;
+    }
     updateAssets();
 }
 

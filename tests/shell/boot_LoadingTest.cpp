@@ -372,7 +372,9 @@ TEST_F(LoadingTest, FailureCountCarriesAcrossLoadingScreens) {
     EXPECT_EQ(server.requestsTo("/files/data.db").size(), 4u);
 }
 
-TEST_F(LoadingTest, ReplyAfterTheScreenHasGoneIsIgnored) {
+// The server has registered the player: the registration is kept, but the screen that has gone
+// starts no update.
+TEST_F(LoadingTest, ReplyAfterTheScreenHasGoneKeepsTheRegistrationOnly) {
     manifests("1", "1");
     server.post("/api/create_user.php", HttpTestServer::Reply{200, "55", "text/plain", {}, 200});
     Util::initApp();
@@ -382,5 +384,8 @@ TEST_F(LoadingTest, ReplyAfterTheScreenHasGoneIsIgnored) {
     Director::getInstance()->replaceScene(Scene::create());
     step();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(Util::getUserNo(), 0);
+    EXPECT_EQ(Util::getUserNo(), 55);
+    EXPECT_EQ(Util::getGoldWing(), 5);
+    EXPECT_TRUE(server.requestsTo("/resource.manifest").empty());
+    EXPECT_TRUE(hasLog("registered => the loading screen has gone"));
 }
