@@ -119,7 +119,8 @@ TEST_F(SaveDatabaseTest, RegistrationInsertsThePlayerRow) {
     Util::initApp();
     EXPECT_EQ(Util::getUserNo(), 0);
     Util::initUserStatus(12, "dev-uuid", "ななし");
-    EXPECT_TRUE(logged("register uuid => dev-uuid"));
+    // The device identifier is logged masked: its first four characters and its length.
+    EXPECT_TRUE(logged("register uuid => dev-...(8)"));
     EXPECT_EQ(rows("SELECT * FROM user_status"),
               (std::vector<std::string>{"1|12|dev-uuid|ななし|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"}));
     EXPECT_EQ(Util::getUserNo(), 12);
