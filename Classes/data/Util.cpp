@@ -242,7 +242,7 @@ void Util::init_db() {
 }
 
 void Util::initUserStatus(int uno, std::string uuid, std::string name) {
-    engine::log("register uuid => %s", uuid.c_str());
+    engine::log("register uuid => %s", AppPlatform::maskForLog(uuid).c_str());  // an identifier: masked
     write("INSERT INTO user_status (uno,uuid,name) VALUES(?,?,?)", {uno, uuid, name});
     app_resume();
 }
