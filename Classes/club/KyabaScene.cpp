@@ -16,7 +16,9 @@ bool KyabaScene::init() {
     }
     if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
         footer->setMenu(3);
-        addChild(footer, 10, kTagFooter);
+        // Below the header: its popups and the end-of-week message lie on the header and
+        // must cover the footer's buttons.
+        addChild(footer, 9, kTagFooter);
     }
     return true;
 }

@@ -238,3 +238,34 @@ TEST_F(FooterTest, WorkBadgeWhenAJobHasFinished) {
             EXPECT_EQ(button(footer, tag)->getNormalImage()->getChildByTag(FooterMenuLayer::kTagBadge), nullptr);
     }
 }
+
+TEST_F(FooterTest, EndOfWeekAndPopupsOnTheClubAndWorkScreensKeepTheirFooterBack) {
+    struct Case {
+        int tag;         // the footer button that leads there
+        int sceneId;
+        bool endOfWeek;  // else a pending reward's popup
+    } cases[] = {{FooterMenuLayer::kTagWorkButton, 8, true},
+                 {FooterMenuLayer::kTagClubButton, 3, true},
+                 {FooterMenuLayer::kTagWorkButton, 8, false},
+                 {FooterMenuLayer::kTagClubButton, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sceneId) + (c.endOfWeek ? " end of week" : " popup"));
+        Util::setActionCount(c.endOfWeek ? 7 : 0);
+        if (!c.endOfWeek) setKey("isYoyakuReward", 1);
+        FooterMenuLayer* footer = openFooter(0);
+        tap(button(footer, c.tag));
+        advance(0.7);
+        step();
+        HeaderMenuLayer* header = findByClass<HeaderMenuLayer>();
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(header->getChildByTag(c.endOfWeek ? HeaderMenuLayer::kTagEndOfWeek
+                                                    : HeaderMenuLayer::kTagGoldWingPopup),
+                  nullptr);
+        // The cover lies on the header: the footer's buttons must sit below it.
+        AudioEngine::getInstance()->clearCalls();
+        tap(button(findByClass<FooterMenuLayer>(), FooterMenuLayer::kTagRoomButton));
+        advance(0.7);
+        EXPECT_EQ(effectsPlayed("infl.mp3"), 0u);
+        EXPECT_EQ(Util::getCurrentScene(), c.sceneId);
+    }
+}
