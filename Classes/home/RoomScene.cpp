@@ -896,6 +896,9 @@ void RoomScene::showZolvatOK_Confirm() {
 }
 
 void RoomScene::zolvatSuccess(int result) {
+    // Once per room: a second result screen would read the instalment as already taken (0).
+    if (handedOver_) return;
+    handedOver_ = true;
     keys()->setIntegerForKey("zolvat_result", result);
     keys()->setIntegerForKey("zolvat_money", monthlyInstalment_);
     keys()->flush();
@@ -1025,7 +1028,9 @@ void RoomScene::showZolvatNG_Confirm() {
                     balloonNow->addChild(line);
                 }
             }
-            runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([]() {
+            runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this]() {
+                if (handedOver_) return;
+                handedOver_ = true;
                 keys()->setIntegerForKey("zolvat_result", -1);
                 keys()->flush();
                 engine::log("zolvat result => %d", -1);

@@ -170,6 +170,7 @@ private:
     bool visitorInRoom_ = false;
     bool videoRunning_ = false;
     bool bossMailStarted_ = false;
+    bool handedOver_ = false;  // the result screen has been asked for
     std::list<std::string> collectorLines_;
     std::list<std::string> visitorLines_;
 

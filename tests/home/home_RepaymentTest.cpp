@@ -105,6 +105,18 @@ TEST_F(RepaymentTest, CashPaymentHandsOverResultAndInstalment) {
     EXPECT_EQ(Util::getMoney(), 50000);
 }
 
+TEST_F(RepaymentTest, ASecondTapOnTheCashButtonHandsOverOnce) {
+    RoomScene* r = decide();
+    Node* button = child(roomPanel(r), RoomScene::kTagPopupMenu)->getChildren().front();
+    tap(button);
+    tap(button);
+    ZolvatResultScene* res = toResult();
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->getAmountPaid(), 50000);
+    EXPECT_EQ(countLog("zolvat result => 1"), 1u);
+    EXPECT_EQ(countLog("zolvat result screen => 1 50000"), 1u);
+}
+
 TEST_F(RepaymentTest, GoldWingsPayWhenTheyCoverTheLevelElseThePromptOpens) {
     Util::setMoney(100);
     Util::setGoldWing(2);

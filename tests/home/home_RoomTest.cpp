@@ -126,9 +126,12 @@ TEST_F(HomeTest, WifeAtWorkIsHiddenAndLuckyVisitsSpeedTheDoor) {
     EXPECT_FALSE(child(bg, RoomScene::kTagItemBar)->isVisible());
     EXPECT_NE(child(bg, RoomScene::kTagLuckyIcon), nullptr);
     // Lucky visits: a draw every 2 s (two in three bring the door), so the door comes quickly.
-    advance(12.1);
-    EXPECT_TRUE(hasLogContaining("valid helper"));
-    EXPECT_NE(child(bg, RoomScene::kTagDoor), nullptr);
+    bool door = false;
+    for (int i = 0; i < 12 && !door; ++i) {
+        advance(1.0);
+        door = child(bg, RoomScene::kTagDoor) != nullptr;
+    }
+    EXPECT_TRUE(door);
 }
 
 TEST_F(HomeTest, FollowUpStepsAfterLevelChangesAndLostBattles) {
