@@ -8,6 +8,7 @@
 #include "home/ScratchCardLayer.h"
 #include "home/ScratchLayer.h"
 #include "home_Fixture.h"
+#include "shell/HeaderMenuLayer.h"
 #include "shell/MessageLayer.h"
 
 using namespace engine;
@@ -246,4 +247,32 @@ TEST_F(ScratchTest, OddsOverEveryShuffleAndEveryPick) {
     EXPECT_EQ(total, 1200);
     EXPECT_EQ(payouts, (std::map<int, int>{{1, 360}, {2, 720}, {3, 120}}));
     for (ScratchLayer* c : cells) c->release();
+}
+
+TEST_F(ScratchTest, TheRoomsHeaderOpensTheCardAndTheNextRoomHasNone) {
+    RoomScene* r = openRoom();
+    auto* header = dynamic_cast<HeaderMenuLayer*>(r->getChildByTag(RoomScene::kTagHeader));
+    ASSERT_NE(header, nullptr);
+    auto* card = dynamic_cast<ScratchCardLayer*>(header->getChildByTag(HeaderMenuLayer::kTagScratchCard));
+    ASSERT_NE(card, nullptr);
+    advance(1.1);  // moved into view
+    const int wings = Util::getGoldWing();
+    for (int tag : {1001, 1002, 1005}) scratchCell(card, tag, true);
+    ASSERT_TRUE(card->isResultShown());
+    advance(0.6);
+    Node* ok = nullptr;
+    visit(resultPanel(card), [&](Node* n) {
+        if (!ok && dynamic_cast<MenuItem*>(n)) ok = n;
+    });
+    ASSERT_NE(ok, nullptr);
+    tap(ok);
+    RoomScene* next = nullptr;
+    for (int i = 0; i < 60 * 4 && !next; ++i) {
+        step();
+        if (room() && room() != r && !dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()))
+            next = room();
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_GT(Util::getGoldWing(), wings);
+    EXPECT_EQ(child(next->getChildByTag(RoomScene::kTagHeader), HeaderMenuLayer::kTagScratchCard), nullptr);
 }
