@@ -51,7 +51,10 @@ bool EpisodeEventScene::init() {
     return true;
 }
 
-void EpisodeEventScene::useMagnet() { engine::log("useMagnet => no episode choices yet"); }
+void EpisodeEventScene::useMagnet() {
+    if (Util::getUserDefaultInt("tutorial54") == 0) Util::setUserDefaultInt("tutorial54", 1);
+    engine::log("useMagnet => no episode choices yet");
+}
 
 void EpisodeEventScene::openWithCurtains(Layer* layer) {
     if (!layer) {

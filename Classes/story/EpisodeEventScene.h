@@ -16,7 +16,8 @@ public:
     // Returns at once.
     static void openWithCurtains(engine::Layer* layer);
 
-    // The item picker's magnet (item 3); nothing to mark yet.
+    // The item picker's magnet (item 3): marks the tutorial step "tutorial54" done; there are no
+    // choices to mark yet.
     void useMagnet();
 
 protected:
