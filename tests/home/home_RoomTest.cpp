@@ -1,6 +1,7 @@
 // The home room: family and bars on an ordinary day and on repayment day, its timers, the
 // follow-up steps of level changes, the boss-mail wait, and the end of the wife's forced work.
 #include "home_Fixture.h"
+#include "engine/node/ParticleSystem.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ItemSelectLayer.h"
@@ -260,4 +261,37 @@ TEST_F(HomeTest, WifeTalksNowAndThenButNotWithTheDoorThere) {
         if (line != "<none>" && !child(bg, RoomScene::kTagDoor)) talked = true;
     }
     EXPECT_TRUE(talked);
+}
+
+TEST_F(HomeTest, LevelExtrasAndTheItemBarRefresh) {
+    Util::setLevel(9);
+    Node* bg = bgOf(openRoom());
+    bool board = false;
+    for (Node* c : bg->getChildren())
+        if (auto* s = dynamic_cast<Sprite*>(c)) board = board || s->getImageName() == "level9_syougi.png";
+    EXPECT_TRUE(board);
+
+    Util::setLevel(1);
+    RoomScene* r = openRoom();
+    EXPECT_NE(findByClass<ParticleSystem>(bgOf(r)), nullptr);
+    // The item shop closing over the room: the bar shows the newly owned item.
+    auto* bar = dynamic_cast<ItemSelectLayer*>(child(bgOf(r), RoomScene::kTagItemBar));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(child(child(bar, ItemSelectLayer::kTagBar), 2), nullptr);
+    Util::setUserItem(2, 1);
+    r->updateItem();
+    EXPECT_NE(child(child(bar, ItemSelectLayer::kTagBar), 2), nullptr);
+}
+
+TEST_F(HomeTest, LevelTenRepaymentDayShowsItsStepOnce) {
+    Util::setLevel(10);
+    Util::setUserDefaultInt("tutorial53", 0);
+    setKey("isZolvat", true);
+    Util::setActionCount(7);
+    RoomScene* r = openRoom();
+    EXPECT_NE(findByClass<MessageLayer>(bgOf(r)), nullptr);
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial53"), 1);
+    setKey("isZolvat", true);
+    r = openRoom();
+    EXPECT_EQ(findByClass<MessageLayer>(bgOf(r)), nullptr);
 }
