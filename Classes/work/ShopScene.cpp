@@ -3,7 +3,9 @@
 #include "casino/CasinoScene.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
+#include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
+#include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
 
 using namespace engine;
@@ -25,8 +27,12 @@ bool ShopScene::init() {
 }
 
 void ShopScene::onReturn() {
+    PopupParts::playTapSound();
     Util::setCurrentScene(savedSceneId_);
-    if (savedSceneId_ != 1 && savedSceneId_ != 5) {
+    if (savedSceneId_ == 1) {
+        // The room's item bar shows what was bought.
+        if (RoomScene* room = dynamic_cast<RoomScene*>(getParent())) room->updateItem();
+    } else if (savedSceneId_ != 5) {
         if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
     }
     removeFromParent();

@@ -2,7 +2,8 @@
 #include "shell/PlaceholderLayer.h"
 
 // Placeholder of the item shop overlay: holds scene id 9 while it is open under a header of its
-// own, and on a tap writes the id it found back and removes itself.
+// own; a tap closes it as its close button does: the tap sound, the id it found written back,
+// the room's item bar refreshed (or the casino's ad shown again), and the overlay removed.
 class ShopScene : public PlaceholderLayer {
 public:
     static constexpr int kTagHeader = 2;

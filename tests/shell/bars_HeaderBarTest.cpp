@@ -4,6 +4,8 @@
 #include "casino/CasinoScene.h"
 #include "engine/node/Sprite.h"
 #include "home/BossBattleInfo.h"
+#include "home/RoomScene.h"
+#include "shell/ItemSelectLayer.h"
 #include "shell/SettingLayer.h"
 #include "work/ShopScene.h"
 
@@ -326,4 +328,31 @@ TEST_F(BarsTest, CasinoAdHiddenAroundTheShopOverlay) {
     overlay->onReturn();
     EXPECT_EQ(Util::getCurrentScene(), 4);
     EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 1u);
+}
+
+TEST_F(BarsTest, ShopOverlayOnTheRoomRefreshesItsItemBarWhenClosed) {
+    // The room's tutorial steps are done.
+    for (const char* t : {"tutorial1", "tutorial15", "tutorial16", "tutorial33"}) Util::setUserDefaultInt(t, 1);
+    Scene* scene = RoomScene::createScene();
+    runScene(scene);
+    step();
+    auto* room = dynamic_cast<RoomScene*>(scene->getChildren().front());
+    ASSERT_NE(room, nullptr);
+    Node* roomHeader = room->getChildByTag(RoomScene::kTagHeader);
+    ASSERT_NE(roomHeader, nullptr);
+    auto* bar = findByClass<ItemSelectLayer>(room);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(findTagged(bar, 2), nullptr);
+
+    tap(findTagged(roomHeader, HeaderMenuLayer::kTagShopButton));
+    advance(0.7);
+    ShopScene* overlay = findByClass<ShopScene>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getParent(), room);
+    Util::setUserItem(2, 1);  // bought in the overlay
+    AudioEngine::getInstance()->clearCalls();
+    overlay->onReturn();
+    EXPECT_EQ(effectsPlayed("infl.mp3"), 1u);
+    EXPECT_EQ(Util::getCurrentScene(), 1);
+    EXPECT_NE(findTagged(bar, 2), nullptr);
 }
