@@ -290,3 +290,23 @@ TEST_F(ResultTest, GameOverAtLevelOneShakesEachLineAndEndsInTheStory) {
     EXPECT_FALSE(Util::isForceWork());
     EXPECT_EQ(Util::getLevel(), 1);
 }
+
+TEST_F(ResultTest, LevelPopupRoutesOnceWhenTappedTwice) {
+    Util::setMoney(60000);
+    Util::setLevelCount(4, 1);
+    ZolvatResultScene* res = openResult(1, 50000);
+    finishDialogue(res);
+    Node* panel = popupPanel(res);
+    ASSERT_NE(panel, nullptr);
+    advance(0.6);
+    Node* button = child(panel, ZolvatResultScene::kTagPopupMenu)->getChildren().front();
+    tap(button);
+    advance(0.3);
+    tap(button);
+    ASSERT_NE(nextScreen(), nullptr);
+    advance(2.0);
+    size_t interstitials = 0;
+    for (const auto& m : engine::recordedMessageBoxes()) interstitials += m.title == "show_interstitial" ? 1 : 0;
+    EXPECT_EQ(interstitials, 1u);
+    EXPECT_EQ(Util::getMoney(), 10000);
+}
