@@ -314,6 +314,22 @@ TEST_F(BarsTest, ButtonPicturesByLevelAndStatusBadge) {
     header = openHeader(3);
     status = dynamic_cast<MenuItemSprite*>(findTagged(header, HeaderMenuLayer::kTagStatusButton));
     EXPECT_EQ(status->getNormalImage()->getChildByTag(HeaderMenuLayer::kTagBadge), nullptr);
+
+    // A story album to show (a level reached) and never opened: the badge, whatever the extras.
+    exec("INSERT INTO level_count (level,count) VALUES(3,1)");
+    struct BadgeCase {
+        int tutorial25, clearBonus;
+        bool badge;
+    } badgeCases[] = {{0, 1, true}, {1, 1, false}, {1, 0, true}};
+    for (const BadgeCase& c : badgeCases) {
+        SCOPED_TRACE(c.tutorial25 * 10 + c.clearBonus);
+        Util::setUserDefaultInt("tutorial25", c.tutorial25);
+        Util::setUserDefaultInt("clear_bonus", c.clearBonus);
+        header = openHeader(3);
+        status = dynamic_cast<MenuItemSprite*>(findTagged(header, HeaderMenuLayer::kTagStatusButton));
+        EXPECT_EQ(status->getNormalImage()->getChildByTag(HeaderMenuLayer::kTagBadge) != nullptr, c.badge);
+        EXPECT_EQ(status->getSelectedImage()->getChildByTag(HeaderMenuLayer::kTagBadge) != nullptr, c.badge);
+    }
 }
 
 TEST_F(BarsTest, CasinoAdHiddenAroundTheShopOverlay) {
