@@ -260,6 +260,8 @@ TEST_F(LoadingTest, NewVersionDownloadsThenPreloads) {
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(storage + "data.db"), "new master data");
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(storage + "text/loadingtext.csv"));
     EXPECT_TRUE(hasLogContaining("update progress => data.db "));
+    // The manager's own manifest and version entries move the bar without a percentage line.
+    EXPECT_FALSE(hasLogContaining("update progress => @"));
     EXPECT_TRUE(hasLogContaining("update finished"));
     EXPECT_EQ(statusText(), preloading);
     EXPECT_NE(findByTagPath({LoadingScene::TAG_GAUGE_FRAME}, loading()), nullptr);
