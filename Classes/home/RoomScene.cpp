@@ -76,6 +76,26 @@ void blinkLater(Node* node) {
     }), nullptr));
 }
 
+// A popup button: the tap sound, then the action at once (no pulse, no tap guard).
+MenuItemSprite* okButton(const char* frame, std::function<void(MenuItemSprite*)> onTap) {
+    return PopupParts::tintedButton(frame, [onTap](Ref* sender) {
+        PopupParts::playTapSound();
+        onTap(static_cast<MenuItemSprite*>(sender));
+    });
+}
+
+void addMenu(Node* panel, const std::vector<MenuItem*>& items, const Vec2& at, bool vertical = true,
+                    float padding = 10, int tag = RoomScene::kTagPopupMenu) {
+    std::vector<MenuItem*> present;
+    for (MenuItem* i : items)
+        if (i) present.push_back(i);
+    Menu* menu = Menu::createWithArray(present);
+    if (vertical) menu->alignItemsVerticallyWithPadding(padding);
+    else menu->alignItemsHorizontallyWithPadding(padding);
+    menu->setPosition(at);
+    panel->addChild(menu, 1, tag);
+}
+
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------------
@@ -585,28 +605,6 @@ void RoomScene::closePopup(std::function<void()> after, bool removeModal) {
         if (next) next();
         release();
     });
-}
-
-// A one-button popup with one label; OK slides it out and then runs the follow-up.
-static MenuItemSprite* okButton(const char* frame, std::function<void(MenuItemSprite*)> onTap) {
-    MenuItemSprite* button = nullptr;
-    button = PopupParts::tintedButton(frame, [onTap](Ref* sender) {
-        PopupParts::playTapSound();
-        onTap(static_cast<MenuItemSprite*>(sender));
-    });
-    return button;
-}
-
-static void addMenu(Node* panel, const std::vector<MenuItem*>& items, const Vec2& at, bool vertical = true,
-                    float padding = 10, int tag = RoomScene::kTagPopupMenu) {
-    std::vector<MenuItem*> present;
-    for (MenuItem* i : items)
-        if (i) present.push_back(i);
-    Menu* menu = Menu::createWithArray(present);
-    if (vertical) menu->alignItemsVerticallyWithPadding(padding);
-    else menu->alignItemsHorizontallyWithPadding(padding);
-    menu->setPosition(at);
-    panel->addChild(menu, 1, tag);
 }
 
 void RoomScene::showMessagePopup(const std::string& line, const Color3B& colour) {

@@ -50,6 +50,7 @@ protected:
         AppSettings::set(AppSettings::kAppNetworkUrl, server.baseUrl());
         AppSettings::set(AppSettings::kUploadSalt, kSalt);
         copyDataDb();
+        Util::init_rand();  // the shared engine from this test's seed
         Util::init_db();
         Util::initUserStatus(42, "home-uuid", "home");
         Util::setMoney(50000);

@@ -249,18 +249,19 @@ TEST_F(HomeTest, ForcedWorkEndsWithAPopupAndTheWifeComesBack) {
     EXPECT_TRUE(child(bgOf(again), RoomScene::kTagWife)->isVisible());
 }
 
-TEST_F(HomeTest, WifeTalksNowAndThenButNotWithTheDoorThere) {
+TEST_F(HomeTest, WifeTalksNowAndThenForThreeSeconds) {
+    Util::setUserDefaultInt("tutorial33", 0);  // no door in the way
     RoomScene* r = openRoom();
-    Node* bg = bgOf(r);
-    // Four wife ticks in 20 s: at least one talk with two chances in three is near certain for a
-    // fixed seed; the line is one of level 3's.
-    bool talked = false;
-    for (int i = 0; i < 8 && !talked; ++i) {
+    // A tick every 5 s talks two times in three: within eight ticks the wife says one of level 3's
+    // lines, and the balloon goes 3 s later.
+    std::string line = "<none>";
+    for (int i = 0; i < 8 && line == "<none>"; ++i) {
         advance(5.0);
-        std::string line = balloonText(r);
-        if (line != "<none>" && !child(bg, RoomScene::kTagDoor)) talked = true;
+        line = balloonText(r);
     }
-    EXPECT_TRUE(talked);
+    EXPECT_TRUE(line == "あなた\nがんばって" || line == "ごはんよ") << line;
+    advance(3.1);
+    EXPECT_EQ(balloonText(r), "<none>");
 }
 
 TEST_F(HomeTest, LevelExtrasAndTheItemBarRefresh) {
