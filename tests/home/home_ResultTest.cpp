@@ -114,7 +114,7 @@ struct OutcomeCase {
     bool bossBeaten;
     int levelCountOfNewLevel;
     // expected
-    int level2, wings2, streak2;
+    int level2, wings2, streak2;  // level2 0: left to the game-over story, which restarts the game
     const char* record2;
     int storyType;  // 0: the home room follows
     bool levelUp, levelDown;
@@ -142,7 +142,7 @@ TEST_F(ResultTest, EveryOutcomeAppliedAndRouted) {
         {"give up at 4", -1, 4, 0, false, 0, 2, 12, 0, "none", 10, false, true},
         {"give up at 3", -1, 3, 0, false, 1, 1, 12, 0, "none", 0, false, true},
         {"give up at 6 with boss", -1, 6, 2, false, 0, 4, 12, 0, "none", 0, false, true},
-        {"give up at 1: game over", -1, 1, 1, false, 0, 1, 12, 3, "none", 2, false, false},
+        {"give up at 1: game over", -1, 1, 1, false, 0, 0, 12, 3, "none", 2, false, false},
     };
     const int bossOfLevel[] = {0, 0, 0, 0, 0, 3, 3, 3, 1, 1, 2};
     const int kindOfBoss[] = {0, 2, 1, 3};
@@ -164,7 +164,7 @@ TEST_F(ResultTest, EveryOutcomeAppliedAndRouted) {
         const int boss = bossOfLevel[c.bossStatus ? c.level : reached];
         if (c.bossStatus) setBoss(boss, c.bossStatus, kindOfBoss[boss]);
         if (c.bossBeaten) Util::setClearBoss(boss, kindOfBoss[boss]);
-        Util::setLevelCount(c.level2, c.levelCountOfNewLevel);
+        if (c.level2) Util::setLevelCount(c.level2, c.levelCountOfNewLevel);
         if (c.level2 == 10) Util::setBossSumoStatus(4, 1);
 
         // Cash takes the instalment; nothing else changes the money.
@@ -176,8 +176,10 @@ TEST_F(ResultTest, EveryOutcomeAppliedAndRouted) {
         Node* next = playThrough(res);
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(Util::getActionCount(), 0);
-        EXPECT_EQ(Util::getLevel(), c.level2);
-        EXPECT_EQ(Util::getMoney(), 120000);
+        if (c.level2) {
+            EXPECT_EQ(Util::getLevel(), c.level2);
+            EXPECT_EQ(Util::getMoney(), 120000);
+        }
         EXPECT_EQ(Util::getGoldWing(), c.wings2);
         EXPECT_EQ(Util::getRenzokuZolvat(), c.streak2);
         EXPECT_EQ(bossRecord(), c.record2);
@@ -272,6 +274,7 @@ TEST_F(ResultTest, GiveUpSendsTheWifeToForcedWorkForThreeHundredSeconds) {
 
 TEST_F(ResultTest, GameOverAtLevelOneShakesEachLineAndEndsInTheStory) {
     Util::setLevel(1);
+    Util::setRenzokuZolvat(4);
     setBoss(3, 2, 3);
     ZolvatResultScene* res = openResult(-1, 0);
     EXPECT_TRUE(res->isGameOver());
@@ -288,7 +291,8 @@ TEST_F(ResultTest, GameOverAtLevelOneShakesEachLineAndEndsInTheStory) {
     EXPECT_EQ(story->getStoryType(), 2);
     EXPECT_EQ(bossRecord(), "none");
     EXPECT_FALSE(Util::isForceWork());
-    EXPECT_EQ(Util::getLevel(), 1);
+    // The result screen leaves the streak (and level and money) to the game-over story.
+    EXPECT_EQ(Util::getRenzokuZolvat(), 4);
 }
 
 TEST_F(ResultTest, LevelPopupRoutesOnceWhenTappedTwice) {
