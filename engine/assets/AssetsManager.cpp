@@ -81,7 +81,8 @@ bool Manifest::parse(const std::string& json, std::string* error) {
     loaded_ = false;
     assets_.clear();
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a reply nested a million levels deep is a parse error, not a blown stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         assets_.clear();

@@ -172,9 +172,11 @@ TEST_F(AssetsManagerTest, ManifestDownloadOrParseFailed) {
         {200, "{\"version\":\"2\",\"assets\":{\"a\":{\"path\":7,\"sha256\":\"" + sha("") + "\"}}}", Code::ERROR_PARSE_MANIFEST},
         {200, "{\"version\":\"2\",\"assets\":{\"a\":{\"sha256\":\"abc\"}}}", Code::ERROR_PARSE_MANIFEST},
         {200, "{\"version\":\"2\",\"assets\":{\"a\":{\"sha256\":\"" + sha("") + "\",\"compressed\":1}}}", Code::ERROR_PARSE_MANIFEST},
+        {200, "{\"version\":\"2\",\"assets\":{\"a\":{\"sha256\":\"" + sha("").substr(0, 20), Code::ERROR_PARSE_MANIFEST},  // truncated
+        {200, std::string(1000000, '['), Code::ERROR_PARSE_MANIFEST},  // nested past any stack
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.body.substr(0, 80));
         server.get("/resource.manifest", HttpTestServer::text(c.body, c.status));
         seen.clear();
         ended = 0;
