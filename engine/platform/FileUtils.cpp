@@ -85,9 +85,27 @@ bool atomicWrite(const std::string& fullPath, const unsigned char* data, size_t 
     return true;
 }
 
-Value parseNode(const pugi::xml_node& node, bool& ok);
+// Deeper nesting than any sheet or particle list has is refused, so a hostile file cannot exhaust
+// the stack.
+const int kMaxPlistDepth = 256;
 
-ValueMap parseDict(const pugi::xml_node& dict, bool& ok) {
+Value parseNode(const pugi::xml_node& node, bool& ok, int depth);
+
+// A number element whose text is not a number (blanks around it allowed) reads as 0, logged.
+template <class T, class Conv>
+T parseNumber(const pugi::xml_node& node, Conv conv) {
+    const char* text = node.text().get();
+    char* end = nullptr;
+    T v = conv(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
+    if (end == text || !end || *end != '\0') {
+        log("plist bad number => <%s>%s", node.name(), text);
+        return T(0);
+    }
+    return v;
+}
+
+ValueMap parseDict(const pugi::xml_node& dict, bool& ok, int depth) {
     ValueMap map;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
@@ -102,27 +120,32 @@ ValueMap parseDict(const pugi::xml_node& dict, bool& ok) {
             ok = false;
             return map;
         }
-        map[key] = parseNode(val, ok);
+        map[key] = parseNode(val, ok, depth + 1);
         if (!ok) return map;
         child = val;
     }
     return map;
 }
 
-Value parseNode(const pugi::xml_node& node, bool& ok) {
+Value parseNode(const pugi::xml_node& node, bool& ok, int depth) {
+    if (depth > kMaxPlistDepth) {
+        ok = false;
+        return Value();
+    }
     std::string name = node.name();
-    if (name == "dict") return Value(parseDict(node, ok));
+    if (name == "dict") return Value(parseDict(node, ok, depth));
     if (name == "array") {
         ValueVector vec;
         for (pugi::xml_node c = node.first_child(); c && ok; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            vec.push_back(parseNode(c, ok));
+            vec.push_back(parseNode(c, ok, depth + 1));
         }
         return Value(std::move(vec));
     }
     if (name == "string" || name == "date" || name == "data") return Value(std::string(node.text().get()));
-    if (name == "integer") return Value(static_cast<long long>(std::strtoll(node.text().get(), nullptr, 10)));
-    if (name == "real") return Value(std::strtod(node.text().get(), nullptr));
+    if (name == "integer")
+        return Value(parseNumber<long long>(node, [](const char* t, char** e) { return std::strtoll(t, e, 10); }));
+    if (name == "real") return Value(parseNumber<double>(node, [](const char* t, char** e) { return std::strtod(t, e); }));
     if (name == "true") return Value(true);
     if (name == "false") return Value(false);
     ok = false;
@@ -186,7 +209,7 @@ Value parsePlist(const char* data, size_t size, Value::Type want, const std::str
         for (pugi::xml_node c = doc.child("plist").first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) { first = c; break; }
         if (!first) ok = false;
-        else root = parseNode(first, ok);
+        else root = parseNode(first, ok, 0);
     }
     if (!ok || root.getType() != want) {
         log("plist parse error!! => %s", label.c_str());

@@ -144,10 +144,16 @@ TEST_F(FileUtilsTest, MalformedPlistGivesEmptyMapAndLogLine) {
         "<dict><key>a</key><true/></dict>",                                              // no plist root
         "",                                                                              // empty
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),                                        // binary
+        [&] {  // well-formed, but nested far deeper than any real list
+            std::string s = std::string(head) + "<dict><key>a</key>";
+            for (int k = 0; k < 200000; ++k) s += "<array>";
+            for (int k = 0; k < 200000; ++k) s += "</array>";
+            return s + "</dict></plist>";
+        }(),
     };
     int i = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c);
+        SCOPED_TRACE(c.substr(0, 120));
         std::string path = dir_ + "bad" + std::to_string(i++) + ".plist";
         writeRaw(path, c);
         logs_.clear();
@@ -161,4 +167,25 @@ TEST_F(FileUtilsTest, MalformedPlistGivesEmptyMapAndLogLine) {
     EXPECT_TRUE(fu()->getValueMapFromFile("missing.plist").empty());
     EXPECT_TRUE(logged("plist not found => missing.plist"));
     EXPECT_TRUE(fu()->getValueMapFromData(nullptr, 0).empty());
+}
+
+// A number element that holds no number reads as 0 with a log line; the rest of the list is kept.
+TEST_F(FileUtilsTest, PlistBadNumbersReadAsZero) {
+    const std::string text =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>n</key><integer>12abc</integer><key>r</key><real>x</real><key>e</key><integer></integer>"
+        "<key>ok</key><integer> 7 </integer><key>f</key><real>-2.5e1</real><key>s</key><string>kept</string>"
+        "</dict></plist>";
+    ValueMap m = fu()->getValueMapFromData(text.data(), text.size());
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_EQ(m["n"].asInt64(), 0);
+    EXPECT_EQ(m["n"].getType(), Value::Type::INTEGER);
+    EXPECT_EQ(m["r"].asDouble(), 0.0);
+    EXPECT_EQ(m["e"].asInt64(), 0);
+    EXPECT_EQ(m["ok"].asInt64(), 7);
+    EXPECT_DOUBLE_EQ(m["f"].asDouble(), -25.0);
+    EXPECT_EQ(m["s"].asString(), "kept");
+    EXPECT_TRUE(logged("plist bad number => <integer>12abc"));
+    EXPECT_TRUE(logged("plist bad number => <real>x"));
+    EXPECT_FALSE(logged("plist parse error"));
 }
