@@ -263,3 +263,37 @@ TEST_F(RepaymentTest, LevelTenUsesItsTextsAndScalesTheFigures) {
     advance(0.6);
     EXPECT_EQ(labelText(roomPanel(r), RoomScene::kTagPopupLabel), "しょうぐん様 3,000,000円 を返済します。");
 }
+
+TEST_F(RepaymentTest, APopupButtonTappedTwiceWhileSlidingOutActsOnce) {
+    Util::setMoney(100);
+    setVideo(true);
+    RoomScene* r = decide();
+    const int other = r->getLuckyHelper() == 1 ? 2 : 1;
+    askHelper(r, other);
+    setVideo(true, true, false);
+    advance(0.6);
+    ASSERT_NE(roomPanel(r), nullptr);
+    advance(0.6);
+    // The fail popup's OK twice during its slide-out: one short-money popup follows.
+    Node* ok = child(roomPanel(r), RoomScene::kTagPopupMenu)->getChildren().front();
+    tap(ok);
+    advance(0.2);
+    tap(ok);
+    advance(1.0);
+    size_t popups = 0;
+    for (Node* c : bgOf(r)->getChildren()) popups += c->getTag() == RoomScene::kTagPopup ? 1 : 0;
+    EXPECT_EQ(popups, 1u);
+    EXPECT_EQ(ngPicture(r), "zolvat1.png");
+
+    // The helper choice's back button twice: the same.
+    tap(ngButton(r, RoomScene::kTagHelpButton));
+    advance(0.6);
+    Node* back = child(roomPanel(r), RoomScene::kTagBackMenu)->getChildren().front();
+    tap(back);
+    advance(0.2);
+    tap(back);
+    advance(1.0);
+    popups = 0;
+    for (Node* c : bgOf(r)->getChildren()) popups += c->getTag() == RoomScene::kTagPopup ? 1 : 0;
+    EXPECT_EQ(popups, 1u);
+}
