@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -59,6 +62,48 @@ struct RequestHold {
     HttpRequest* request;
 };
 
+bool isBool(const std::string& s) { return s == "TRUE" || s == "FALSE"; }
+
+bool isNumber(const std::string& s) {
+    size_t i = s.size() > 1 && s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+// Lines of the cookie file that are not cookies (domain, subdomains flag, path, secure flag,
+// expiry, name, value; tab-separated), not comments and not "Set-Cookie:" lines. libcurl skips
+// them and keeps the good ones, so they only need a word in the log.
+int countBadCookieLines(const std::string& text) {
+    int bad = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (line.compare(0, 10, "#HttpOnly_") == 0) line.erase(0, 10);
+        else if (line[0] == '#') continue;
+        if (line.size() >= 11 && ::strncasecmp(line.c_str(), "Set-Cookie:", 11) == 0) continue;
+        std::vector<std::string> f;
+        size_t from = 0;
+        for (;;) {
+            size_t tab = line.find('\t', from);
+            f.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        if (f.size() == 6) f.emplace_back();  // a cookie with an empty value
+        bool ok = f.size() == 7 && !f[0].empty() && isBool(f[1]) && !f[2].empty() && isBool(f[3]) && isNumber(f[4]) &&
+                  !f[5].empty();
+        if (!ok) ++bad;
+    }
+    return bad;
+}
+
 size_t onData(char* ptr, size_t size, size_t nmemb, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * nmemb;
@@ -86,6 +131,7 @@ struct HttpClient::Impl {
     std::shared_ptr<std::atomic<long>> pending = std::make_shared<std::atomic<long>>(0);
 
     std::string cookieFile;  // engine thread only
+    std::string checkedCookieFile;  // the cookie file this client has looked over (engine thread)
     long connectTimeout = 30;
     long readTimeout = 60;
     size_t maxBody = 64u << 20;
@@ -272,6 +318,12 @@ void HttpClient::enableCookies(const char* cookieFile) {
     if (name.empty()) name = kDefaultCookieFile;
     if (!FileUtils::isAbsolutePath(name)) name = FileUtils::getInstance()->getWritablePath() + name;
     impl_->cookieFile = name;
+    if (name == impl_->checkedCookieFile) return;
+    impl_->checkedCookieFile = name;
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu->isFileExist(name)) return;
+    int bad = countBadCookieLines(fu->getStringFromFile(name));
+    if (bad > 0) log("HttpClient: unreadable lines in the cookie file, skipped => %d %s", bad, name.c_str());
 }
 
 const std::string& HttpClient::getCookieFilename() const { return impl_->cookieFile; }

@@ -78,6 +78,12 @@ protected:
         return r;
     }
 
+    int countLog(const std::string& part) {
+        int n = 0;
+        for (const auto& l : logLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
     HttpTestServer server;
     std::thread::id mainThread;
 };
@@ -170,16 +176,32 @@ TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
     EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
 }
 
+// Garbage lines are logged and skipped; a good cookie among them is still sent, and the file the
+// client writes back holds only cookies.
 TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {
-    writeRaw(dir_ + "cookieFile.txt", "\x01\xff garbage\n\t\t\t\n#HttpOnly_\n127.0.0.1\tX\n");
+    writeRaw(dir_ + "cookieFile.txt",
+             "# Netscape HTTP Cookie File\n\x01\xff garbage\n\t\t\t\n#HttpOnly_\n127.0.0.1\tX\n"
+             "127.0.0.1\tFALSE\t/\tFALSE\t4102444800\tkeep\tme\n" + std::string("\0\0\x7f", 3));
     HttpTestServer::Reply setter = HttpTestServer::text("ok");
     setter.headers = {{"Set-Cookie", "sid=fresh"}};
     server.get("/login", setter);
     server.get("/check", HttpTestServer::text("ok"));
     HttpClient::getInstance()->enableCookies(nullptr);
+    HttpClient::getInstance()->enableCookies(nullptr);  // looked over once per client
+    EXPECT_EQ(countLog("unreadable lines in the cookie file, skipped => 4 " + dir_ + "cookieFile.txt"), 1);
     EXPECT_TRUE(sendAndWait(server.url("/login"))->succeeded);
+    EXPECT_EQ(server.requestsTo("/login").back().cookie("keep"), "me");
     EXPECT_TRUE(sendAndWait(server.url("/check"))->succeeded);
     EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "fresh");
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");
+
+    logs_.clear();
+    HttpClient::destroyInstance();
+    HttpClient::getInstance()->enableCookies(nullptr);
+    EXPECT_FALSE(logged("unreadable lines"));
+    sendAndWait(server.url("/check"));
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "fresh");
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");
 }
 
 TEST_F(HttpClientTest, SlowReplyDoesNotBlockTheEngine) {
