@@ -21,6 +21,7 @@
 #include "ScreenView.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
+#include "data/Util.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
@@ -33,7 +34,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
+#include "casino/CasinoScene.h"
+#include "club/KyabaScene.h"
+#include "home/RoomScene.h"
 #include "shell/AppDelegate.h"
+#include "shell/RunningScreen.h"
+#include "work/WorkScene.h"
 #include "engine/ui/EditBox.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.
@@ -54,7 +60,7 @@ struct Args {
 const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
     "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back;\n"
-    "  background; foreground; dump; quit\n";
+    "  act; background; foreground; dump; quit\n";
 
 bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -201,6 +207,7 @@ private:
     void settleNetwork();
     // False when the command ends the session.
     bool command(const std::string& line);
+    bool spendAction();
     void show(bool always);
 
     Args args_;
@@ -346,6 +353,32 @@ void Runner::show(bool always) {
     out_.flush();
 }
 
+// One paid action of the game week, as the action screens spend it (a job started, a first stake
+// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then back into
+// the room the way the footer leads there, so its header sees the new count. Only from the
+// footer's screens and while the week has an action left.
+bool Runner::spendAction() {
+    if (!runningScreen<RoomScene>() && !runningScreen<WorkScene>() && !runningScreen<KyabaScene>() &&
+        !runningScreen<CasinoScene>()) {
+        out_ << "act works from the room, work, club or casino screen\n";
+        return false;
+    }
+    if (RoomScene* room = runningScreen<RoomScene>(); room && room->isRepaymentDay()) {
+        out_ << "no actions on repayment day\n";
+        return false;
+    }
+    if (Util::getActionCount() >= 7) {
+        out_ << "the week has no action left; end it from the header\n";
+        return false;
+    }
+    Util::doAction();
+    out_ << "action " << Util::getActionCount() << " of 7\n";
+    Util::setCurrentScene(1);
+    Util::clearDataForChangeScene();
+    if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
+    return true;
+}
+
 bool Runner::command(const std::string& raw) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -399,6 +432,8 @@ bool Runner::command(const std::string& raw) {
         }
         events->touchBegan(0, target->point);
         events->touchEnded(0, target->point);
+    } else if (word == "act") {
+        if (!spendAction()) return true;
     } else if (word == "dump") {
         out_ << dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {

@@ -1,6 +1,6 @@
 // The host runner, headless on the virtual clock: a scripted first start through consent,
 // nickname and registration against the embedded server, the asset update, the preload, the
-// title and the room; then a second start on the same data folder.
+// title and the room; then a second start on the same data folder; and one whole game week.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <jni.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -121,6 +122,74 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     EXPECT_NE(title.find("[1] tap TitleScene"), std::string::npos) << second.out;
     EXPECT_NE(title.find("\n  TitleScene (0,0) 320x568"), std::string::npos) << second.out;  // the tree
     EXPECT_NE(after(second.out, "wait 1").find("== RoomScene =="), std::string::npos) << second.out;
+}
+
+// The player row of a data folder: money, life level, action count ("" when unreadable).
+std::string playerRow(const std::string& data) {
+    sqlite3* db = nullptr;
+    std::string row;
+    if (sqlite3_open_v2((data + "app.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT money, level, action_count FROM user_status", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            row = std::to_string(sqlite3_column_int(st, 0)) + " " + std::to_string(sqlite3_column_int(st, 1)) + " " +
+                  std::to_string(sqlite3_column_int(st, 2));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+bool setMoney(const std::string& data, int money) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, ("UPDATE user_status SET money = " + std::to_string(money)).c_str(), nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// A whole game week in the runner: seven actions, the header's end of the week into repayment
+// day, the instalment in cash, the result with its level change and the level-up story, and the
+// room of the next week.
+TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(playerRow(data), "30000 3 0");
+    ASSERT_TRUE(setMoney(data, 100000));  // enough for the level-3 instalment of 50,000
+
+    const Session week = play({"--data", data},
+                              "wait 2\ntap TitleScene\nwait 1\n"
+                              "act\nact\nact\nact\nact\nact\nact\n"
+                              "act\n"        // the week is full
+                              "wait 10\n"    // the header's end of the week, then repayment day
+                              "tap RoomScene\nwait 1\n"  // the collector's line
+                              "tap RoomScene\nwait 1\n"  // the decision: the cash popup
+                              "tap button3.png\nwait 2\n"
+                              "tap ZolvatResultScene\nwait 1\ntap ZolvatResultScene\nwait 1\n"
+                              "tap ZolvatResultScene\nwait 1\n"
+                              "tap button3.png\nwait 2\n"  // the level popup, into the level-up story
+                              "tap StoryScene\nwait 1\n"
+                              "quit\n");
+    ASSERT_EQ(week.code, 0) << week.out;
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_NE(week.out.find("action " + std::to_string(i) + " of 7\n"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("the week has no action left"), std::string::npos) << week.out;
+    const std::string full = week.out.substr(std::min(week.out.find("action 7 of 7"), week.out.size()));
+    EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
+    EXPECT_NE(full.find("今週の行動は / おわりです"), std::string::npos) << week.out;  // the end-of-week popup
+    EXPECT_NE(after(week.out, "wait 10").find("== RoomScene =="), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("50,000円 を返済します。"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("== ZolvatResultScene =="), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("story_type 9"), std::string::npos) << week.out;
+    const std::string next = after(week.out, "wait 1");
+    EXPECT_NE(next.find("== RoomScene =="), std::string::npos) << week.out;
+    EXPECT_NE(next.find("あと7日"), std::string::npos) << week.out;
+    EXPECT_NE(next.find("100,000円"), std::string::npos) << week.out;  // the level-4 instalment
+    EXPECT_EQ(playerRow(data), "50000 4 0");
 }
 
 TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
