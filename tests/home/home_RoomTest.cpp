@@ -65,6 +65,12 @@ TEST_F(HomeTest, FamilyLayoutFollowsTheLevel) {
     // B = 320 x 568; father 60 x 80, wife 50 x 80, child 40 x 50 (points).
     const Case cases[] = {
         {1, {35, 254}, {160 + 25, 284 + 10}, {160, 284}, 7, 5},
+        {2, {35, 257}, {285, 297}, {173, 296}, 7, 5},
+        {3, {40, 274}, {290, 300}, {150, 309}, 7, 4},
+        {4, {145, 257}, {290, 292}, {160, 309}, 7, 5},
+        {5, {160, 257}, {275, 300}, {30, 271}, 7, 5},
+        {6, {286, 264}, {172, 300}, {30, 234}, 7, 5},
+        {7, {30, 244}, {278, 316}, {120, 304}, 7, 5},
         {9, {160, 284 + 4}, {320 - 25, 284 + 32}, {26, 284 - 50}, 7, 5},
         {10, {160, 284 + 26}, {320 - 25, 284 - 20}, {26, 250}, 5, 5},
         {8, {40, 274}, {176, 297}, {295, 271}, 7, 7},
@@ -79,6 +85,46 @@ TEST_F(HomeTest, FamilyLayoutFollowsTheLevel) {
         EXPECT_EQ(child(bg, RoomScene::kTagChild)->getPosition(), c.kid);
         EXPECT_EQ(child(bg, RoomScene::kTagFather)->getLocalZOrder(), c.fatherZ);
         EXPECT_EQ(child(bg, RoomScene::kTagChild)->getLocalZOrder(), c.kidZ);
+    }
+}
+
+TEST_F(HomeTest, WifeAndChildLoopTheirTwoFramesThenPause) {
+    struct Probe {
+        double at;  // seconds after creation
+        const char *wife, *kid;
+    };
+    // Level 3: the wife ten frames of 0.375 s, back to the first, 2 s pause; the child ten frames
+    // of 0.75 s, back to the first, 1.75 s pause.
+    const Probe level3[] = {{0.2, "level3_wife_1.png", "level3_child_1.png"},
+                            {0.5, "level3_wife_2.png", "level3_child_1.png"},
+                            {1.0, "level3_wife_1.png", "level3_child_2.png"},
+                            {4.0, "level3_wife_1.png", "level3_child_2.png"},   // her pause
+                            {5.6, "level3_wife_1.png", "level3_child_2.png"},
+                            {6.3, "level3_wife_2.png", "level3_child_1.png"},   // her second loop
+                            {8.1, "level3_wife_1.png", "level3_child_1.png"},   // his pause
+                            {9.6, "level3_wife_1.png", "level3_child_1.png"},
+                            {10.2, "level3_wife_1.png", "level3_child_2.png"}};  // his second loop
+    // Level 2: the wife twenty frames of 0.075 s, then 2 s on the first.
+    const Probe level2[] = {{0.1, "level2_wife_2.png", "level2_child_1.png"},
+                            {0.2, "level2_wife_1.png", "level2_child_1.png"},
+                            {1.0, "level2_wife_2.png", "level2_child_2.png"},
+                            {1.6, "level2_wife_1.png", "level2_child_1.png"},
+                            {3.4, "level2_wife_1.png", "level2_child_1.png"}};
+    for (int level : {3, 2}) {
+        SCOPED_TRACE(level);
+        Util::setLevel(level);
+        Node* bg = bgOf(openRoom());
+        auto* wife = dynamic_cast<Sprite*>(child(bg, RoomScene::kTagWife));
+        auto* kid = dynamic_cast<Sprite*>(child(bg, RoomScene::kTagChild));
+        ASSERT_TRUE(wife && kid);
+        double now = 0;
+        for (const Probe& p : level == 3 ? std::vector<Probe>(std::begin(level3), std::end(level3))
+                                         : std::vector<Probe>(std::begin(level2), std::end(level2))) {
+            advance(p.at - now);
+            now = p.at;
+            EXPECT_EQ(wife->getImageName(), p.wife) << p.at;
+            EXPECT_EQ(kid->getImageName(), p.kid) << p.at;
+        }
     }
 }
 
