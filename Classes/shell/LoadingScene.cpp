@@ -461,6 +461,13 @@ void LoadingScene::onUpdateEvent(EventAssetsManager* event) {
 }
 
 void LoadingScene::showDownloadError() {
+    // Every failed asset reports an error and the retries report theirs again: one popup only.
+    if (downloadErrorShown_) {
+        engine::log("download error => popup already shown");
+        return;
+    }
+    downloadErrorShown_ = true;
+    engine::log("download error => popup");
     showPanelPopup(17, "pre_button_close.png", nullptr,
                    [] { Director::getInstance()->replaceScene(LoadingScene::createScene()); });
 }

@@ -46,7 +46,9 @@ public:
     void updateAssets();
     void startLoadingData();
     void loadData(float dt);
+    // Shows the download-error popup; while it is up, further errors of the update add none.
     void showDownloadError();
+    bool isDownloadErrorShown() const { return downloadErrorShown_; }
 
     int getPreloadStage() const { return preloadStage_; }
 
@@ -69,6 +71,7 @@ private:
                         std::function<void()> onClose);
 
     int preloadStage_ = 0;
+    bool downloadErrorShown_ = false;  // the popup stays until its close starts a new screen
     std::map<int, std::string> texts_;
     engine::AssetsManager* assets_ = nullptr;              // retained while the update runs
     engine::EventListenerAssetsManager* updateListener_ = nullptr;  // retained
