@@ -592,11 +592,15 @@ Node* RoomScene::popupPanel() const {
 }
 
 // Slides the open popup's panel out, then removes its modal layer (when asked) and runs after.
+// A panel already on its way out ignores further taps: a second OK during the slide would run
+// its action twice (two rooms built, two popups opened).
 void RoomScene::closePopup(std::function<void()> after, bool removeModal) {
+    static const std::string kClosing = "closing";
     Node* bg = background();
     Node* modal = bg ? bg->getChildByTag(kTagPopup) : nullptr;
     Node* panel = modal ? modal->getChildByTag(kTagPanel) : nullptr;
-    if (!panel) return;
+    if (!panel || panel->getName() == kClosing) return;
+    panel->setName(kClosing);
     const float y = modal->getContentSize().height + panel->getContentSize().height;
     PopupParts::slideTo(panel, y, [this, modal, removeModal, after = std::move(after)]() {
         std::function<void()> next = after;

@@ -284,7 +284,15 @@ TEST_F(HomeTest, ForcedWorkEndsWithAPopupAndTheWifeComesBack) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(labelText(panel, RoomScene::kTagPopupLabel), roomText(4));
     advance(0.6);
+    // A second tap during the slide-out builds no second room.
+    clearLogs();
     tapMenuItem(panel, RoomScene::kTagPopupMenu);
+    advance(0.2);
+    tapMenuItem(panel, RoomScene::kTagPopupMenu);
+    advance(1.0);
+    size_t rooms = 0;
+    for (const std::string& line : logs()) rooms += line.rfind("valid helper => ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(rooms, 1u);
     RoomScene* again = nullptr;
     for (int i = 0; i < 60 * 4 && !again; ++i) {
         step();
