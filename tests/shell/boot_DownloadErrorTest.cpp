@@ -62,13 +62,10 @@ TEST_F(DownloadErrorTest, ManyFailedAssetsShowOnePopup) {
 TEST_F(DownloadErrorTest, RetriedUpdatesShowThePopupOnlyAtTheThirdFailure) {
     registerPlayer();
     const std::string bogus = "not deflated";
-    FileUtils::getInstance()->writeStringToFile(manifest("1", {}), bundle + "resource.manifest");
-    server.get("/resource.manifest",
-               HttpTestServer::text("{\"version\":\"2\",\"remoteManifestUrl\":\"" + server.url("/resource.manifest") +
-                                    "\",\"packageUrl\":\"" + server.url("/files/") +
-                                    "\",\"assets\":{\"data.db\":{\"path\":\"data.db\",\"sha256\":\"" + sha(bogus) +
-                                    "\",\"compressed\":true}}}"));
-    server.get("/files/data.db", HttpTestServer::text(bogus));
+    manifests("1", "2", {{"data.db", bogus}});
+    std::string remote = manifest("2", {{"data.db", bogus}});
+    remote.insert(remote.rfind("}}}"), ",\"compressed\":true");
+    server.get("/resource.manifest", HttpTestServer::text(remote));
     runScene(LoadingScene::createScene());
     ASSERT_TRUE(settle());
     ASSERT_TRUE(settle());
