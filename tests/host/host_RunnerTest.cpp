@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "HostRunner.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -161,6 +162,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     ASSERT_EQ(playerRow(data), "30000 3 0");
     ASSERT_TRUE(setMoney(data, 100000));  // enough for the level-3 instalment of 50,000
 
+    engine::AudioEngine::getInstance()->clearCalls();
     const Session week = play({"--data", data},
                               "wait 2\ntap TitleScene\nwait 1\n"
                               "act\nact\nact\nact\nact\nact\nact\n"
@@ -190,6 +192,14 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     EXPECT_NE(next.find("あと7日"), std::string::npos) << week.out;
     EXPECT_NE(next.find("100,000円"), std::string::npos) << week.out;  // the level-4 instalment
     EXPECT_EQ(playerRow(data), "50000 4 0");
+    // The week's music and effects are found in the demo content.
+    size_t sounds = 0;
+    for (const auto& call : engine::AudioEngine::getInstance()->calls()) {
+        if (call.file.empty()) continue;
+        ++sounds;
+        EXPECT_NE(call.path, "") << call.op << " " << call.file;
+    }
+    EXPECT_GT(sounds, 0u);
 }
 
 TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
