@@ -131,6 +131,7 @@ TEST_F(ResultTest, EveryOutcomeAppliedAndRouted) {
         {"cash 4 to 5 beaten", 1, 4, 0, true, 1, 5, 12, 4, "none", 0, true, false},
         {"cash 7 to 8", 1, 7, 0, false, 1, 8, 12, 4, "1 1 2 0 0", 3, true, false},
         {"cash 9 to 10", 1, 9, 0, false, 0, 10, 12, 4, "2 1 1 0 0", 9, true, false},
+        {"cash 9 to 10 beaten", 1, 9, 0, true, 1, 10, 12, 4, "none", 0, true, false},
         {"cash at 10", 1, 10, 0, false, 1, 10, 12, 4, "none", 0, false, false},
         // the boss comes instead of the level change
         {"cash at 5, mail read", 1, 5, 2, false, 1, 5, 12, 4, "3 2 3 0 0", 5, false, false},
@@ -141,6 +142,8 @@ TEST_F(ResultTest, EveryOutcomeAppliedAndRouted) {
         // give-ups: two levels down, at least 1; the story only at 1 or 2 the first time
         {"give up at 4", -1, 4, 0, false, 0, 2, 12, 0, "none", 10, false, true},
         {"give up at 3", -1, 3, 0, false, 1, 1, 12, 0, "none", 0, false, true},
+        {"give up at 2", -1, 2, 0, false, 0, 1, 12, 0, "none", 10, false, true},
+        {"give up at 5: no story", -1, 5, 0, false, 0, 3, 12, 0, "none", 0, false, true},
         {"give up at 6 with boss", -1, 6, 2, false, 0, 4, 12, 0, "none", 0, false, true},
         {"give up at 1: game over", -1, 1, 1, false, 0, 0, 12, 3, "none", 2, false, false},
     };
