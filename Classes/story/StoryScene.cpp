@@ -238,8 +238,7 @@ void StoryScene::leadOn() {
                 fadeTo(0.75f, RoomScene::createScene());
             break;
         case kShownEnding:
-            // The cross-promotion page's fade removes the record (gone already unless a new one
-            // was armed meanwhile, which cannot happen here).
+            // The fade of the cross-promotion page that closes the ending removes the record.
             Util::setBossBattleInfo(nullptr);
             fadeTo(0.75f, RoomScene::createScene());
             break;

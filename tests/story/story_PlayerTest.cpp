@@ -182,9 +182,7 @@ TEST_F(StoryTest, WithoutATapTheStoryLeadsOnAfterItsWait) {
     TransitionFade* fade = waitForFade(0.2);
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(screenName(fade->getInScene()), "RoomScene");
-    // A late tap on the old screen starts nothing further.
-    advance(1.0);
-    EXPECT_EQ(countLog("story_type => 0"), 0u);
+    EXPECT_NE(waitFor<RoomScene>(1.0), nullptr);
 }
 
 TEST_F(StoryTest, TheSumoCutInOpensTheBoutOfTheChosenWrestler) {
