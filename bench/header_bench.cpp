@@ -18,35 +18,12 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "SaveFileCounter.h"
 #include "shell/HeaderMenuLayer.h"
 
 using namespace engine;
 
 namespace {
-
-std::atomic<long> gMainDbOpens{0};
-sqlite3_vfs* gDefaultVfs = nullptr;
-sqlite3_vfs gCountingVfs;
-
-int countingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    if (flags & SQLITE_OPEN_MAIN_DB) ++gMainDbOpens;
-    return gDefaultVfs->xOpen(gDefaultVfs, name, file, flags, outFlags);
-}
-
-// Every call but the open goes straight to the default file system.
-void installCountingVfs() {
-    gDefaultVfs = sqlite3_vfs_find(nullptr);
-    gCountingVfs = *gDefaultVfs;
-    gCountingVfs.zName = "bars-counting";
-    gCountingVfs.pNext = nullptr;
-    gCountingVfs.xOpen = countingOpen;
-    sqlite3_vfs_register(&gCountingVfs, 1);
-}
-
-void removeCountingVfs() {
-    sqlite3_vfs_unregister(&gCountingVfs);
-    sqlite3_vfs_register(gDefaultVfs, 1);
-}
 
 // A fresh engine on the fixture assets with a registered player's save file; the day's checks
 // are done so the header builds only the bar.
@@ -83,7 +60,7 @@ void setUpEngine() {
 
 void BM_HeaderScreenSixtySeconds(benchmark::State& state) {
     setUpEngine();
-    installCountingVfs();
+    SaveFileCounter counter;
     const int frames = 60 * 60;
     double stepSeconds = 0;
     long reads = 0;
@@ -101,14 +78,13 @@ void BM_HeaderScreenSixtySeconds(benchmark::State& state) {
         d->step(0);
         state.ResumeTiming();
 
-        const long before = gMainDbOpens.load();
+        const long before = SaveFileCounter::opens();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) d->step(1.0f / 60);
         stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        reads += gMainDbOpens.load() - before;
+        reads += SaveFileCounter::opens() - before;
         ++runs;
     }
-    removeCountingVfs();
     state.counters["step_us"] = benchmark::Counter(stepSeconds * 1e6 / (static_cast<double>(runs) * frames));
     state.counters["store_reads_per_s"] = benchmark::Counter(static_cast<double>(reads) / (runs * 60.0));
     Director::resetForTests();

@@ -24,35 +24,13 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "SaveFileCounter.h"
 #include "home/RoomScene.h"
 #include "home/ZolvatResultScene.h"
 
 using namespace engine;
 
 namespace {
-
-std::atomic<long> gWeekDbOpens{0};
-sqlite3_vfs* gWeekDefaultVfs = nullptr;
-sqlite3_vfs gWeekCountingVfs;
-
-int weekCountingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    if (flags & SQLITE_OPEN_MAIN_DB) ++gWeekDbOpens;
-    return gWeekDefaultVfs->xOpen(gWeekDefaultVfs, name, file, flags, outFlags);
-}
-
-void installWeekCounter() {
-    gWeekDefaultVfs = sqlite3_vfs_find(nullptr);
-    gWeekCountingVfs = *gWeekDefaultVfs;
-    gWeekCountingVfs.zName = "home-counting";
-    gWeekCountingVfs.pNext = nullptr;
-    gWeekCountingVfs.xOpen = weekCountingOpen;
-    sqlite3_vfs_register(&gWeekCountingVfs, 1);
-}
-
-void removeWeekCounter() {
-    sqlite3_vfs_unregister(&gWeekCountingVfs);
-    sqlite3_vfs_register(gWeekDefaultVfs, 1);
-}
 
 Director* director() { return Director::getInstance(); }
 void frame() { director()->step(1.0f / 60); }
@@ -156,17 +134,16 @@ bool playWeek() {
 
 void BM_HomeGameWeek(benchmark::State& state) {
     setUpEngine();
-    installWeekCounter();
+    SaveFileCounter counter;
     long operations = 0;
     long weeks = 0;
     long failed = 0;
     for (auto _ : state) {
-        const long before = gWeekDbOpens.load();
+        const long before = SaveFileCounter::opens();
         if (!playWeek()) ++failed;
-        operations += gWeekDbOpens.load() - before;
+        operations += SaveFileCounter::opens() - before;
         ++weeks;
     }
-    removeWeekCounter();
     state.counters["store_ops_per_week"] = benchmark::Counter(static_cast<double>(operations) / weeks);
     state.counters["failed_weeks"] = benchmark::Counter(static_cast<double>(failed));
     Director::resetForTests();
