@@ -194,8 +194,15 @@ void TitleScene::onOwabiReply(bool failed, const std::string& body) {
         ready_ = true;
         return;
     }
+    // A gift amount that is negative, too large or no number is refused: nothing is paid or
+    // confirmed, so the server offers the gift again.
+    int wings = 0;
+    if (!ServerJson::readCount(gift.addpoint, "addpoint", wings)) {
+        ready_ = true;
+        return;
+    }
     // The gold wings go first; the confirmation's outcome does not change them.
-    Util::addGoldWing(std::atoi(gift.addpoint.c_str()));
+    Util::addGoldWing(wings);
     ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
                                 .field("uno", Util::getUserNo())
                                 .field("ono", std::atoi(gift.no.c_str()))

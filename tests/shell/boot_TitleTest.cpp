@@ -109,6 +109,10 @@ TEST_F(TitleTest, UnusableGiftRepliesPayNothing) {
         {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"addpoint\":\"3\"}]", 200},
         {"[not json", 200},
         {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"3\"}]", 500},
+        // Amounts that would take wings away, overflow, or are no number.
+        {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"-3\"}]", 200},
+        {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"99999999999\"}]", 200},
+        {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"3x\"}]", 200},
     };
     registerPlayer();
     Util::setGoldWing(5);
@@ -123,6 +127,7 @@ TEST_F(TitleTest, UnusableGiftRepliesPayNothing) {
     EXPECT_TRUE(server.requestsTo("/api/retowabi.php").empty());
     EXPECT_TRUE(hasLog("now maintenance"));
     EXPECT_TRUE(hasLog("no owabi"));
+    EXPECT_TRUE(hasLogContaining("bad number => addpoint"));
 }
 
 TEST_F(TitleTest, RepairDeletesTheDownloadedFilesAndStartsLoading) {
