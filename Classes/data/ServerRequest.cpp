@@ -24,7 +24,8 @@ void ServerReply::logMessage() const {
 }
 
 bool ServerReply::parse(rapidjson::Document& doc) const {
-    doc.Parse(text.c_str(), text.size());
+    // Iterative, so a reply nested arbitrarily deep is a parse error rather than a stack overflow.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         engine::log("parse error!!");
         return false;

@@ -295,3 +295,12 @@ TEST_F(ServerTest, TheCommittedSettingsFilesHoldPlaceholdersOnly) {
         EXPECT_EQ(AppSettings::textureKey(), (std::array<uint32_t, 4>{0, 0, 0, 0}));
     }
 }
+
+TEST(ServerReplyTest, DeeplyNestedReplyIsAParseErrorNotACrash) {
+    ServerReply reply;
+    reply.text = std::string(1000000, '[');
+    rapidjson::Document doc;
+    EXPECT_FALSE(reply.parse(doc));
+    reply.text = std::string(1000, '[') + std::string(1000, ']');
+    EXPECT_TRUE(reply.parse(doc));
+}
