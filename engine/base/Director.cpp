@@ -76,6 +76,28 @@ Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin
 
 bool Director::isSceneInStack(Scene* s) const { return std::find(stack_.begin(), stack_.end(), s) != stack_.end(); }
 
+namespace {
+bool holds(const Scene* scene, const Scene* s) {
+    if (!scene || !s) return false;
+    if (scene == s) return true;
+    auto* t = dynamic_cast<const TransitionScene*>(scene);
+    return t && (t->getInScene() == s || t->getOutScene() == s);
+}
+}  // namespace
+
+bool Director::isSceneIncoming(const Scene* s) const { return holds(switchingTo_, s); }
+
+bool Director::isSceneInUse(Scene* s) const {
+    if (isSceneInStack(s) || holds(switchingTo_, s)) return true;
+    return !switchingTo_ && holds(runningScene_, s);
+}
+
+void Director::dropPending(Scene* s) {
+    // Only a scene that never entered: the running one leaves at the switch.
+    if (s == runningScene_ || s->isRunning()) return;
+    s->cleanup();
+}
+
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
     scene->retain();
@@ -90,9 +112,11 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     scene->retain();
-    stack_.back()->release();
+    Scene* dropped = stack_.back();
     stack_.back() = scene;
     nextScene_ = scene;
+    if (dropped != scene) dropPending(dropped);
+    dropped->release();
 }
 
 void Director::pushScene(Scene* scene) {
@@ -106,14 +130,17 @@ void Director::popScene() {
     if (stack_.empty()) return;
     Scene* top = stack_.back();
     stack_.pop_back();
-    if (top != runningScene_ && top != nextScene_ && top->isRunning() == false) top->cleanup();
-    top->release();
     if (stack_.empty()) {
+        dropPending(top);
+        top->release();
         nextScene_ = nullptr;
         end();
         return;
     }
     nextScene_ = stack_.back();
+    // A covered scene left the stage when it was covered, a pushed one may never have entered.
+    dropPending(top);
+    top->release();
 }
 
 void Director::popToRootScene() {
@@ -151,9 +178,14 @@ void Director::setNextScene() {
     if (next == runningScene_) return;  // popping back onto the running scene changes nothing
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     next->retain();
+    switchingTo_ = next;
     if (Scene* old = runningScene_) {
-        // A transition takes the old scene over and lets it leave when it is done.
-        if (!nextIsTransition) {
+        auto* oldTransition = dynamic_cast<TransitionScene*>(old);
+        // A transition takes the old scene over and lets it leave when it is done. A change
+        // during a hand-over ends that one now: the scenes it holds leave, except what the new
+        // scene takes over.
+        const bool interrupted = oldTransition && next != oldTransition->getInScene();
+        if (!nextIsTransition || interrupted) {
             if (old->isRunning()) {
                 old->onExitTransitionDidStart();
                 old->onExit();
@@ -163,6 +195,7 @@ void Director::setNextScene() {
         runningScene_ = nullptr;
         old->release();
     }
+    switchingTo_ = nullptr;
     runningScene_ = next;
     if (!next->isRunning()) {
         next->onEnter();
@@ -174,6 +207,7 @@ void Director::purge() {
     if (purged_) return;
     purged_ = true;
     Scene* running = runningScene_;
+    runningScene_ = nullptr;  // nothing is in use any more: a hand-over's scenes go with it
     if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
@@ -185,10 +219,7 @@ void Director::purge() {
         if (s != running) s->cleanup();
         s->release();
     }
-    if (running) {
-        runningScene_ = nullptr;
-        running->release();
-    }
+    if (running) running->release();
     stack_.clear();
     nextScene_ = nullptr;
     animating_ = false;

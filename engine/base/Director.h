@@ -56,6 +56,13 @@ public:
     Scene* getNextScene() const { return nextScene_; }
     size_t getSceneStackSize() const { return stack_.size(); }
     bool isSceneInStack(Scene* s) const;
+    // True when the scene is the one being switched to, or is held by that hand-over.
+    bool isSceneIncoming(const Scene* s) const;
+    // True while the switch to exactly this scene runs.
+    bool isSwitchingTo(const Scene* s) const { return switchingTo_ && switchingTo_ == s; }
+    // True when the scene must not be cleaned up: in the stack, incoming, or (outside a switch)
+    // the running scene or held by the running hand-over.
+    bool isSceneInUse(Scene* s) const;
 
     // Frame loop control (background and foreground). The first step after a restart takes no time.
     void stopAnimation() { animating_ = false; }
@@ -86,6 +93,8 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    // Cleans up a scene that was requested but never came on stage.
+    void dropPending(Scene* s);
     void purge();
 
     GLView* view_ = nullptr;
@@ -96,6 +105,7 @@ private:
     std::vector<Scene*> stack_;  // retained
     Scene* runningScene_ = nullptr;  // retained
     Scene* nextScene_ = nullptr;     // not retained (it is in the stack)
+    Scene* switchingTo_ = nullptr;   // set while setNextScene runs
     bool ended_ = false;
     bool purged_ = false;
 

@@ -33,16 +33,27 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    if (out_ && out_->isRunning()) out_->onExit();
+    Director* d = Director::getInstance();
+    // The scene that goes on (the new one, or what a new hand-over takes over) stays on stage.
+    if (out_ && out_->isRunning() && !d->isSceneIncoming(out_)) out_->onExit();
     if (out_) out_->setVisible(true);
     in_->setVisible(true);
-    in_->onEnterTransitionDidFinish();
+    if (d->isSwitchingTo(in_)) {
+        in_->onEnterTransitionDidFinish();
+    } else if (d->isSceneIncoming(in_)) {
+        // a new hand-over takes it over
+    } else if (in_->isRunning()) {
+        in_->onExit();  // the hand-over was cut short by another change
+    }
 }
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    // The old scene goes with the hand-over unless the director still holds it (a push).
-    if (out_ && !Director::getInstance()->isSceneInStack(out_)) out_->cleanup();
+    // Both scenes go with the hand-over unless the director still holds them (a push, the
+    // finished hand-over's new scene, or what a new hand-over takes over).
+    Director* d = Director::getInstance();
+    if (out_ && !d->isSceneInUse(out_)) out_->cleanup();
+    if (in_ && !d->isSceneInUse(in_)) in_->cleanup();
 }
 
 void TransitionScene::advance(float dt) {

@@ -3,6 +3,7 @@
 
 #include "EngineTest.h"
 #include "engine/action/ActionInstant.h"
+#include "engine/action/ActionManager.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -69,10 +70,12 @@ TEST_F(DirectorTest, SceneChangeTakesEffectAtNextStepAndLastRequestWins) {
     codeAfterRequestRan = true;
     EXPECT_TRUE(codeAfterRequestRan);
     EXPECT_TRUE(a->isRunning());
-    EXPECT_EQ(events, (std::vector<std::string>{"b:built", "c:built"}));
+    // The dropped request's scene never comes on stage: it is cleaned up at once.
+    EXPECT_EQ(events, (std::vector<std::string>{"b:built", "c:built", "b:cleanup"}));
 
     step();
-    EXPECT_EQ(events, (std::vector<std::string>{"b:built", "c:built", "a:exit", "a:cleanup", "c:enter"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b:built", "c:built", "b:cleanup", "a:exit", "a:cleanup", "c:enter"}));
     EXPECT_FALSE(a->isRunning());
     EXPECT_TRUE(c->isRunning());
 }
@@ -325,4 +328,125 @@ TEST_F(DirectorTest, DisplayGivesDesignSizesWithExactFit) {
     Vec2 p = v->convertFromFrame(Vec2(540, 960));
     EXPECT_FLOAT_EQ(p.x, 160);
     EXPECT_FLOAT_EQ(p.y, 284);
+}
+
+// A change requested while a fade runs ends the hand-over at once: both scenes it held leave and
+// are cleaned up, so nothing of them runs on outside any scene.
+TEST_F(DirectorTest, ReplaceDuringAFadeEndsBothScenesItHeld) {
+    Probe* a = make("a");
+    RefPtr<Probe> keepA(a);
+    runScene(sceneWith(a));
+    Probe* b = make("b");
+    RefPtr<Probe> keepB(b);
+    int bTimer = 0, bAction = 0;
+    b->schedule([&](float) { ++bTimer; }, 0.1f, "t");
+    Node* mover = Node::create();
+    b->addChild(mover);
+    mover->runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(0.1f), CallFunc::create([&] { ++bAction; })})));
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, sceneWith(b)));
+    advance(0.3);
+    ASSERT_TRUE(b->isRunning());
+    Probe* c = make("c");
+    Director::getInstance()->replaceScene(sceneWith(c));
+    step();
+    EXPECT_TRUE(c->isRunning());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    for (const char* e : {"a:exit", "a:cleanup", "b:exit", "b:cleanup"})
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
+    const int timerThen = bTimer, actionThen = bAction;
+    advance(1.0);
+    EXPECT_EQ(bTimer, timerThen);
+    EXPECT_EQ(bAction, actionThen);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(DirectorTest, FadeOverARunningFadeLetsTheFirstOldSceneLeave) {
+    Probe* a = make("a");
+    RefPtr<Probe> keepA(a);
+    runScene(sceneWith(a));
+    int aTimer = 0;
+    a->schedule([&](float) { ++aTimer; }, 0.1f, "t");
+    Probe* b = make("b");
+    RefPtr<Probe> keepB(b);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, sceneWith(b)));
+    advance(0.3);
+    Probe* c = make("c");
+    Scene* sc = sceneWith(c);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, sc));
+    advance(1.2);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), sc);
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    for (const char* e : {"a:exit", "a:cleanup", "b:exit", "b:cleanup"})
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
+    const int then = aTimer;
+    advance(1.0);
+    EXPECT_EQ(aTimer, then);
+}
+
+// A scene that never came on stage (dropped by a later request or popped before the switch)
+// is cleaned up: its actions no longer keep its nodes alive.
+TEST_F(DirectorTest, ScenesDroppedBeforeTheSwitchAreCleanedUp) {
+    Probe* a = make("a");
+    runScene(sceneWith(a));
+    Director* d = Director::getInstance();
+    const long before = Ref::liveCount();
+    {
+        Probe* b = make("b");
+        b->runAction(Sequence::create(DelayTime::create(5.0f), CallFunc::create([] {})));
+        d->replaceScene(sceneWith(b));
+        d->replaceScene(sceneWith(make("c")));
+        step();
+    }
+    {
+        Probe* e = make("e");
+        e->runAction(Sequence::create(DelayTime::create(5.0f), CallFunc::create([] {})));
+        d->pushScene(sceneWith(e));
+        d->popScene();
+        step();
+    }
+    {
+        d->pushScene(sceneWith(make("f")));
+        step();
+        d->pushScene(sceneWith(make("g")));
+        step();
+        d->popScene();
+        d->popScene();
+        step();
+    }
+    for (const char* ev : {"b:cleanup", "e:cleanup", "f:cleanup", "g:cleanup"})
+        EXPECT_NE(std::find(events.begin(), events.end(), ev), events.end()) << ev;
+    EXPECT_EQ(d->getActionManager()->getNumberOfRunningActions(), 0u);
+    EXPECT_LE(Ref::liveCount(), before + 3) << "only c's scene and probe are left";
+}
+
+// Push with a fade, pop back during it and after it: the covered scene comes back with its timers.
+TEST_F(DirectorTest, PushedFadePoppedDuringAndAfterTheHandOver) {
+    Probe* a = make("a");
+    RefPtr<Probe> keepA(a);
+    Scene* sa = sceneWith(a);
+    runScene(sa);
+    int ticks = 0;
+    a->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+    Director* d = Director::getInstance();
+    for (double popAfter : {0.3, 1.2}) {
+        Probe* b = make("b");
+        RefPtr<Probe> keepB(b);
+        d->pushScene(TransitionFade::create(1.0f, sceneWith(b)));
+        advance(popAfter);
+        EXPECT_TRUE(b->isRunning()) << popAfter;
+        d->popScene();
+        step();
+        EXPECT_EQ(d->getRunningScene(), sa) << popAfter;
+        EXPECT_TRUE(a->isRunning()) << popAfter;
+        EXPECT_TRUE(sa->isVisible()) << popAfter;
+        EXPECT_FALSE(b->isRunning()) << popAfter;
+        EXPECT_EQ(d->getSceneStackSize(), 1u);
+        const int then = ticks;
+        step();
+        EXPECT_EQ(ticks, then + 1) << popAfter;
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "b:cleanup"), 2);
 }
