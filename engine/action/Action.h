@@ -13,6 +13,9 @@ public:
 
     virtual void startWithTarget(Node* target);
     virtual void stop();
+    // Called when the action is removed before its end: it and every action inside it let go of
+    // the target, so a timeline stopped from its own callback runs nothing more.
+    virtual void detach() { target_ = nullptr; }
     virtual bool isDone() const;
     // dt in seconds.
     virtual void step(float dt);

@@ -43,6 +43,11 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
+void ActionEase::detach() {
+    inner_->detach();
+    ActionInterval::detach();
+}
+
 void ActionEase::update(float t) { inner_->update(t >= 1.0f ? 1.0f : (t <= 0.0f ? 0.0f : ease(t))); }
 
 #define ENGINE_DEFINE_EASE(Name, body)                      \

@@ -9,6 +9,7 @@ public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detach() override;
     void update(float t) override;
     ActionInterval* getInnerAction() const { return inner_; }
 

@@ -49,6 +49,11 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::detach() {
+    for (auto* a : actions_) a->detach();
+    ActionInterval::detach();
+}
+
 void Sequence::update(float t) {
     const double now = t >= 1.0f ? duration_ : t * static_cast<double>(duration_);
     while (true) {
@@ -103,6 +108,11 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+void Spawn::detach() {
+    for (auto* a : actions_) a->detach();
+    ActionInterval::detach();
+}
+
 void Spawn::update(float t) {
     const double now = t >= 1.0f ? duration_ : t * static_cast<double>(duration_);
     for (size_t i = 0; i < actions_.size(); ++i) {
@@ -143,6 +153,11 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
+void Repeat::detach() {
+    inner_->detach();
+    ActionInterval::detach();
+}
+
 void Repeat::update(float t) {
     const double pos = t >= 1.0f ? times_ : t * static_cast<double>(times_);
     while (total_ < times_ && (t >= 1.0f || pos + 1e-7 >= total_ + 1.0)) {
@@ -171,6 +186,11 @@ RepeatForever::~RepeatForever() {
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);
+}
+
+void RepeatForever::detach() {
+    inner_->detach();
+    ActionInterval::detach();
 }
 
 void RepeatForever::step(float dt) {

@@ -19,6 +19,7 @@ public:
     ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detach() override;
     void update(float t) override;
 
 private:
@@ -41,6 +42,7 @@ public:
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detach() override;
     void update(float t) override;
 
 private:
@@ -54,6 +56,7 @@ public:
     ~Repeat() override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void detach() override;
     void update(float t) override;
     bool isDone() const override { return total_ >= times_; }
 
@@ -68,6 +71,7 @@ public:
     static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
+    void detach() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     ActionInterval* getInnerAction() const { return inner_; }

@@ -27,6 +27,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
     if (!action || !action->isManaged()) return;
     action->setManaged(false);
+    action->detach();
     auto it = perTarget_.find(action->getOriginalTarget());
     if (it != perTarget_.end() && --it->second == 0) {
         perTarget_.erase(it);
