@@ -89,6 +89,12 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         child->onExit();
     }
     if (cleanup) child->cleanup();
+    // The exit and cleanup steps may have added or removed siblings: find the child again.
+    if (index >= children_.size() || children_[index] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;  // already detached by its own exit step
+        index = static_cast<size_t>(it - children_.begin());
+    }
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<long>(index));
     child->release();

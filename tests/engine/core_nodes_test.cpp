@@ -429,3 +429,44 @@ TEST_F(NodesTest, FixedPriorityAndAvailabilityAndTouchHistory) {
     EXPECT_EQ(previous, Vec2(20, 10));
     EXPECT_EQ(location, Vec2(30, 10));
 }
+
+namespace {
+// A node whose exit step removes a sibling (a panel taking its blocker with it).
+class TakesSiblingAlong : public Node {
+public:
+    static TakesSiblingAlong* create(Node* sibling) {
+        auto* n = new TakesSiblingAlong();
+        n->init();
+        n->sibling_ = sibling;
+        n->autorelease();
+        return n;
+    }
+    void onExit() override {
+        Node::onExit();
+        if (sibling_) sibling_->removeFromParent();
+        sibling_ = nullptr;
+    }
+    Node* sibling_ = nullptr;
+};
+}  // namespace
+
+TEST_F(NodesTest, RemovalThatRemovesASiblingOnExitDetachesTheRightChildren) {
+    for (bool all : {false, true}) {
+        Node* parent = Node::create();
+        layer->addChild(parent);
+        Node* first = Node::create();
+        parent->addChild(first, 0, 1);
+        Node* leaver = TakesSiblingAlong::create(first);
+        parent->addChild(leaver, 0, 2);
+        Node* last = Node::create();
+        parent->addChild(last, 0, 3);
+        RefPtr<Node> keepLast(last);
+        if (all) parent->removeAllChildren();
+        else parent->removeChild(leaver);
+        EXPECT_EQ(parent->getChildByTag(1), nullptr) << all;
+        EXPECT_EQ(parent->getChildByTag(2), nullptr) << all;
+        EXPECT_EQ(parent->getChildByTag(3) != nullptr, !all) << all;
+        EXPECT_EQ(last->getParent() != nullptr, !all) << all;
+        EXPECT_EQ(parent->getChildrenCount(), all ? 0u : 1u) << all;
+    }
+}
