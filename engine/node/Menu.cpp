@@ -167,10 +167,18 @@ void Menu::addChild(Node* child, int z, const std::string& name) {
     Layer::addChild(child, z, name);
 }
 
+Menu::~Menu() { setSelectedItem(nullptr); }
+
+void Menu::setSelectedItem(MenuItem* item) {
+    if (item) item->retain();
+    if (selectedItem_) selectedItem_->release();
+    selectedItem_ = item;
+}
+
 void Menu::onExit() {
     if (tracking_) {
         if (selectedItem_) selectedItem_->unselected();
-        selectedItem_ = nullptr;
+        setSelectedItem(nullptr);
         tracking_ = false;
     }
     Layer::onExit();
@@ -190,7 +198,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
     if (tracking_ || !enabled_ || !isVisibleInTree()) return false;
-    selectedItem_ = itemForTouch(touch);
+    setSelectedItem(itemForTouch(touch));
     if (!selectedItem_) return false;
     selectedItem_->selected();
     tracking_ = true;
@@ -202,21 +210,22 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
     MenuItem* current = itemForTouch(touch);
     if (current == selectedItem_) return;
     if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = current;
+    setSelectedItem(current);
     if (selectedItem_) selectedItem_->selected();
 }
 
 void Menu::onTouchEnded(Touch* touch, Event*) {
     if (!tracking_) return;
     tracking_ = false;
-    MenuItem* item = selectedItem_;
-    selectedItem_ = nullptr;
+    RefPtr<MenuItem> item(selectedItem_);
+    setSelectedItem(nullptr);
     if (!item) return;
     item->unselected();
-    // The item may have been hidden or disabled while pressed, or the menu hidden.
+    // The item may have been removed, hidden or disabled while pressed, or the menu hidden; and
+    // only a release on the item fires it (the release may come without a move before it).
     if (item->getParent() != this || !item->isVisible() || !item->isEnabled() || !enabled_ || !isVisibleInTree())
         return;
-    (void)touch;
+    if (itemForTouch(touch) != item.get()) return;
     retain();
     item->activate();
     release();
@@ -226,7 +235,7 @@ void Menu::onTouchCancelled(Touch*, Event*) {
     if (!tracking_) return;
     tracking_ = false;
     if (selectedItem_) selectedItem_->unselected();
-    selectedItem_ = nullptr;
+    setSelectedItem(nullptr);
 }
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {

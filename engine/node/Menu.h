@@ -87,9 +87,12 @@ public:
     void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
     void alignItemsHorizontallyWithPadding(float padding);
     void onExit() override;
+    ~Menu() override;
 
 protected:
     Menu() = default;
+    // The pressed item is retained while the touch lasts: it may be removed meanwhile.
+    void setSelectedItem(MenuItem* item);
     MenuItem* itemForTouch(const Touch* touch) const;
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
@@ -98,7 +101,7 @@ protected:
 
     bool enabled_ = true;
     bool tracking_ = false;
-    MenuItem* selectedItem_ = nullptr;
+    MenuItem* selectedItem_ = nullptr;  // retained
 };
 
 }  // namespace engine

@@ -470,3 +470,39 @@ TEST_F(NodesTest, RemovalThatRemovesASiblingOnExitDetachesTheRightChildren) {
         EXPECT_EQ(parent->getChildrenCount(), all ? 0u : 1u) << all;
     }
 }
+
+// The release decides: a press released off the item (with no move in between) does not fire,
+// and an item removed from its menu while pressed is let go safely.
+TEST_F(NodesTest, MenuReleaseOffTheItemOrAfterItsRemovalDoesNotFire) {
+    int fired = 0;
+    auto makeItem = [&] {
+        return MenuItemSprite::create(Sprite::create("test_box.png"), Sprite::create("test_box.png"),
+                                      [&](Ref*) { ++fired; });
+    };
+    MenuItemSprite* item = makeItem();
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2(160, 284));
+    layer->addChild(menu);
+    const Vec2 at(160, 284);
+
+    touchDown(at);
+    touchUp(Vec2(5, 5));
+    EXPECT_EQ(fired, 0);
+
+    touchDown(at);
+    menu->removeChild(item);  // freed while pressed
+    step();
+    touchUp(at);
+    EXPECT_EQ(fired, 0);
+
+    MenuItemSprite* again = makeItem();
+    menu->addChild(again);
+    touchDown(at);
+    menu->removeAllChildren();
+    step();
+    touchUp(at);
+    EXPECT_EQ(fired, 0);
+    menu->addChild(makeItem());
+    tap(at);
+    EXPECT_EQ(fired, 1);
+}
