@@ -450,3 +450,19 @@ TEST_F(DirectorTest, PushedFadePoppedDuringAndAfterTheHandOver) {
     }
     EXPECT_EQ(std::count(events.begin(), events.end(), "b:cleanup"), 2);
 }
+
+TEST_F(DirectorTest, EndDuringAFadeLeavesAndCleansUpBothScenes) {
+    Probe* a = make("a");
+    RefPtr<Probe> keepA(a);
+    runScene(sceneWith(a));
+    Probe* b = make("b");
+    RefPtr<Probe> keepB(b);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, sceneWith(b)));
+    advance(0.3);
+    Director::getInstance()->end();
+    step();
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    for (const char* e : {"a:exit", "a:cleanup", "b:exit", "b:cleanup"})
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
+}
