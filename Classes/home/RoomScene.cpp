@@ -100,21 +100,9 @@ void addMenu(Node* panel, const std::vector<MenuItem*>& items, const Vec2& at, b
 
 // --- Construction -----------------------------------------------------------------------------
 
-Scene* RoomScene::createScene() {
-    Scene* scene = Scene::create();
-    if (RoomScene* layer = RoomScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* RoomScene::createScene() { return createSceneWith<RoomScene>(); }
 
-RoomScene* RoomScene::create() {
-    auto* layer = new RoomScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+RoomScene* RoomScene::create() { return createNode<RoomScene>(); }
 
 RoomScene::~RoomScene() {
     if (AppPlatform::getAdMovieDelegate() == this) AppPlatform::setAdMovieDelegate(nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/AdMovieDelegate.h"
+#include "engine/base/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
@@ -131,6 +132,7 @@ public:
 
 protected:
     RoomScene() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     std::string text(int id) const;

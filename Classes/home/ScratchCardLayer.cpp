@@ -29,15 +29,7 @@ const char* kSheet = "scratch.plist";
 constexpr const char* kResultDelayKey = "showResult";
 }  // namespace
 
-ScratchCardLayer* ScratchCardLayer::create() {
-    auto* layer = new ScratchCardLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ScratchCardLayer* ScratchCardLayer::create() { return createNode<ScratchCardLayer>(); }
 
 ScratchCardLayer::~ScratchCardLayer() = default;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 class ScratchLayer;
@@ -44,6 +45,7 @@ public:
 
 protected:
     ScratchCardLayer() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     void countScratches();

@@ -11,15 +11,7 @@
 
 using namespace engine;
 
-ScratchLayer* ScratchLayer::create() {
-    auto* layer = new ScratchLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ScratchLayer* ScratchLayer::create() { return createNode<ScratchLayer>(); }
 
 ScratchLayer::~ScratchLayer() {
     if (brush_) brush_->release();

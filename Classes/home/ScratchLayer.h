@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ public:
 
 protected:
     ScratchLayer() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     bool onTouchBegan(const engine::Vec2& worldPoint);

@@ -52,21 +52,9 @@ int bossStatus() {
 
 }  // namespace
 
-Scene* ZolvatResultScene::createScene() {
-    Scene* scene = Scene::create();
-    if (ZolvatResultScene* layer = ZolvatResultScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* ZolvatResultScene::createScene() { return createSceneWith<ZolvatResultScene>(); }
 
-ZolvatResultScene* ZolvatResultScene::create() {
-    auto* layer = new ZolvatResultScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ZolvatResultScene* ZolvatResultScene::create() { return createNode<ZolvatResultScene>(); }
 
 ZolvatResultScene::~ZolvatResultScene() = default;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
@@ -51,6 +52,7 @@ public:
 
 protected:
     ZolvatResultScene() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     std::string text(int id) const;

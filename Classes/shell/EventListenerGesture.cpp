@@ -14,15 +14,7 @@ const char* const kPollKey = "_updateInTouch";
 constexpr float kPollInterval = 0.05f;
 }  // namespace
 
-EventListenerGesture* EventListenerGesture::create() {
-    auto* listener = new EventListenerGesture();
-    if (listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
-}
+EventListenerGesture* EventListenerGesture::create() { return createNode<EventListenerGesture>(); }
 
 bool EventListenerGesture::init() {
     onTouchBegan = [this](Touch* touch, Event*) { return touchBegan(touch); };

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/base/Create.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Types.h"
 
@@ -34,6 +35,7 @@ public:
 
 protected:
     EventListenerGesture() = default;
+    template <class U> friend U* engine::createNode();
     ~EventListenerGesture() override;
 
 private:

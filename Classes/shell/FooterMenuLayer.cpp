@@ -52,15 +52,7 @@ bool workFinished() {
 
 }  // namespace
 
-FooterMenuLayer* FooterMenuLayer::create() {
-    auto* footer = new FooterMenuLayer();
-    if (footer->init()) {
-        footer->autorelease();
-        return footer;
-    }
-    delete footer;
-    return nullptr;
-}
+FooterMenuLayer* FooterMenuLayer::create() { return createNode<FooterMenuLayer>(); }
 
 FooterMenuLayer::~FooterMenuLayer() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ public:
 
 protected:
     FooterMenuLayer() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     void onButton(int index, engine::MenuItemSprite* button);

@@ -14,15 +14,7 @@ using namespace engine;
 
 using namespace PopupParts;
 
-GoldWingAskLayer* GoldWingAskLayer::create() {
-    auto* layer = new GoldWingAskLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+GoldWingAskLayer* GoldWingAskLayer::create() { return createNode<GoldWingAskLayer>(); }
 
 GoldWingAskLayer::~GoldWingAskLayer() = default;
 

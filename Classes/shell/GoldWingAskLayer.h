@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
 
@@ -24,6 +25,7 @@ public:
 
 protected:
     GoldWingAskLayer() = default;
+    template <class U> friend U* engine::createNode();
     ~GoldWingAskLayer() override;
 
 private:

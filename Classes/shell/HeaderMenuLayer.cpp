@@ -140,15 +140,7 @@ HeaderMenuLayer::HeaderMenuLayer()
 
 HeaderMenuLayer::~HeaderMenuLayer() = default;
 
-HeaderMenuLayer* HeaderMenuLayer::create() {
-    auto* header = new HeaderMenuLayer();
-    if (header->init()) {
-        header->autorelease();
-        return header;
-    }
-    delete header;
-    return nullptr;
-}
+HeaderMenuLayer* HeaderMenuLayer::create() { return createNode<HeaderMenuLayer>(); }
 
 std::string HeaderMenuLayer::text(int id) const {
     auto it = texts_.find(id);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ public:
 
 protected:
     HeaderMenuLayer();
+    template <class U> friend U* engine::createNode();
 
 private:
     std::string text(int id) const;

@@ -39,15 +39,7 @@ void backToRoom() {
 
 }  // namespace
 
-ItemSelectLayer* ItemSelectLayer::create() {
-    auto* layer = new ItemSelectLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ItemSelectLayer* ItemSelectLayer::create() { return createNode<ItemSelectLayer>(); }
 
 ItemSelectLayer::~ItemSelectLayer() = default;
 

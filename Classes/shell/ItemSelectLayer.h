@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ public:
 
 protected:
     ItemSelectLayer() = default;
+    template <class U> friend U* engine::createNode();
     ~ItemSelectLayer() override;
 
 private:

@@ -81,21 +81,9 @@ bool parseUserNumber(const std::string& body, int* userNo) {
 int LoadingScene::getUpdateFailCount() { return g_updateFailCount; }
 void LoadingScene::setUpdateFailCount(int count) { g_updateFailCount = count; }
 
-Scene* LoadingScene::createScene() {
-    Scene* scene = Scene::create();
-    if (LoadingScene* layer = LoadingScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* LoadingScene::createScene() { return createSceneWith<LoadingScene>(); }
 
-LoadingScene* LoadingScene::create() {
-    auto* layer = new LoadingScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+LoadingScene* LoadingScene::create() { return createNode<LoadingScene>(); }
 
 LoadingScene::~LoadingScene() {
     if (updateListener_) updateListener_->release();

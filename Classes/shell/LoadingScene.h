@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -58,6 +59,7 @@ public:
 
 protected:
     LoadingScene() = default;
+    template <class U> friend U* engine::createNode();
     ~LoadingScene() override;
 
 private:

@@ -91,15 +91,7 @@ const std::vector<TutorialStep>& tutorialSteps() {
 
 }  // namespace
 
-MessageLayer* MessageLayer::create() {
-    auto* layer = new MessageLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+MessageLayer* MessageLayer::create() { return createNode<MessageLayer>(); }
 
 MessageLayer::~MessageLayer() = default;
 

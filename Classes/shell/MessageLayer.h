@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 // The message window of the first-time help: shows a tutorial step's lines one after another
@@ -41,6 +42,7 @@ public:
 
 protected:
     MessageLayer() = default;
+    template <class U> friend U* engine::createNode();
     ~MessageLayer() override;
 
 private:

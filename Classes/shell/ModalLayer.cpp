@@ -5,15 +5,7 @@
 
 using namespace engine;
 
-ModalLayer* ModalLayer::create() {
-    auto* layer = new ModalLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ModalLayer* ModalLayer::create() { return createNode<ModalLayer>(); }
 
 bool ModalLayer::init() {
     if (!Layer::init()) return false;

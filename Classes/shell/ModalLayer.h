@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
 
@@ -25,6 +26,7 @@ public:
 
 protected:
     ModalLayer() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     bool touchRemove_ = false;

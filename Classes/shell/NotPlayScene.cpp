@@ -5,21 +5,9 @@
 
 using namespace engine;
 
-Scene* NotPlayScene::createScene() {
-    Scene* scene = Scene::create();
-    if (NotPlayScene* layer = NotPlayScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* NotPlayScene::createScene() { return createSceneWith<NotPlayScene>(); }
 
-NotPlayScene* NotPlayScene::create() {
-    auto* layer = new NotPlayScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+NotPlayScene* NotPlayScene::create() { return createNode<NotPlayScene>(); }
 
 bool NotPlayScene::init() {
     if (!Layer::init()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -12,4 +13,5 @@ public:
 
 protected:
     NotPlayScene() = default;
+    template <class U> friend U* engine::createNode();
 };

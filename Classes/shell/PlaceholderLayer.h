@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {
@@ -27,11 +28,5 @@ protected:
 // The factory every placeholder uses: new, set-up, auto-release; null when set-up fails.
 template <class T>
 T* createPlaceholder() {
-    T* layer = new T();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createNode<T>();
 }

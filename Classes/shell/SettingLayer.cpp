@@ -49,15 +49,7 @@ void push(Scene* scene) {
 
 }  // namespace
 
-SettingLayer* SettingLayer::create() {
-    auto* layer = new SettingLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SettingLayer* SettingLayer::create() { return createNode<SettingLayer>(); }
 
 SettingLayer::~SettingLayer() = default;
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ public:
 
 protected:
     SettingLayer() = default;
+    template <class U> friend U* engine::createNode();
     ~SettingLayer() override;
 
 private:

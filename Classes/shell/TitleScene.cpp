@@ -92,21 +92,9 @@ bool readOwabi(const std::string& body, Owabi* gift) {
 
 }  // namespace
 
-Scene* TitleScene::createScene() {
-    Scene* scene = Scene::create();
-    if (TitleScene* layer = TitleScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* TitleScene::createScene() { return createSceneWith<TitleScene>(); }
 
-TitleScene* TitleScene::create() {
-    auto* layer = new TitleScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+TitleScene* TitleScene::create() { return createNode<TitleScene>(); }
 
 bool TitleScene::init() {
     if (!Layer::init()) return false;

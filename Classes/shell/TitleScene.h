@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -31,6 +32,7 @@ public:
 
 protected:
     TitleScene() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     std::string text(int textNo) const;

@@ -15,21 +15,9 @@
 
 using namespace engine;
 
-Scene* EpisodeEventScene::createScene() {
-    Scene* scene = Scene::create();
-    if (EpisodeEventScene* layer = EpisodeEventScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* EpisodeEventScene::createScene() { return createSceneWith<EpisodeEventScene>(); }
 
-EpisodeEventScene* EpisodeEventScene::create() {
-    auto* layer = new EpisodeEventScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+EpisodeEventScene* EpisodeEventScene::create() { return createNode<EpisodeEventScene>(); }
 
 bool EpisodeEventScene::init() {
     if (!Layer::init()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -22,6 +23,7 @@ public:
 
 protected:
     EpisodeEventScene() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     bool finished_ = false;

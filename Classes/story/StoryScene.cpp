@@ -57,21 +57,9 @@ void writeBossStatus(int status) {
 
 }  // namespace
 
-Scene* StoryScene::createScene() {
-    Scene* scene = Scene::create();
-    if (StoryScene* layer = StoryScene::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* StoryScene::createScene() { return createSceneWith<StoryScene>(); }
 
-StoryScene* StoryScene::create() {
-    auto* layer = new StoryScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StoryScene* StoryScene::create() { return createNode<StoryScene>(); }
 
 bool StoryScene::init() {
     if (!Layer::init()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 
@@ -32,6 +33,7 @@ public:
 
 protected:
     StoryScene() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
     void startStory();
