@@ -25,6 +25,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
 #include "shell/ModalLayer.h"
+#include "shell/PopupParts.h"
 #include "shell/TitleScene.h"
 
 using namespace engine;
@@ -114,15 +115,7 @@ bool LoadingScene::init() {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    if (title) {
-        char version[128];
-        std::snprintf(version, sizeof version, "ver.%s", AppPlatform::getAppVer().c_str());
-        Label* label = Label::createWithSystemFont(version, kSystemFontBold, 15);
-        label->setTextColor(Color4B::BLACK);
-        label->setAlignment(TextHAlignment::CENTER);
-        label->setPosition(Vec2(win.width - label->getContentSize().width / 2 - 5, 70));
-        title->addChild(label, 6, TAG_VERSION);
-    }
+    if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
 
     Label* status = Label::createWithSystemFont(text(1), kSystemFontBold, 20);
     status->setTextColor(Color4B::BLACK);

@@ -1,5 +1,8 @@
 #include "shell/PopupParts.h"
 
+#include <cstdio>
+
+#include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -47,6 +50,16 @@ void slideTo(Node* panel, float y, std::function<void()> done) {
         return;
     }
     panel->runAction(Sequence::create(move, CallFunc::create(std::move(done))));
+}
+
+void addVersionLabel(Node* title, float winWidth, int tag) {
+    char version[128];
+    std::snprintf(version, sizeof version, "ver.%s", AppPlatform::getAppVer().c_str());
+    Label* label = Label::createWithSystemFont(version, "HiraKakuProN-W6", 15);
+    label->setTextColor(Color4B::BLACK);
+    label->setAlignment(TextHAlignment::CENTER);
+    label->setPosition(Vec2(winWidth - label->getContentSize().width / 2 - 5, 70));
+    title->addChild(label, 6, tag);
 }
 
 }  // namespace PopupParts

@@ -26,6 +26,7 @@
 #include "home/RoomScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/ModalLayer.h"
+#include "shell/PopupParts.h"
 #include "story/StoryScene.h"
 
 using namespace engine;
@@ -124,15 +125,7 @@ bool TitleScene::init() {
     listener->onTouchCancelled = [](Touch*, Event*) {};
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    if (title) {
-        char version[128];
-        std::snprintf(version, sizeof version, "ver.%s", AppPlatform::getAppVer().c_str());
-        Label* label = Label::createWithSystemFont(version, kSystemFontBold, 15);
-        label->setTextColor(Color4B::BLACK);
-        label->setAlignment(TextHAlignment::CENTER);
-        label->setPosition(Vec2(win.width - label->getContentSize().width / 2 - 5, 70));
-        title->addChild(label, 6, TAG_VERSION);
-    }
+    if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
 
     if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
         prompt->setTextColor(Color4B::BLACK);
