@@ -1,5 +1,6 @@
 #include "engine/node/Texture.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -33,9 +34,15 @@ bool TextureCache::readPngSize(const std::string& fullPath, int& width, int& hei
     std::fclose(f);
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (n < 24 || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-    width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
-    height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
-    return width > 0 && height > 0;
+    auto be32 = [](const unsigned char* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    };
+    // The format allows at most 2^31 - 1 in either side; a larger value is a damaged file.
+    const uint32_t w = be32(h + 16), hh = be32(h + 20);
+    if (w == 0 || hh == 0 || w > 0x7fffffffu || hh > 0x7fffffffu) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(hh);
+    return true;
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {

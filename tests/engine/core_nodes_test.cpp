@@ -506,3 +506,15 @@ TEST_F(NodesTest, MenuReleaseOffTheItemOrAfterItsRemovalDoesNotFire) {
     tap(at);
     EXPECT_EQ(fired, 1);
 }
+
+// A damaged picture whose header gives a size beyond the format's limit is refused.
+TEST_F(NodesTest, PictureWithAnOutOfRangeSizeIsRefused) {
+    const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                      'I', 'H', 'D', 'R', 0xff, 0xff, 0xff, 0xf0, 0x80, 0, 0, 1};
+    const std::string path = writablePath() + "huge.png";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header, 1, sizeof header, f);
+    std::fclose(f);
+    EXPECT_EQ(Sprite::create(path), nullptr);
+}
