@@ -23,6 +23,7 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
+#include "home/StageCurtains.h"
 #include "home/ZolvatResultScene.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
@@ -683,30 +684,8 @@ void RoomScene::checkWifeForceWork(float) {
 void RoomScene::showBossMail() {
     if (bossMailStarted_) return;
     bossMailStarted_ = true;
-    ModalLayer* cover = ModalLayer::create();
-    cover->setBackgroundOpacity(0);
-    cover->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
-    cover->setTag(kTagCurtains);
-    addChild(cover);
-
-    Util::setBackgroundMusic("");
-    if (Util::isSE()) AudioEngine::getInstance()->playEffect("hyoushigi3.mp3");
-
-    Sprite* left = pictureSprite("maku.png");
-    const float cw = left->getContentSize().width;
-    const float y = visibleSize_.height / 2;
-    left->setPosition(Vec2(-cw / 2, y));
-    cover->addChild(left);
-    left->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, Vec2(visibleSize_.width / 2 - cw / 2, y)),
-                                     DelayTime::create(0.1f), CallFunc::create([]() {
-                                         Director::getInstance()->replaceScene(StoryScene::createScene());
-                                     }),
-                                     nullptr));
-    Sprite* right = pictureSprite("maku.png");
-    right->setPosition(Vec2(visibleSize_.width + cw / 2, y));
-    cover->addChild(right);
-    right->runAction(Sequence::create(DelayTime::create(0.5f),
-                                      MoveTo::create(0.5f, Vec2(visibleSize_.width / 2 + cw / 2, y)), nullptr));
+    StageCurtains::close(this, kTagCurtains, visibleSize_,
+                         [] { Director::getInstance()->replaceScene(StoryScene::createScene()); });
 }
 
 // --- Visitors ---------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "engine/platform/UserDefault.h"
 #include "home/BossBattleInfo.h"
 #include "home/RoomScene.h"
+#include "home/StageCurtains.h"
 #include "shell/LabelRPG.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
@@ -402,39 +403,11 @@ void ZolvatResultScene::setBossInfo() {
 }
 
 void ZolvatResultScene::showBossCome() {
-    Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    ModalLayer* cover = ModalLayer::create();
-    cover->setBackgroundOpacity(0);
-    cover->setPosition(Vec2(visible.width / 2, visible.height / 2));
-    cover->setTag(kTagCurtains);
-    addChild(cover);
-
-    Util::setBackgroundMusic("");
-    if (Util::isSE()) AudioEngine::getInstance()->playEffect("hyoushigi3.mp3");
-
-    Sprite* left = Sprite::create("maku.png");
-    Sprite* right = Sprite::create("maku.png");
-    if (!left || !right) {
-        engine::log("picture missing => %s", "maku.png");
-        left = Sprite::create();
-        right = Sprite::create();
-    }
-    const float cw = left->getContentSize().width;
-    const float y = visible.height / 2;
-    left->setPosition(Vec2(-cw / 2, y));
-    cover->addChild(left);
-    left->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, Vec2(visible.width / 2 - cw / 2, y)),
-                                     DelayTime::create(0.1f), CallFunc::create([]() {
-                                         keys()->setIntegerForKey("story_type", 5);
-                                         keys()->flush();
-                                         Director::getInstance()->replaceScene(StoryScene::createScene());
-                                     }),
-                                     nullptr));
-    right->setPosition(Vec2(visible.width + cw / 2, y));
-    cover->addChild(right);
-    right->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, Vec2(visible.width / 2 + cw / 2, y)),
-                                      nullptr));
+    StageCurtains::close(this, kTagCurtains, Director::getInstance()->getVisibleSize(), [] {
+        keys()->setIntegerForKey("story_type", 5);
+        keys()->flush();
+        Director::getInstance()->replaceScene(StoryScene::createScene());
+    });
 }
 
 // --- History upload ---------------------------------------------------------------------------
