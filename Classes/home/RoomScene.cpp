@@ -601,18 +601,23 @@ void RoomScene::closePopup(std::function<void()> after, bool removeModal) {
 }
 
 void RoomScene::showMessagePopup(const std::string& line, const Color3B& colour) {
+    showLinePopup(line, Color4B(colour.r, colour.g, colour.b, 255), [this]() { checkTalkQue(); });
+}
+
+// One left-aligned line and an OK that slides the popup out, removes it and runs next.
+void RoomScene::showLinePopup(const std::string& line, const Color4B& colour, std::function<void()> next) {
     Node* bg = background();
     if (!bg) return;
     Node* panel = openPopup(1.5f, 1.0f, -1, 1, bg->getContentSize().height / 2);
     if (!panel) return;
     const Size ps = panel->getContentSize();
-    if (Label* label = ttf(line, 15, Color4B(colour.r, colour.g, colour.b, 255))) {
+    if (Label* label = ttf(line, 15, colour)) {
         label->setAlignment(TextHAlignment::LEFT);
         label->setPosition(Vec2(ps.width / 2, ps.height - 50));
         panel->addChild(label, 1, kTagPopupLabel);
     }
-    addMenu(panel, {okButton("button4.png", [this](MenuItemSprite*) {
-                closePopup([this]() { checkTalkQue(); }, true);
+    addMenu(panel, {okButton("button4.png", [this, next = std::move(next)](MenuItemSprite*) {
+                closePopup(next, true);
             })},
             Vec2(ps.width / 2, 30));
 }
@@ -1096,20 +1101,7 @@ void RoomScene::showHelpConfirm() {
 }
 
 void RoomScene::showFailPopupToNG_Confirm(std::string line) {
-    Node* bg = background();
-    if (!bg) return;
-    Node* panel = openPopup(1.5f, 1.0f, -1, 1, bg->getContentSize().height / 2);
-    if (!panel) return;
-    const Size ps = panel->getContentSize();
-    if (Label* label = ttf(line, 15, kBlack4)) {
-        label->setAlignment(TextHAlignment::LEFT);
-        label->setPosition(Vec2(ps.width / 2, ps.height - 50));
-        panel->addChild(label, 1, kTagPopupLabel);
-    }
-    addMenu(panel, {okButton("button4.png", [this](MenuItemSprite*) {
-                closePopup([this]() { showZolvatNG_Confirm(); }, true);
-            })},
-            Vec2(ps.width / 2, 30));
+    showLinePopup(line, kBlack4, [this]() { showZolvatNG_Confirm(); });
 }
 
 void RoomScene::startAdMovie() { AppPlatform::startAdMovie(); }

@@ -156,6 +156,7 @@ private:
     // "popup.png" panel of the given size factors (z panelZ, tag 10) that slides in to restY.
     engine::Node* openPopup(float widthFactor, float heightFactor, int opacity, int panelZ, float restY);
     void closePopup(std::function<void()> after, bool removeModal);
+    void showLinePopup(const std::string& line, const engine::Color4B& colour, std::function<void()> next);
     engine::Node* popupPanel() const;
 
     int monthlyInstalment_ = 0;
