@@ -66,8 +66,12 @@ void TransitionScene::advance(float dt) {
 }
 
 void TransitionScene::finish() {
+    Director* d = Director::getInstance();
+    // A change a screen asked for in this step wins over the hand-over's own end: a replace
+    // ends the hand-over at the switch, and after a push it ends when it runs again.
+    if (d->getNextScene() && d->getNextScene() != this) return;
     finished_ = true;
-    Director::getInstance()->replaceScene(in_);
+    d->replaceScene(in_);
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {

@@ -466,3 +466,42 @@ TEST_F(DirectorTest, EndDuringAFadeLeavesAndCleansUpBothScenes) {
     for (const char* e : {"a:exit", "a:cleanup", "b:exit", "b:cleanup"})
         EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
 }
+
+// A screen's request made in the step where a fade ends wins over the fade's own hand-over.
+TEST_F(DirectorTest, RequestInTheFadesLastStepWins) {
+    Probe* a = make("a");
+    runScene(sceneWith(a));
+    Director* d = Director::getInstance();
+    for (bool push : {false, true}) {
+        Probe* b = make(push ? "b2" : "b");
+        RefPtr<Probe> keepB(b);
+        Scene* sb = sceneWith(b);
+        d->replaceScene(TransitionFade::create(1.0f, sb));
+        step(0.25f);
+        step(0.25f);
+        step(0.25f);
+        Probe* c = make("c");
+        RefPtr<Probe> keepC(c);
+        Scene* sc = sceneWith(c);
+        d->runLater([&] {
+            if (push) d->pushScene(sc);
+            else d->replaceScene(sc);
+        });
+        step(0.25f);  // the fade ends in this step
+        step(0);
+        EXPECT_EQ(d->getRunningScene(), sc) << push;
+        EXPECT_TRUE(c->isRunning()) << push;
+        if (!push) {
+            EXPECT_FALSE(b->isRunning());
+            continue;
+        }
+        // Back from the pushed scene the fade ends and its new scene stays.
+        d->popScene();
+        step(0.25f);
+        step(0);
+        EXPECT_EQ(d->getRunningScene(), sb);
+        EXPECT_TRUE(b->isRunning());
+        step(0.25f);
+        EXPECT_EQ(d->getRunningScene(), sb);
+    }
+}
