@@ -70,16 +70,4 @@ private:
     T* p_ = nullptr;
 };
 
-// Two-phase creation used by every engine and game class: construct, init, autorelease.
-template <class T, class... Args>
-T* createWith(bool (T::*init)(Args...), Args... args) {
-    T* obj = new T();
-    if ((obj->*init)(std::forward<Args>(args)...)) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
-}
-
 }  // namespace engine
