@@ -94,7 +94,8 @@ bool Director::isSceneInUse(Scene* s) const {
 
 void Director::dropPending(Scene* s) {
     // Only a scene that never entered: the running one leaves at the switch.
-    if (s == runningScene_ || s->isRunning()) return;
+    // (a request from a hook during the switch leaves the incoming scene to come on stage).
+    if (s == runningScene_ || s->isRunning() || isSceneIncoming(s)) return;
     s->cleanup();
 }
 

@@ -505,3 +505,44 @@ TEST_F(DirectorTest, RequestInTheFadesLastStepWins) {
         EXPECT_EQ(d->getRunningScene(), sb);
     }
 }
+
+namespace {
+// A layer whose exit step asks for another scene (a screen that hands over as it leaves).
+class RequestOnExit : public Layer {
+public:
+    static RequestOnExit* create(Scene* next) {
+        auto* l = new RequestOnExit();
+        l->init();
+        l->next_ = next;
+        l->autorelease();
+        return l;
+    }
+    void onExit() override {
+        Layer::onExit();
+        if (next_) Director::getInstance()->replaceScene(next_);
+        next_ = nullptr;
+    }
+    Scene* next_ = nullptr;
+};
+}  // namespace
+
+TEST_F(DirectorTest, RequestFromTheLeavingScenesExitStepComesAfterTheSwitch) {
+    Probe* c = make("c");
+    RefPtr<Probe> keepC(c);
+    RefPtr<Scene> sc(sceneWith(c));
+    Scene* sa = Scene::create();
+    sa->addChild(RequestOnExit::create(sc.get()));
+    runScene(sa);
+    Probe* b = make("b");
+    RefPtr<Probe> keepB(b);
+    int bTimer = 0;
+    b->schedule([&](float) { ++bTimer; }, 0.0f, "t");
+    Director::getInstance()->replaceScene(sceneWith(b));
+    step();
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "b:cleanup"), 0) << "b came on stage intact";
+    EXPECT_EQ(bTimer, 1);
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), sc.get());
+    EXPECT_EQ(bTimer, 1);
+}
