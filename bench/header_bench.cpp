@@ -18,6 +18,7 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "BenchEngine.h"
 #include "SaveFileCounter.h"
 #include "shell/HeaderMenuLayer.h"
 
@@ -28,24 +29,7 @@ namespace {
 // A fresh engine on the fixture assets with a registered player's save file; the day's checks
 // are done so the header builds only the bar.
 void setUpEngine() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/velmi_header_bench_XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
-    }();
-    engine::setLogSink([](const std::string&) {});
-    Director::resetForTests();
-    UserDefault::destroyInstance();
-    FileUtils::destroyInstance();
-    FileUtils* files = FileUtils::getInstance();
-    files->setWritablePath(dir);
-    files->setSearchPaths({VELMI_FIXTURE_ASSETS});
-    files->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", "sound/se", "particle", dir + "assets"});
-    Director* d = Director::getInstance();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(640, 1136);
-    d->setOpenGLView(view);
-    d->setContentScaleFactor(2);
-    view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    setUpBenchEngine("header");
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bars.plist");
 
     Util::init_db();

@@ -24,6 +24,7 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "BenchEngine.h"
 #include "SaveFileCounter.h"
 #include "home/RoomScene.h"
 #include "home/ZolvatResultScene.h"
@@ -64,24 +65,7 @@ Node* firstMenuItem(Node* panel, int menuTag) {
 }
 
 void setUpEngine() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/velmi_home_bench_XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
-    }();
-    engine::setLogSink([](const std::string&) {});
-    Director::resetForTests();
-    UserDefault::destroyInstance();
-    FileUtils::destroyInstance();
-    FileUtils* files = FileUtils::getInstance();
-    files->setWritablePath(dir);
-    files->setSearchPaths({VELMI_FIXTURE_ASSETS});
-    files->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", "sound/se", "particle", dir + "assets"});
-    Director* d = director();
-    GLView* view = GLView::create("bench");
-    view->setFrameSize(640, 1136);
-    d->setOpenGLView(view);
-    d->setContentScaleFactor(2);
-    view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    setUpBenchEngine("home");
     for (const char* sheet : {"bars.plist", "layers.plist", "room.plist"})
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     AppSettings::set(AppSettings::kGameServerUrl, "http://127.0.0.1:9");

@@ -6,15 +6,21 @@
 
 namespace engine {
 
+// The actions of a variadic create, tolerating a trailing nullptr.
+template <class... A>
+std::vector<FiniteTimeAction*> actionList(FiniteTimeAction* first, A... rest) {
+    std::vector<FiniteTimeAction*> v{first, static_cast<FiniteTimeAction*>(rest)...};
+    while (!v.empty() && v.back() == nullptr) v.pop_back();
+    return v;
+}
+
 // Runs its actions one after another; time left over by one carries into the next.
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
     static Sequence* create(FiniteTimeAction* first, A... rest) {
-        std::vector<FiniteTimeAction*> v{first, static_cast<FiniteTimeAction*>(rest)...};
-        while (!v.empty() && v.back() == nullptr) v.pop_back();  // tolerate a trailing nullptr
-        return create(v);
+        return create(actionList(first, rest...));
     }
     ~Sequence() override;
     void startWithTarget(Node* target) override;
@@ -35,9 +41,7 @@ public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
     static Spawn* create(FiniteTimeAction* first, A... rest) {
-        std::vector<FiniteTimeAction*> v{first, static_cast<FiniteTimeAction*>(rest)...};
-        while (!v.empty() && v.back() == nullptr) v.pop_back();
-        return create(v);
+        return create(actionList(first, rest...));
     }
     ~Spawn() override;
     void startWithTarget(Node* target) override;
