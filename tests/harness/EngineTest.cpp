@@ -236,3 +236,18 @@ void EngineTest::runScene(Scene* scene) {
 std::string EngineTest::fixturePath(const std::string& relative) {
     return std::string(VELMI_FIXTURE_ASSETS) + "/" + relative;
 }
+
+UserDefault* EngineTest::keys() { return UserDefault::getInstance(); }
+
+void EngineTest::setKey(const char* key, int value) {
+    keys()->setIntegerForKey(key, value);
+    keys()->flush();
+}
+
+void EngineTest::setKey(const char* key, bool value) {
+    keys()->setBoolForKey(key, value);
+    keys()->flush();
+}
+
+int EngineTest::intKey(const char* key, int def) { return keys()->getIntegerForKey(key, def); }
+bool EngineTest::boolKey(const char* key) { return keys()->getBoolForKey(key, false); }

@@ -12,6 +12,7 @@ namespace engine {
 class Node;
 class Scene;
 class Label;
+class UserDefault;
 }  // namespace engine
 
 // A fresh engine per test: a temporary writable directory, the generated fixture assets on the
@@ -73,6 +74,13 @@ protected:
     bool hasLogContaining(const std::string& part) const;
     size_t countLog(const std::string& exact) const;
     void clearLogs() { logs_.clear(); }
+
+    // The engine key store, written and flushed as the game does.
+    static engine::UserDefault* keys();
+    static void setKey(const char* key, int value);
+    static void setKey(const char* key, bool value);
+    static int intKey(const char* key, int def = 0);
+    static bool boolKey(const char* key);
 
     // The device clock (Unix seconds) and the random seed.
     void setNow(int64_t unixSeconds) { now_ = unixSeconds; }

@@ -119,18 +119,6 @@ protected:
         java.setAnswer(AppPlatform::kActivityClass, "isAdMovieReward_Java", engine::JavaValue::ofBool(rewarded));
     }
 
-    static engine::UserDefault* keys() { return engine::UserDefault::getInstance(); }
-    static void setKey(const char* key, int value) {
-        keys()->setIntegerForKey(key, value);
-        keys()->flush();
-    }
-    static void setKey(const char* key, bool value) {
-        keys()->setBoolForKey(key, value);
-        keys()->flush();
-    }
-    static int intKey(const char* key, int def = 0) { return keys()->getIntegerForKey(key, def); }
-    static bool boolKey(const char* key) { return keys()->getBoolForKey(key, false); }
-
     // A new room as the running screen; returns its layer.
     RoomScene* openRoom() {
         runScene(RoomScene::createScene());

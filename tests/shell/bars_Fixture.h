@@ -60,17 +60,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    static engine::UserDefault* keys() { return engine::UserDefault::getInstance(); }
-    static void setKey(const char* key, int value) {
-        keys()->setIntegerForKey(key, value);
-        keys()->flush();
-    }
-    static void setKey(const char* key, bool value) {
-        keys()->setBoolForKey(key, value);
-        keys()->flush();
-    }
-    static int intKey(const char* key) { return keys()->getIntegerForKey(key, 0); }
-
     // The header as a screen builds it: scene id first, then the header (with its buttons), on a
     // plain screen layer of a new running scene. Id -1 leaves the stored id as it is.
     HeaderMenuLayer* openHeader(int sceneId, bool withMenu = true) {
