@@ -19,6 +19,7 @@
 
 #include "EmbeddedServer.h"
 #include "ScreenView.h"
+#include "StoreStandIn.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
@@ -289,6 +290,7 @@ bool Runner::setUp() {
     java.reset();
     java.setAnswer(AppPlatform::kActivityClass, "getUUID", JavaValue::ofString(deviceId(hostDir)));
     java.setAnswer(AppPlatform::kActivityClass, "getAppVer", JavaValue::ofString("1.0.0"));
+    installStoreStandIn();
 
     AppDelegate::setLoadWorkerStarter(options_.virtualClock ? AppDelegate::gameTimeWorkers() : nullptr);
 

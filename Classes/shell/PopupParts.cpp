@@ -8,6 +8,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 
@@ -21,6 +22,13 @@ MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callba
     if (!normal || !pressed) return nullptr;
     pressed->setColor(Color3B(100, 100, 100));
     return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+Sprite* partSprite(const std::string& name) {
+    if (Sprite* s = Sprite::createWithSpriteFrameName(name)) return s;
+    if (Sprite* s = Sprite::create(name)) return s;
+    engine::log("picture missing => %s", name.c_str());
+    return Sprite::create();
 }
 
 Label* ttfLabel(const std::string& text, float size, const Color4B& color) {
