@@ -50,6 +50,12 @@ protected:
 
     // Pops whatever the menu pushed (the placeholders return on a tap).
     void returnFromPushed() {
+        if (auto* viewer = dynamic_cast<ItemScene*>(root()->getChildren().front())) {
+            tap(viewer->getBackButton());
+            advance(0.3);  // the button's pulse
+            step();
+            return;
+        }
         tap(Vec2(160, 284));
         step();
     }
