@@ -258,7 +258,7 @@ void ShopScene::askBuy(int itemNo) {
     MenuItemSprite* cancel = tintedButton("button11.png", [this](Ref*) {
         if (confirmClosing_) return;
         playTapSound();
-        closeConfirm();
+        closeConfirm(nullptr);
     });
     if (buyButton && cancel) {
         buyButton->setCallback([this, itemNo, buyButton](Ref*) { buy(itemNo, buyButton); });
@@ -290,21 +290,27 @@ void ShopScene::buy(int itemNo, MenuItemSprite* buyButton) {
         Util::setGoldWing(wings - itemPrice_);
     else
         engine::log("ShopScene::buy => item %d refused", itemNo);
-    closeConfirm();
-    showFukidashi(lines_[0]);
+    // Once the confirmation has gone, the shopkeeper greets again.
+    closeConfirm([this] { showFukidashi(lines_[0]); });
 }
 
-void ShopScene::closeConfirm() {
+void ShopScene::closeConfirm(std::function<void()> then) {
     Node* cover = getChildByTag(kTagConfirm);
     if (!cover || confirmClosing_) return;
     confirmClosing_ = true;
     Node* panel = cover->getChildByTag(kTagPanel);
     const float top = Director::getInstance()->getWinSize().height;
-    if (!panel) {
+    auto remove = [cover, then = std::move(then)] {
+        // The removal may free this closure with the panel's action: keep what runs after it.
+        const std::function<void()> next = then;
         cover->removeFromParent();
+        if (next) next();
+    };
+    if (!panel) {
+        remove();
         return;
     }
-    slideTo(panel, top + panel->getContentSize().height / 2, [cover] { cover->removeFromParent(); });
+    slideTo(panel, top + panel->getContentSize().height / 2, remove);
 }
 
 void ShopScene::showBuyWing() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,8 +80,9 @@ private:
     void buildRows(engine::Node* bg);
     engine::Node* itemImage(int itemNo);
     void buy(int itemNo, engine::MenuItemSprite* buyButton);
-    // Slides the confirmation out and removes it; the first of its buttons to act wins.
-    void closeConfirm();
+    // Slides the confirmation out, removes it and runs `then`; the first of its buttons to act
+    // wins.
+    void closeConfirm(std::function<void()> then);
     void onClose();
 
     int itemPrice_ = 0;
