@@ -11,28 +11,30 @@ class Scene;
 namespace Screens {
 
 enum class Kind {
-    Title,
+    NotPlay,
     Loading,
+    Title,
     Room,
+    ZolvatResult,
     Story,
     Album,
     Bonus,
+    EpisodeEvent,
+    Club,
+    Casino,
+    Chouhan,
+    Kabu,
+    Sumo,
+    SumoBattle,
+    Work,
     Item,
     Buy,
     Other,
-    Shop,
-    Work,
-    Club,
-    Casino,
-    ZolvatResult,
 };
 
-// The screen of a scene id (Room, Club, Casino, Sumo, Chouhan, Kabu, Work, Shop); null for
-// ids without a screen of their own.
+// The screen of a scene id (Room, Club, Casino, Sumo, Chouhan, Kabu, Work); null for ids
+// without a scene of their own (the shop is an overlay, repayment day is the room).
 engine::Scene* create(SceneId id);
 engine::Scene* create(Kind kind);
-
-// The footer's and header's switch: replaces the running scene by the screen of id.
-void replaceWith(SceneId id);
 
 }  // namespace Screens

@@ -9,6 +9,7 @@
 
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
+#include "data/RandSource.h"
 #include "data/SqliteStatement.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
@@ -648,6 +649,7 @@ int Util::getRand(int min, int max) {
         engine::log("getRand range error!! %d > %d", min, max);
         return min;
     }
+    if (const RandSource::Source& scripted = RandSource::get()) return scripted(min, max);
     std::uniform_int_distribution<int> dist(min, max);
     return dist(sharedRandom());
 }

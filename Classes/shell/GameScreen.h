@@ -88,8 +88,9 @@ protected:
     // The visible rectangle of the window (origin and size).
     static engine::Rect visibleRect();
 
-    // Creates the header (setMenu(menu)) and adds it at z and tag; null when it cannot be made.
-    HeaderMenuLayer* attachHeader(bool menu, int z = kZHeader, int tag = kTagHeader);
+    // Creates the header and adds it at z and tag (the screen calls setMenu where it offers the
+    // menu); null when it cannot be made.
+    HeaderMenuLayer* attachHeader(int z = kZHeader, int tag = kTagHeader);
     // Creates the footer (setMenu(sceneId)) and adds it; null when it cannot be made.
     FooterMenuLayer* attachFooter(int z = kZFooter, int tag = kTagFooter);
 
