@@ -373,7 +373,7 @@ bool Runner::spendAction() {
     }
     Util::doAction();
     out_ << "action " << Util::getActionCount() << " of 7\n";
-    Util::setCurrentScene(1);
+    Util::setCurrentScene(SceneId::Room);
     Util::clearDataForChangeScene();
     if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
     return true;

@@ -4,10 +4,12 @@
 #include "casino/ChouhanScene.h"
 #include "club/KyabaScene.h"
 #include "home/RoomScene.h"
+#include "home/ScratchCardLayer.h"
 #include "home/ZolvatResultScene.h"
 #include "kabu/KabuScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/NotPlayScene.h"
+#include "shell/SettingLayer.h"
 #include "shell/TitleScene.h"
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
@@ -18,6 +20,7 @@
 #include "work/BuyScene.h"
 #include "work/ItemScene.h"
 #include "work/OtherScene.h"
+#include "work/ShopScene.h"
 #include "work/WorkScene.h"
 
 namespace Screens {
@@ -59,5 +62,9 @@ engine::Scene* create(Kind kind) {
     }
     return nullptr;
 }
+
+engine::Node* createShop() { return ShopScene::create(); }
+engine::Node* createStatusMenu() { return SettingLayer::create(); }
+engine::Node* createScratchCard() { return ScratchCardLayer::create(); }
 
 }  // namespace Screens

@@ -2,6 +2,7 @@
 #include "data/SceneId.h"
 
 namespace engine {
+class Node;
 class Scene;
 }
 
@@ -36,5 +37,11 @@ enum class Kind {
 // without a scene of their own (the shop is an overlay, repayment day is the room).
 engine::Scene* create(SceneId id);
 engine::Scene* create(Kind kind);
+
+// The overlays the header puts over the running screen: the item shop, the status menu and the
+// daily scratch card; null when they cannot be made.
+engine::Node* createShop();
+engine::Node* createStatusMenu();
+engine::Node* createScratchCard();
 
 }  // namespace Screens

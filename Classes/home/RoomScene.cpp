@@ -132,7 +132,7 @@ bool RoomScene::init() {
     Director* director = Director::getInstance();
     const Size win = director->getWinSize();
     if (!LayerColor::initWithColor(Color4B(255, 255, 255, 255), win.width, win.height)) return false;
-    Util::setCurrentScene(1);
+    Util::setCurrentScene(SceneId::Room);
 
     visibleSize_ = director->getVisibleSize();
     visibleOrigin_ = director->getVisibleOrigin();
@@ -157,7 +157,7 @@ bool RoomScene::init() {
     isZolvat_ = keys()->getBoolForKey("isZolvat", false);
     keys()->setBoolForKey("isZolvat", false);
     keys()->flush();
-    if (isZolvat_) Util::setCurrentScene(10);
+    if (isZolvat_) Util::setCurrentScene(SceneId::Repayment);
 
     char name[64];
     std::snprintf(name, sizeof name, "level%d_bg.png", level);
@@ -173,7 +173,7 @@ bool RoomScene::init() {
         addChild(header, 12, kTagHeader);
     }
     if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
-        footer->setMenu(1);
+        footer->setMenu(toInt(SceneId::Room));
         addChild(footer, 9, kTagFooter);
         if (isZolvat_) footer->setVisible(false);
     }

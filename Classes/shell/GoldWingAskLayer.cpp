@@ -1,5 +1,6 @@
 #include "shell/GoldWingAskLayer.h"
 
+#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -8,7 +9,6 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
-#include "work/BuyScene.h"
 
 using namespace engine;
 
@@ -72,7 +72,7 @@ void GoldWingAskLayer::update(float) {}
 void GoldWingAskLayer::onBuy() {
     if (leaving) return;
     playTapSound();
-    if (Scene* buyScene = BuyScene::createScene()) Director::getInstance()->pushScene(buyScene);
+    if (Scene* buyScene = Screens::create(Screens::Kind::Buy)) Director::getInstance()->pushScene(buyScene);
     slideOut();
 }
 

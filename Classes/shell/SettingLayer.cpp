@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "casino/CasinoScene.h"
+#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -16,12 +16,9 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/ModalLayer.h"
+#include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
-#include "story/AlbumScene.h"
-#include "story/BonusScene.h"
-#include "work/ItemScene.h"
-#include "work/OtherScene.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -60,7 +57,7 @@ bool SettingLayer::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
     savedSceneId = Util::getCurrentScene();
-    Util::setCurrentScene(11);
+    Util::setCurrentScene(SceneId::StatusMenu);
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -193,7 +190,7 @@ void SettingLayer::rest(MenuItem* button) {
 void SettingLayer::onItemViewer(MenuItem* button) {
     playTapSound();
     rest(button);
-    push(ItemScene::createScene());
+    push(Screens::create(Screens::Kind::Item));
 }
 
 // Locked until a level-change story has been seen: the tap does nothing at all.
@@ -201,7 +198,7 @@ void SettingLayer::onAlbum(MenuItem* button) {
     if (!Util::isClear()) return;
     playTapSound();
     rest(button);
-    push(AlbumScene::createScene());
+    push(Screens::create(Screens::Kind::Album));
 }
 
 void SettingLayer::onExtras(MenuItem* button) {
@@ -212,13 +209,13 @@ void SettingLayer::onExtras(MenuItem* button) {
         return;
     }
     Util::setUserDefaultInt("clear_bonus", 1);
-    push(BonusScene::createScene());
+    push(Screens::create(Screens::Kind::Bonus));
 }
 
 void SettingLayer::onOptions(MenuItem* button) {
     playTapSound();
     rest(button);
-    push(OtherScene::createScene());
+    push(Screens::create(Screens::Kind::Other));
 }
 
 void SettingLayer::onClose() {
@@ -231,8 +228,8 @@ void SettingLayer::onClose() {
     auto finish = [this] {
         retain();
         removeFromParentAndCleanup(true);
-        if (Util::getCurrentScene() != 9)
-            if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
+        if (Util::getCurrentSceneId() != SceneId::Shop)
+            if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
         release();
     };
     if (!panel) {

@@ -343,12 +343,12 @@ void TitleScene::onStartTap() {
     BossBattleInfo* info = Util::getBossBattleInfo();
     if (Util::getUserDefaultInt("show_opening") == 0) {
         setStoryType(1);
-        Util::setCurrentScene(1);
+        Util::setCurrentScene(SceneId::Room);
         fadeTo(StoryScene::createScene());
         Util::setUserDefaultInt("show_opening", 1);
     } else if (!info) {
         if (Util::getCurrentEpisodeNo(Util::getLevel()) == 0) {
-            Util::setCurrentScene(1);
+            Util::setCurrentScene(SceneId::Room);
             fadeTo(RoomScene::createScene());
         } else {
             Util::showEventEpisode(this);
@@ -362,7 +362,7 @@ void TitleScene::onStartTap() {
         case BossBattleInfo::STATUS_LOST: storyType = 8; break;
         default: break;
         }
-        Util::setCurrentScene(1);
+        Util::setCurrentScene(SceneId::Room);
         if (storyType != 0) {
             if (storyType == 3) playSound("hyoushigi3.mp3");
             setStoryType(storyType);

@@ -170,7 +170,7 @@ void StoryScene::leadOn() {
             fadeTo(0.75f, RoomScene::createScene());
             break;
         case 2:
-            Util::setCurrentScene(1);
+            Util::setCurrentScene(SceneId::Room);
             fadeTo(0.75f, TitleScene::createScene());
             break;
         case 3:
