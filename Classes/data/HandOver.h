@@ -27,6 +27,9 @@ enum class ZolvatResult : int {
     GoldWings = 3,
 };
 
+constexpr int toInt(StoryType type) { return static_cast<int>(type); }
+constexpr int toInt(ZolvatResult result) { return static_cast<int>(result); }
+
 // One-shot hand-overs between screens through the engine key store. Every set writes and
 // flushes; every take reads and clears (writes the default back and flushes), except where the
 // name says peek or the key is documented as kept.

@@ -9,6 +9,7 @@
 
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
+#include "data/HandOver.h"
 #include "data/RandSource.h"
 #include "data/SqliteStatement.h"
 #include "engine/action/ActionInterval.h"
@@ -948,7 +949,7 @@ bool Util::checkEpisodeStatus() {
     EventData* event = getEventData(getLevel());
     if (!event) return false;
     event->release();
-    const int daysLeft = 7 - getActionCount();
+    const int daysLeft = kActionsPerWeek - getActionCount();
     if (daysLeft > 3) return getRand(1, daysLeft) == 1;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Screens.h"
+#include "data/HandOver.h"
 #include "data/AppPlatform.h"
 #include "data/KyabaData.h"
 #include "data/LimeAdData.h"
@@ -147,7 +148,7 @@ bool HeaderMenuLayer::init() {
 
     sceneId_ = Util::getCurrentScene();
     shownMoney_ = Util::getMoney();
-    shownDays_ = 7 - Util::getActionCount();
+    shownDays_ = kActionsPerWeek - Util::getActionCount();
     texts_ = Util::getText("headermenutext");
 
     buildBar();
@@ -157,7 +158,7 @@ bool HeaderMenuLayer::init() {
     const bool quietScreen = sceneId_ == toInt(SceneId::Repayment) || sceneId_ == toInt(SceneId::StatusMenu) || sceneId_ == toInt(SceneId::Shop) ||
                              sceneId_ == toInt(SceneId::Options);
     if (!quietScreen && !bossBattleUnderWay()) {
-        if (Util::getActionCount() > 6)
+        if (Util::getActionCount() >= kActionsPerWeek)
             endOfWeek();
         else
             eventCheck();
@@ -398,7 +399,7 @@ void HeaderMenuLayer::updateMoney(float) {
 }
 
 void HeaderMenuLayer::updateRemainDay(float) {
-    const int days = 7 - Util::getActionCount();
+    const int days = kActionsPerWeek - Util::getActionCount();
     if (days == shownDays_) return;
     shownDays_ = days;
     daysLabel_->setString(Util::formatText(text(2), {days}));
@@ -433,8 +434,7 @@ void HeaderMenuLayer::endOfWeek() {
         arrive(layer.width / 2, first->getPositionY()), CallFunc::create([second, arrive, layer] {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
-                                                   keys()->setBoolForKey("isZolvat", true);
-                                                   keys()->flush();
+                                                   HandOver::setRepaymentDay(true);
                                                    Director::getInstance()->replaceScene(
                                                        TransitionFade::create(2.5f, Screens::create(Screens::Kind::Room)));
                                                })));

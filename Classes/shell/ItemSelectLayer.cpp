@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Screens.h"
+#include "data/HandOver.h"
 #include "data/ItemData.h"
 #include "data/Util.h"
 #include "engine/action/ActionInterval.h"
@@ -261,7 +262,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
 
 void ItemSelectLayer::afterUse(int item) {
     if (item == 1) {
-        Util::setActionCount(6);
+        Util::setActionCount(kActionsPerWeek - 1);
         backToRoom();
     } else if (item == 2) {
         Util::setUserDefaultInt("lucky_visitor_count", 3);

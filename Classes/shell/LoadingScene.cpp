@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/ServerRequest.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/EditBox.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "shell/TitleScene.h"
 
 using namespace engine;
 
@@ -520,5 +520,5 @@ void LoadingScene::loadData(float) {
         return;
     }
     Util::setBackgroundMusic("");
-    Director::getInstance()->replaceScene(TitleScene::createScene());
+    Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Title));
 }

@@ -5,7 +5,9 @@
 
 #include <picojson.h>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
+#include "data/HandOver.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
@@ -23,11 +25,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "home/BossBattleInfo.h"
-#include "home/RoomScene.h"
-#include "shell/LoadingScene.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "story/StoryScene.h"
 
 using namespace engine;
 
@@ -61,12 +60,6 @@ ActionInterval* slide(const Vec2& to) { return EaseBackInOut::create(MoveTo::cre
 
 void fadeTo(Scene* next) {
     Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next, Color3B::BLACK));
-}
-
-// Writes the story the player is to play, before the player is created.
-void setStoryType(int type) {
-    UserDefault::getInstance()->setIntegerForKey("story_type", type);
-    UserDefault::getInstance()->flush();
 }
 
 // One apology gift: the first element of the reply, an object with the four members as strings.
@@ -314,7 +307,7 @@ void TitleScene::closeRepairConfirm(bool repair) {
                                           layer->removeFromParent();
                                           if (!repair) return;
                                           removeDownloadedAssets();
-                                          Director::getInstance()->replaceScene(LoadingScene::createScene());
+                                          Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Loading));
                                       }),
                                       nullptr));
 }
@@ -342,33 +335,33 @@ void TitleScene::onStartTap() {
 
     BossBattleInfo* info = Util::getBossBattleInfo();
     if (Util::getUserDefaultInt("show_opening") == 0) {
-        setStoryType(1);
+        HandOver::setStoryType(StoryType::Opening);
         Util::setCurrentScene(SceneId::Room);
-        fadeTo(StoryScene::createScene());
+        fadeTo(Screens::create(Screens::Kind::Story));
         Util::setUserDefaultInt("show_opening", 1);
     } else if (!info) {
         if (Util::getCurrentEpisodeNo(Util::getLevel()) == 0) {
             Util::setCurrentScene(SceneId::Room);
-            fadeTo(RoomScene::createScene());
+            fadeTo(Screens::create(Screens::Kind::Room));
         } else {
             Util::showEventEpisode(this);
         }
     } else {
-        int storyType = 0;
+        StoryType storyType = StoryType::None;
         switch (info->getStatus()) {
-        case BossBattleInfo::STATUS_ARMED: storyType = 3; break;
-        case BossBattleInfo::STATUS_BATTLE: storyType = 6; break;
-        case BossBattleInfo::STATUS_WON: storyType = 7; break;
-        case BossBattleInfo::STATUS_LOST: storyType = 8; break;
+        case BossBattleInfo::STATUS_ARMED: storyType = StoryType::BossMail; break;
+        case BossBattleInfo::STATUS_BATTLE: storyType = StoryType::BattleCutIn; break;
+        case BossBattleInfo::STATUS_WON: storyType = StoryType::BossWon; break;
+        case BossBattleInfo::STATUS_LOST: storyType = StoryType::BossLost; break;
         default: break;
         }
         Util::setCurrentScene(SceneId::Room);
-        if (storyType != 0) {
-            if (storyType == 3) playSound("hyoushigi3.mp3");
-            setStoryType(storyType);
-            fadeTo(StoryScene::createScene());
+        if (storyType != StoryType::None) {
+            if (storyType == StoryType::BossMail) playSound("hyoushigi3.mp3");
+            HandOver::setStoryType(storyType);
+            fadeTo(Screens::create(Screens::Kind::Story));
         } else {
-            fadeTo(RoomScene::createScene());
+            fadeTo(Screens::create(Screens::Kind::Room));
         }
     }
     if (info) info->release();
