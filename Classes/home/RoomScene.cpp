@@ -119,7 +119,7 @@ Action* RoomScene::figureAnimation(const std::vector<std::string>& frames, float
     return RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(pause), nullptr));
 }
 
-std::string RoomScene::text(int id) const { return PopupParts::textOf(texts_, id); }
+std::string RoomScene::text(int id) const { return texts_.text(id); }
 
 std::string RoomScene::levelText(int id, int level10Id) const {
     return text(Util::getLevel() >= 10 ? level10Id : id);
@@ -135,7 +135,7 @@ bool RoomScene::init() {
 
     visibleSize_ = director->getVisibleSize();
     visibleOrigin_ = director->getVisibleOrigin();
-    texts_ = Util::getText("roomtext");
+    texts_.load("roomtext");
     // The room's frames come with their own sheet (nothing when it is already loaded).
     Util::loadSpriteFrame({"room.plist"});
 

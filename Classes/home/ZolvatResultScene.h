@@ -8,6 +8,7 @@
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/TextTable.h"
 
 // The screen after every repayment day. It reads the outcome ("zolvat_result": 1 cash, 2 helper,
 // 3 gold wings, -1 give up) and the amount paid ("zolvat_money"), uploads the week's history,
@@ -55,7 +56,6 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int id) const;
     void applyOutcome();
     void showWeekEndPopup();
     void routeAfterLevelChange(bool up, int newLevel);
@@ -70,7 +70,7 @@ private:
     bool busy_ = false;
     std::list<std::string> lines_;
     std::vector<std::string> sheets_;
-    std::map<int, std::string> texts_;
+    TextTable texts_;
 
     // The upload's values, read at creation before anything changes.
     struct History {

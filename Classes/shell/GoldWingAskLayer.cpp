@@ -22,7 +22,7 @@ bool GoldWingAskLayer::init() {
     if (!Layer::init()) return false;
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    askTexts = Util::getText("goldwingasktext");
+    askTexts.load("goldwingasktext");
     windowSize = Director::getInstance()->getWinSize();
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -46,8 +46,8 @@ bool GoldWingAskLayer::init() {
         wing->setPosition(Vec2(ps.width / 2 - 6 * ws.width, textY));
         panel->addChild(wing);
     }
-    Label* text2 = ttfLabel(textOf(askTexts, 2), 18, Color4B::BLACK);
-    Label* text3 = ttfLabel(textOf(askTexts, 3), 18, Color4B::BLACK);
+    Label* text2 = ttfLabel(askTexts.text(2), 18, Color4B::BLACK);
+    Label* text3 = ttfLabel(askTexts.text(3), 18, Color4B::BLACK);
     if (text2 && text3) {
         text2->setPosition(Vec2(ps.width / 2 + 10, textY));
         panel->addChild(text2);

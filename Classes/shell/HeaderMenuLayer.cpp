@@ -138,10 +138,7 @@ HeaderMenuLayer::~HeaderMenuLayer() = default;
 
 HeaderMenuLayer* HeaderMenuLayer::create() { return createNode<HeaderMenuLayer>(); }
 
-std::string HeaderMenuLayer::text(int id) const {
-    auto it = texts_.find(id);
-    return it == texts_.end() ? std::string() : it->second;
-}
+std::string HeaderMenuLayer::text(int id) const { return texts_.text(id); }
 
 bool HeaderMenuLayer::init() {
     if (!Layer::init()) return false;
@@ -149,7 +146,7 @@ bool HeaderMenuLayer::init() {
     sceneId_ = Util::getCurrentScene();
     shownMoney_ = Util::getMoney();
     shownDays_ = kActionsPerWeek - Util::getActionCount();
-    texts_ = Util::getText("headermenutext");
+    texts_.load("headermenutext");
 
     buildBar();
 

@@ -53,7 +53,7 @@ bool ItemSelectLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Size::ZERO);
-    itemTexts = Util::getText("itemtext");
+    itemTexts.load("itemtext");
     return true;
 }
 
@@ -69,8 +69,6 @@ std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
         default: return {};
     }
 }
-
-std::string ItemSelectLayer::text(int no) const { return textOf(itemTexts, no); }
 
 void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
     sceneId = sceneIdPassed;
@@ -197,12 +195,12 @@ void ItemSelectLayer::showPopup(int item) {
     }
     const bool alreadyInUse = gameItem && current == item;
 
-    Label* note = ttfLabel(text(alreadyInUse ? 5 : 3), 16, kBlue);
+    Label* note = ttfLabel(itemTexts.text(alreadyInUse ? 5 : 3), 16, kBlue);
     if (note) {
         note->setPosition(Vec2(ps.width / 2, y - note->getContentSize().height - 10));
         on->addChild(note);
         if (!alreadyInUse && current != 0) {
-            if (Label* inUse = ttfLabel(text(4), 14, kBlue)) {
+            if (Label* inUse = ttfLabel(itemTexts.text(4), 14, kBlue)) {
                 inUse->setPosition(Vec2(ps.width / 2, note->getPositionY() - note->getContentSize().height / 2 -
                                                           inUse->getContentSize().height / 2 - 2));
                 on->addChild(inUse);

@@ -97,7 +97,7 @@ bool LoadingScene::init() {
 
     preloadStage_ = 0;
     Util::initApp();
-    texts_ = Util::getText("loadingtext");
+    texts_.load("loadingtext");
 
     if (Sprite* bg = Sprite::create("background_large.png")) {
         bg->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -117,7 +117,7 @@ bool LoadingScene::init() {
 
     if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
 
-    Label* status = Label::createWithSystemFont(text(1), kSystemFontBold, 20);
+    Label* status = Label::createWithSystemFont(texts_.text(1), kSystemFontBold, 20);
     status->setTextColor(Color4B::BLACK);
     status->enableOutline(Color4B::WHITE, 4);
     status->setAlignment(TextHAlignment::CENTER);
@@ -154,13 +154,8 @@ void LoadingScene::onExit() {
     Layer::onExit();
 }
 
-std::string LoadingScene::text(int textNo) const {
-    auto it = texts_.find(textNo);
-    return it == texts_.end() ? std::string() : it->second;
-}
-
 void LoadingScene::setStatus(int textNo) {
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS))) status->setString(text(textNo));
+    if (auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS))) status->setString(texts_.text(textNo));
 }
 
 // The consent and download-error popups: a panel sliding in from above with a body text and one
@@ -183,7 +178,7 @@ void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame
     layer->addChild(panel, 1, TAG_PANEL);
     panel->runAction(slide(Vec2(win.width / 2, win.height / 2)));
 
-    Label* body = Label::createWithSystemFont(text(bodyTextNo), kSystemFont, 14);
+    Label* body = Label::createWithSystemFont(texts_.text(bodyTextNo), kSystemFont, 14);
     body->setTextColor(Color4B::BLACK);
     body->setMaxLineWidth(ps.width);
     const float bodyHeight = body->getContentSize().height;
@@ -238,7 +233,7 @@ void LoadingScene::inputNickname() {
     addChild(panel, 5, TAG_PANEL);
     const Size ps = panel->getContentSize();
 
-    Label* heading = Label::createWithSystemFont(text(4), kSystemFont, 16);
+    Label* heading = Label::createWithSystemFont(texts_.text(4), kSystemFont, 16);
     heading->setTextColor(Color4B::BLACK);
     const float headingHeight = heading->getContentSize().height;
     heading->setPosition(Vec2(ps.width / 2, ps.height - headingHeight - 10));
@@ -253,7 +248,7 @@ void LoadingScene::inputNickname() {
     Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
     if (EditBox* box = background ? EditBox::create(Size(210, 30), background) : nullptr) {
         box->setPosition(Vec2(ps.width / 2, ps.height / 2));
-        box->setPlaceHolder(text(3).c_str());
+        box->setPlaceHolder(texts_.text(3).c_str());
         box->setPlaceholderFontSize(20);
         box->setFontSize(20);
         box->setFontColor(Color3B::BLACK);
@@ -286,15 +281,15 @@ void LoadingScene::checkInput() {
     const std::string name = Util::trim(box->getText());
     const int length = Util::strlen_utf8(name.c_str());
     if (length >= 11) {
-        error->setString(text(5));
+        error->setString(texts_.text(5));
         return;
     }
     if (length == 0) {
-        error->setString(text(6));
+        error->setString(texts_.text(6));
         return;
     }
     if (name.find_first_of(kForbiddenNameChars) != std::string::npos) {
-        error->setString(text(7));
+        error->setString(texts_.text(7));
         return;
     }
     panel->removeFromParent();

@@ -6,6 +6,7 @@
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/TextTable.h"
 
 namespace engine {
 class AssetsManager;
@@ -64,7 +65,6 @@ protected:
 
 private:
     void setStatus(int textNo);
-    std::string text(int textNo) const;
     void onRegistered(const std::string& name, bool failed, const std::string& body);
     void onUpdateEvent(engine::EventAssetsManager* event);
     void buildGauge();
@@ -74,7 +74,7 @@ private:
 
     int preloadStage_ = 0;
     bool downloadErrorShown_ = false;  // the popup stays until its close starts a new screen
-    std::map<int, std::string> texts_;
+    TextTable texts_;
     engine::AssetsManager* assets_ = nullptr;              // retained while the update runs
     engine::EventListenerAssetsManager* updateListener_ = nullptr;  // retained
 };

@@ -52,7 +52,7 @@ SettingLayer::~SettingLayer() = default;
 
 bool SettingLayer::init() {
     if (!Layer::init()) return false;
-    otherTexts = Util::getText("othertext");
+    otherTexts.load("othertext");
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
@@ -113,7 +113,7 @@ void SettingLayer::showStatusLayer() {
     if (Scale9Sprite* titleBar = Scale9Sprite::createWithSpriteFrameName("titlebar.png")) {
         titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
         panel->addChild(titleBar);
-        if (Label* title = ttfLabel(textOf(otherTexts, 22), 18, Color4B::BLACK)) {
+        if (Label* title = ttfLabel(otherTexts.text(22), 18, Color4B::BLACK)) {
             title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
             titleBar->addChild(title);
         }
@@ -133,14 +133,14 @@ void SettingLayer::showStatusLayer() {
 
     float y = bar->getPositionY() - bs.height / 2;
     const std::string levelText =
-        Util::formatText(textOf(otherTexts, 23), {level, Util::getLifeLevelName(level)});
+        otherTexts.format(23, {level, Util::getLifeLevelName(level)});
     if (Label* levelLine = ttfLabel(levelText, 18, Color4B::BLACK)) {
         const float h = levelLine->getContentSize().height;
         levelLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 10));
         panel->addChild(levelLine);
         y = levelLine->getPositionY() - h / 2;
     }
-    const std::string streakText = Util::formatText(textOf(otherTexts, 24), {Util::getRenzokuZolvat()});
+    const std::string streakText = otherTexts.format(24, {Util::getRenzokuZolvat()});
     if (Label* streakLine = ttfLabel(streakText, 14, Color4B::BLACK)) {
         const float h = streakLine->getContentSize().height;
         streakLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 5));
@@ -205,7 +205,7 @@ void SettingLayer::onExtras(MenuItem* button) {
     playTapSound();
     rest(button);
     if (!Util::isAllClear()) {
-        showErrorPopup(textOf(otherTexts, 25));
+        showErrorPopup(otherTexts.text(25));
         return;
     }
     Util::setUserDefaultInt("clear_bonus", 1);

@@ -93,7 +93,7 @@ TitleScene* TitleScene::create() { return createNode<TitleScene>(); }
 bool TitleScene::init() {
     if (!Layer::init()) return false;
     const Size win = Director::getInstance()->getVisibleSize();
-    texts_ = Util::getText("titletext");
+    texts_.load("titletext");
 
     if (Sprite* bg = Sprite::create("background_large.png")) {
         bg->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -120,7 +120,7 @@ bool TitleScene::init() {
 
     if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
 
-    if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
+    if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), texts_.text(1))) {
         prompt->setTextColor(Color4B::BLACK);
         prompt->enableOutline(Color4B::WHITE, 4);
         prompt->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4));
@@ -130,11 +130,6 @@ bool TitleScene::init() {
 
     schedule([this](float dt) { showTapMessageTimer(dt); }, 0.5f, "showTapMessageTimer");
     return true;
-}
-
-std::string TitleScene::text(int textNo) const {
-    auto it = texts_.find(textNo);
-    return it == texts_.end() ? std::string() : it->second;
 }
 
 void TitleScene::owabi_check() {
@@ -227,7 +222,7 @@ void TitleScene::showTapMessageTimer(float) {
     auto* prompt = dynamic_cast<Label*>(getChildByTag(TAG_PROMPT));
     if (!title || !prompt) return;
     unschedule("showTapMessageTimer");
-    prompt->setString(text(2));
+    prompt->setString(texts_.text(2));
 
     MenuItemSprite* button = frameButton("pre_budge.png", [this](Ref*) { showRepairConfirm(); });
     if (!button) return;
@@ -268,7 +263,7 @@ void TitleScene::showRepairConfirm() {
         panel->addChild(menu);
     }
 
-    if (Label* body = Label::createWithTTF(text(3), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
+    if (Label* body = Label::createWithTTF(texts_.text(3), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
         body->setTextColor(Color4B::BLACK);
         body->setPosition(Vec2(ps.width / 2, ps.height / 2 + body->getContentSize().height));
         panel->addChild(body);
@@ -281,7 +276,7 @@ void TitleScene::showRepairConfirm() {
         return;
     }
     for (Sprite* face : {normal, pressed}) {
-        if (Label* caption = Label::createWithTTF(text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
+        if (Label* caption = Label::createWithTTF(texts_.text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
             caption->setTextColor(Color4B::BLACK);
             caption->setPosition(Vec2(face->getContentSize().width / 2, face->getContentSize().height / 2));
             face->addChild(caption);

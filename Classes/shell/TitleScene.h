@@ -5,6 +5,7 @@
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/TextTable.h"
 
 // The title screen: pays a waiting apology gift, offers the data repair, and on the first tap
 // leads into play (the opening, a pending boss story, a pending episode event or the home room).
@@ -35,7 +36,6 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int textNo) const;
     void onOwabiReply(bool failed, const std::string& body);
     void onStartTap();
     void showRepairConfirm();
@@ -44,5 +44,5 @@ private:
 
     bool ready_ = false;
     bool tapped_ = false;
-    std::map<int, std::string> texts_;
+    TextTable texts_;
 };
