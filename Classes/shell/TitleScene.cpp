@@ -84,6 +84,33 @@ bool readOwabi(const std::string& body, Owabi* gift) {
            read("addpoint", &gift->addpoint);
 }
 
+// Pays a gift of the reply and confirms it to the server; false (nothing paid) for a failed
+// exchange, maintenance, no gift, or a gift amount that is negative, too large or no number (the
+// server then offers it again).
+bool payOwabi(bool failed, const std::string& body, Owabi* gift) {
+    if (failed) return false;
+    engine::log("ret => %s", body.c_str());
+    if (body == "-999") {
+        engine::log("now maintenance");
+        return false;
+    }
+    if (!readOwabi(body, gift)) {
+        engine::log("no owabi");
+        return false;
+    }
+    int wings = 0;
+    if (!ServerJson::readCount(gift->addpoint, "addpoint", wings)) return false;
+    // The gold wings go first; the confirmation's outcome does not change them.
+    Util::addGoldWing(wings);
+    ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
+                                .field("uno", Util::getUserNo())
+                                .field("ono", std::atoi(gift->no.c_str()))
+                                .tag("ret owabi");
+    engine::log("post datea=>%s", confirm.body().c_str());
+    confirm.send();
+    return true;
+}
+
 }  // namespace
 
 Scene* TitleScene::createScene() { return createSceneWith<TitleScene>(); }
@@ -91,9 +118,9 @@ Scene* TitleScene::createScene() { return createSceneWith<TitleScene>(); }
 TitleScene* TitleScene::create() { return createNode<TitleScene>(); }
 
 bool TitleScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     const Size win = Director::getInstance()->getVisibleSize();
-    texts_.load("titletext");
+    loadTexts("titletext");
 
     if (Sprite* bg = Sprite::create("background_large.png")) {
         bg->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -120,7 +147,7 @@ bool TitleScene::init() {
 
     if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
 
-    if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), texts_.text(1))) {
+    if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
         prompt->setTextColor(Color4B::BLACK);
         prompt->enableOutline(Color4B::WHITE, 4);
         prompt->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4));
@@ -139,47 +166,20 @@ void TitleScene::owabi_check() {
         ready_ = true;
         return;
     }
-    RefPtr<TitleScene> self(this);
+    // The gift is paid and confirmed even when the title has gone by the time the reply comes;
+    // only its popup and the ready state need the screen.
+    auto onScreen = onStage([this](const Owabi* gift) {
+        if (gift) showOwabiPopup(gift->title, gift->message);
+        ready_ = true;
+    });
     ServerRequest::post(ServerRequest::Service::Game, "/api/getowabi.php")
         .field("uno", userNo)
         .tag("check time")
-        .send([self](const ServerReply& reply) { self->onOwabiReply(reply.failed(), reply.text); });
-}
-
-void TitleScene::onOwabiReply(bool failed, const std::string& body) {
-    if (failed) {
-        ready_ = true;
-        return;
-    }
-    engine::log("ret => %s", body.c_str());
-    if (body == "-999") {
-        engine::log("now maintenance");
-        ready_ = true;
-        return;
-    }
-    Owabi gift;
-    if (!readOwabi(body, &gift)) {
-        engine::log("no owabi");
-        ready_ = true;
-        return;
-    }
-    // A gift amount that is negative, too large or no number is refused: nothing is paid or
-    // confirmed, so the server offers the gift again.
-    int wings = 0;
-    if (!ServerJson::readCount(gift.addpoint, "addpoint", wings)) {
-        ready_ = true;
-        return;
-    }
-    // The gold wings go first; the confirmation's outcome does not change them.
-    Util::addGoldWing(wings);
-    ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
-                                .field("uno", Util::getUserNo())
-                                .field("ono", std::atoi(gift.no.c_str()))
-                                .tag("ret owabi");
-    engine::log("post datea=>%s", confirm.body().c_str());
-    confirm.send();
-    showOwabiPopup(gift.title, gift.message);
-    ready_ = true;
+        .send([onScreen](const ServerReply& reply) {
+            Owabi gift;
+            const bool paid = payOwabi(reply.failed(), reply.text, &gift);
+            onScreen(paid ? &gift : nullptr);
+        });
 }
 
 void TitleScene::showOwabiPopup(std::string title, std::string message) {
@@ -222,7 +222,7 @@ void TitleScene::showTapMessageTimer(float) {
     auto* prompt = dynamic_cast<Label*>(getChildByTag(TAG_PROMPT));
     if (!title || !prompt) return;
     unschedule("showTapMessageTimer");
-    prompt->setString(texts_.text(2));
+    prompt->setString(text(2));
 
     MenuItemSprite* button = frameButton("pre_budge.png", [this](Ref*) { showRepairConfirm(); });
     if (!button) return;
@@ -263,7 +263,7 @@ void TitleScene::showRepairConfirm() {
         panel->addChild(menu);
     }
 
-    if (Label* body = Label::createWithTTF(texts_.text(3), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
+    if (Label* body = Label::createWithTTF(text(3), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
         body->setTextColor(Color4B::BLACK);
         body->setPosition(Vec2(ps.width / 2, ps.height / 2 + body->getContentSize().height));
         panel->addChild(body);
@@ -276,7 +276,7 @@ void TitleScene::showRepairConfirm() {
         return;
     }
     for (Sprite* face : {normal, pressed}) {
-        if (Label* caption = Label::createWithTTF(texts_.text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
+        if (Label* caption = Label::createWithTTF(text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
             caption->setTextColor(Color4B::BLACK);
             caption->setPosition(Vec2(face->getContentSize().width / 2, face->getContentSize().height / 2));
             face->addChild(caption);
