@@ -59,7 +59,7 @@ ZolvatResultScene* ZolvatResultScene::create() { return createNode<ZolvatResultS
 ZolvatResultScene::~ZolvatResultScene() = default;
 
 bool ZolvatResultScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     Director* director = Director::getInstance();
     const Size visible = director->getVisibleSize();
     const Vec2 origin = director->getVisibleOrigin();
@@ -68,7 +68,7 @@ bool ZolvatResultScene::init() {
         large->setPosition(Vec2(visible.width / 2, visible.height / 2));
         addChild(large, 0);
     }
-    texts_.load("zolvatresulttext");
+    loadTexts("zolvatresulttext");
     gameOver_ = false;
     busy_ = true;
     lineCount_ = 0;
@@ -133,7 +133,7 @@ bool ZolvatResultScene::init() {
             }
             break;
     }
-    for (int id : ids) lines_.push_back(texts_.text(id));
+    for (int id : ids) lines_.push_back(text(id));
 
     showNextMessage();
     sendHistory();
@@ -274,7 +274,7 @@ Node* ZolvatResultScene::openPopup(const std::string& line) {
 }
 
 void ZolvatResultScene::showWeekEndPopup() {
-    Node* panel = openPopup(texts_.text(70));
+    Node* panel = openPopup(text(70));
     if (!panel) return;
     MenuItemSprite* ok = PopupParts::tintedButton("button3.png", [](Ref* sender) {
         PopupParts::playTapSound();
@@ -316,8 +316,8 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
     if (!backdrop) return;
     const std::string amount = Util::formatNumber(Util::getReturnMoneyOfMonth(newLevel));
     const std::string name = Util::getLifeLevelName(newLevel);
-    const std::string headline = texts_.text(up ? 65 : 66);
-    const std::string note = texts_.format(up && newLevel == 10 ? 68 : 67, {amount});
+    const std::string headline = text(up ? 65 : 66);
+    const std::string note = texts().format(up && newLevel == 10 ? 68 : 67, {amount});
     Node* panel = openPopup(Util::formatText("%s\n[%s]\n\n%s", {headline, name, note}));
     if (!panel) return;
     if (auto* label = dynamic_cast<Label*>(panel->getChildByTag(kTagPopupLabel))) {

@@ -77,6 +77,25 @@ bool parseUserNumber(const std::string& body, int* userNo) {
     return true;
 }
 
+// Saves the player the server made from its reply: 0 when saved, else the status text to show
+// (13 a failed exchange or no user number, 14 maintenance).
+int saveRegistration(const std::string& name, bool failed, const std::string& body) {
+    if (failed) return 13;
+    if (body == "-999") return 14;
+    engine::log("ret message => >>%s<<", body.c_str());
+    int userNo = 0;
+    if (!parseUserNumber(body, &userNo)) return 13;
+    UserDefault* store = UserDefault::getInstance();
+    Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
+    Util::setLevel(3);
+    Util::setMoney(30000);
+    Util::setSyakin(100000);
+    Util::setGoldWing(5);
+    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
+    store->flush();
+    return 0;
+}
+
 }  // namespace
 
 int LoadingScene::getUpdateFailCount() { return g_updateFailCount; }
@@ -92,12 +111,12 @@ LoadingScene::~LoadingScene() {
 }
 
 bool LoadingScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     const Size win = Director::getInstance()->getVisibleSize();
 
     preloadStage_ = 0;
     Util::initApp();
-    texts_.load("loadingtext");
+    loadTexts("loadingtext");
 
     if (Sprite* bg = Sprite::create("background_large.png")) {
         bg->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -117,7 +136,7 @@ bool LoadingScene::init() {
 
     if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
 
-    Label* status = Label::createWithSystemFont(texts_.text(1), kSystemFontBold, 20);
+    Label* status = Label::createWithSystemFont(text(1), kSystemFontBold, 20);
     status->setTextColor(Color4B::BLACK);
     status->enableOutline(Color4B::WHITE, 4);
     status->setAlignment(TextHAlignment::CENTER);
@@ -151,11 +170,11 @@ void LoadingScene::onExit() {
         assets_->release();
         assets_ = nullptr;
     }
-    Layer::onExit();
+    GameScreen::onExit();
 }
 
 void LoadingScene::setStatus(int textNo) {
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS))) status->setString(texts_.text(textNo));
+    if (auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS))) status->setString(text(textNo));
 }
 
 // The consent and download-error popups: a panel sliding in from above with a body text and one
@@ -178,7 +197,7 @@ void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame
     layer->addChild(panel, 1, TAG_PANEL);
     panel->runAction(slide(Vec2(win.width / 2, win.height / 2)));
 
-    Label* body = Label::createWithSystemFont(texts_.text(bodyTextNo), kSystemFont, 14);
+    Label* body = Label::createWithSystemFont(text(bodyTextNo), kSystemFont, 14);
     body->setTextColor(Color4B::BLACK);
     body->setMaxLineWidth(ps.width);
     const float bodyHeight = body->getContentSize().height;
@@ -233,7 +252,7 @@ void LoadingScene::inputNickname() {
     addChild(panel, 5, TAG_PANEL);
     const Size ps = panel->getContentSize();
 
-    Label* heading = Label::createWithSystemFont(texts_.text(4), kSystemFont, 16);
+    Label* heading = Label::createWithSystemFont(text(4), kSystemFont, 16);
     heading->setTextColor(Color4B::BLACK);
     const float headingHeight = heading->getContentSize().height;
     heading->setPosition(Vec2(ps.width / 2, ps.height - headingHeight - 10));
@@ -248,7 +267,7 @@ void LoadingScene::inputNickname() {
     Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
     if (EditBox* box = background ? EditBox::create(Size(210, 30), background) : nullptr) {
         box->setPosition(Vec2(ps.width / 2, ps.height / 2));
-        box->setPlaceHolder(texts_.text(3).c_str());
+        box->setPlaceHolder(text(3).c_str());
         box->setPlaceholderFontSize(20);
         box->setFontSize(20);
         box->setFontColor(Color3B::BLACK);
@@ -281,15 +300,15 @@ void LoadingScene::checkInput() {
     const std::string name = Util::trim(box->getText());
     const int length = Util::strlen_utf8(name.c_str());
     if (length >= 11) {
-        error->setString(texts_.text(5));
+        error->setString(text(5));
         return;
     }
     if (length == 0) {
-        error->setString(texts_.text(6));
+        error->setString(text(6));
         return;
     }
     if (name.find_first_of(kForbiddenNameChars) != std::string::npos) {
-        error->setString(texts_.text(7));
+        error->setString(text(7));
         return;
     }
     panel->removeFromParent();
@@ -306,7 +325,13 @@ void LoadingScene::registUser(std::string name) {
         return;
     }
 
-    RefPtr<LoadingScene> self(this);
+    // The server has made the player: that is kept even when the screen has gone meanwhile (a
+    // foreground step put a new loading screen in place), but only a screen still shown goes on.
+    StageWatch watch = stageWatch();
+    auto onScreen = onStage([this](int status) {
+        if (status != 0) setStatus(status);
+        else updateAssets();
+    });
     ServerRequest request = ServerRequest::post(ServerRequest::Service::Game, "/api/create_user.php")
                                 .field("uuid", uuid)
                                 .field("name", name)
@@ -314,42 +339,12 @@ void LoadingScene::registUser(std::string name) {
                                 .tag("send id")
                                 .cookies();
     setStatus(10);
-    request.send([self, name](const ServerReply& reply) {
+    request.send([watch, onScreen, name](const ServerReply& reply) {
         if (!reply.hasResponse) return;
-        self->onRegistered(name, reply.failed(), reply.text);
+        const int status = saveRegistration(name, reply.failed(), reply.text);
+        if (status == 0 && !watch.onStage()) engine::log("registered => the loading screen has gone");
+        onScreen(status);
     });
-}
-
-void LoadingScene::onRegistered(const std::string& name, bool failed, const std::string& body) {
-    if (failed) {
-        setStatus(13);
-        return;
-    }
-    if (body == "-999") {
-        setStatus(14);
-        return;
-    }
-    engine::log("ret message => >>%s<<", body.c_str());
-    int userNo = 0;
-    if (!parseUserNumber(body, &userNo)) {
-        setStatus(13);
-        return;
-    }
-    UserDefault* store = UserDefault::getInstance();
-    Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
-    Util::setLevel(3);
-    Util::setMoney(30000);
-    Util::setSyakin(100000);
-    Util::setGoldWing(5);
-    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
-    store->flush();
-    // The server has made the player: that is kept even when the screen has gone meanwhile (a
-    // foreground step put a new loading screen in place), but only a screen still shown goes on.
-    if (!isRunning()) {
-        engine::log("registered => the loading screen has gone");
-        return;
-    }
-    updateAssets();
 }
 
 void LoadingScene::updateAssets() {
