@@ -9,9 +9,9 @@
 
 using namespace engine;
 
-Popup* Popup::create(float widthFactor, float heightFactor, const std::string& panelFrame) {
+Popup* Popup::create(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
     Popup* popup = new Popup();
-    if (popup->initWithPanel(widthFactor, heightFactor, panelFrame)) {
+    if (popup->initWithPanel(widthFactor, heightFactor, panelFrame, panelTag)) {
         popup->autorelease();
         return popup;
     }
@@ -19,7 +19,7 @@ Popup* Popup::create(float widthFactor, float heightFactor, const std::string& p
     return nullptr;
 }
 
-bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame) {
+bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
     if (!ModalLayer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     Size size(kFallbackWidth * widthFactor, kFallbackHeight * heightFactor);
@@ -36,7 +36,7 @@ bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::stri
         panel_->setContentSize(size);
     }
     panel_->setPosition(Vec2(win.width / 2, win.height + size.height));
-    addChild(panel_, 1, kTagPanel);
+    addChild(panel_, 1, panelTag);
     return true;
 }
 
@@ -124,5 +124,8 @@ void Popup::onEnter() {
     if (buttonCount_ == 0 && !isTouchRemove()) {
         log("popup without buttons: a tap on the cover closes it");
         setTouchRemove(true);
+        setRemoveCB(nullptr, [closed = onClosed_](Ref*) {
+            if (closed) closed();
+        });
     }
 }

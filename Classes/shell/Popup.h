@@ -41,9 +41,10 @@ public:
         bool closes = true;                // false: the tap acts but the popup stays
     };
 
-    // The panel frame scaled by (widthFactor, heightFactor) of its own size.
+    // The panel frame scaled by (widthFactor, heightFactor) of its own size, added under
+    // panelTag (screens whose popups keep a tag of their own pass it).
     static Popup* create(float widthFactor = 1.0f, float heightFactor = 1.0f,
-                         const std::string& panelFrame = "popup.png");
+                         const std::string& panelFrame = "popup.png", int panelTag = kTagPanel);
 
     // The panel (the nine-slice picture, or a bare node when it is missing) and its size.
     engine::Node* panel() const { return panel_; }
@@ -72,7 +73,7 @@ public:
 protected:
     Popup() = default;
     template <class U> friend U* engine::createNode();
-    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame);
+    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag);
 
 private:
     void press(const Button& button);

@@ -97,12 +97,15 @@ TEST_F(SharedPopupTest, APopupWithoutButtonsClosesOnATapOfItsCover) {
     Popup* popup = Popup::create();
     ASSERT_NE(popup, nullptr);
     popup->addLine("Note", 18, Vec2(100, 100));
+    int closed = 0;
+    popup->setOnClosed([&closed] { ++closed; });
     screen->addChild(popup, 17);
     popup->slideIn();
     advance(0.5);
     tap(Vec2(10, 10));
     step();
     EXPECT_FALSE(inTree(popup));
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
