@@ -25,7 +25,7 @@
 #include "engine/platform/TextureKey.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
-#include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
 using namespace engine;
@@ -53,8 +53,6 @@ MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback callbac
     pressed->setColor(Color3B(100, 100, 100));
     return MenuItemSprite::create(normal, pressed, std::move(callback));
 }
-
-ActionInterval* slide(const Vec2& to) { return EaseBackInOut::create(MoveTo::create(0.5f, to)); }
 
 // The asset-update folder: the writable directory followed by "assets".
 std::string assetFolder() { return FileUtils::getInstance()->getWritablePath() + "assets"; }
@@ -181,21 +179,11 @@ void LoadingScene::setStatus(int textNo) {
 // button. Its tap runs onTap at once, slides the panel out again and then runs onClose.
 void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onTap,
                                   std::function<void()> onClose) {
-    const Size win = Director::getInstance()->getVisibleSize();
-    ModalLayer* layer = ModalLayer::create();
-    addChild(layer, 6, TAG_POPUP);
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("pre_popup.png");
-    if (!panel) {
-        engine::log("missing frame => %s", "pre_popup.png");
-        return;
-    }
-    const Size natural = panel->getOriginalSize();
-    panel->setPreferredSize(Size(natural.width * 1.3f, natural.height * 1.5f));
-    const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(win.width / 2, win.height + ps.height));
-    layer->addChild(panel, 1, TAG_PANEL);
-    panel->runAction(slide(Vec2(win.width / 2, win.height / 2)));
+    Popup* popup = Popup::create(1.3f, 1.5f, "pre_popup.png", TAG_PANEL);
+    if (!popup) return;
+    addChild(popup, 6, TAG_POPUP);
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
 
     Label* body = Label::createWithSystemFont(text(bodyTextNo), kSystemFont, 14);
     body->setTextColor(Color4B::BLACK);
@@ -206,23 +194,16 @@ void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame
     body->setPosition(Vec2(ps.width / 2, ps.height / 2 + bodyHeight / 2));
     panel->addChild(body);
 
-    MenuItemSprite* button = frameButton(buttonFrame, [win, layer, panel, onTap, onClose](Ref* sender) {
-        static_cast<MenuItem*>(sender)->setEnabled(false);  // one answer per popup
+    // One answer per popup: the tap acts at once, the close follows the slide out.
+    Popup::Button answer;
+    answer.frame = buttonFrame;
+    answer.onTap = [onTap] {
         playTapSound();
         if (onTap) onTap();
-        const Size s = panel->getContentSize();
-        panel->runAction(Sequence::create(slide(Vec2(win.width / 2, layer->getContentSize().height + s.height)),
-                                          CallFunc::create([layer, onClose] {
-                                              layer->removeFromParent();
-                                              if (onClose) onClose();
-                                          }),
-                                          nullptr));
-    });
-    if (!button) return;
-    Menu* menu = Menu::create(button);
-    menu->alignItemsHorizontallyWithPadding(10);
-    menu->setPosition(Vec2(ps.width / 2, button->getContentSize().height));
-    panel->addChild(menu);
+    };
+    answer.afterClose = std::move(onClose);
+    popup->addButtonRow({answer}, PopupParts::frameHeight(buttonFrame), 10);
+    popup->slideIn();
 }
 
 void LoadingScene::showOptin() {
