@@ -7,7 +7,6 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -18,13 +17,12 @@
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
 #include "work/GoldWingPurchase.h"
+#include "work/ShopParts.h"
 
 using namespace engine;
 using namespace PopupParts;
 
 namespace {
-
-constexpr int kSceneId = 15;
 
 struct Product {
     int wings;
@@ -57,52 +55,33 @@ BuyScene::~BuyScene() {
 }
 
 bool BuyScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     AppPlatform::setPurchaseDelegate(this);
-    texts_ = Util::getText("buytext");
+    loadTexts("buytext");
 
-    Director* director = Director::getInstance();
-    const Size win = director->getWinSize();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
-    const Vec2 center = origin + Vec2(visible.width / 2, visible.height / 2);
+    const Rect visible = visibleRect();
 
-    Sprite* backdrop = partSprite("background_large.png");
-    backdrop->setPosition(Vec2(win.width / 2, win.height / 2));
-    addChild(backdrop, 0, kTagBackdrop);
-    // The frame only carries the content; the black picture in it dims the backdrop.
-    Sprite* frame = partSprite("itembg.png");
-    frame->setPosition(center);
-    frame->setOpacity(0);
-    addChild(frame, 1, kTagFrame);
-    const Size fs = frame->getContentSize();
-    Sprite* dim = partSprite("black.png");
-    dim->setOpacity(120);
-    dim->setPosition(Vec2(fs.width / 2, fs.height / 2));
-    frame->addChild(dim, 0, kTagDim);
+    ShopParts::addBackdrop(this, kTagBackdrop);
+    Node* frame = ShopParts::addFrame(this, kTagFrame);
+    ShopParts::addDim(frame, kTagDim);
 
-    savedSceneId_ = Util::getCurrentScene();
-    Util::setCurrentScene(kSceneId);
+    enterSceneId(SceneId::Options);
 
-    float headerBottom = origin.y + visible.height;
-    if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
-        addChild(header, 10, kTagHeader);
+    // Made after id 15 is written, and without its menu: no shop or status button.
+    float headerBottom = visible.getMaxY();
+    if (HeaderMenuLayer* header = attachHeader())
         headerBottom = header->getPositionY() - header->getContentSize().height / 2;
-    }
 
     Sprite* titleBar = partSprite("titlebar.png");
     const Size ts = titleBar->getContentSize();
-    titleBar->setPosition(Vec2(center.x, headerBottom - 10 - ts.height / 2));
+    titleBar->setPosition(Vec2(visible.getMidX(), headerBottom - 10 - ts.height / 2));
     addChild(titleBar, 5, kTagTitleBar);
-    if (Label* title = ttfLabel(textOf(texts_, 2), 18, Color4B::BLACK)) {
+    if (Label* title = ttfLabel(text(2), 18, Color4B::BLACK)) {
         title->setPosition(Vec2(ts.width / 2, ts.height / 2));
         titleBar->addChild(title, 1, kTagTitle);
     }
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ShopParts::swallowTouches(this);
 
     buildRows(frame);
 
@@ -121,7 +100,7 @@ bool BuyScene::init() {
 }
 
 void BuyScene::onExit() {
-    Layer::onExit();
+    GameScreen::onExit();
     // A store answer from now on finds the slot empty and is credited by the bridge.
     if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
         AppPlatform::setPurchaseDelegate(nullptr);
@@ -133,7 +112,7 @@ void BuyScene::buildRows(Node* frame) {
         const Product& p = productOf(row);
         const bool offer = p.id == GoldWingPurchase::kOfferProductId;
         std::string price = yen(p.price);
-        if (offer) price = textOf(texts_, 3) + " " + price;
+        if (offer) price = text(3) + " " + price;
         const Color3B color = offer ? Color3B::RED : Color3B::BLACK;
         Node* normal = createMenuItem(p.wings, price, color);
         Node* pressed = createMenuItem(p.wings, price, color);
@@ -200,7 +179,7 @@ MenuItemSprite* BuyScene::getRow(int row) const {
 
 void BuyScene::onRow(int row) {
     playTapSound();
-    AppPlatform::buyItem(productIdOfRow(row).c_str(), textOf(texts_, 1));
+    AppPlatform::buyItem(productIdOfRow(row).c_str(), text(1));
 }
 
 void BuyScene::onReturn(MenuItemSprite* button) {
@@ -227,6 +206,6 @@ bool BuyScene::beginLeaving() {
 }
 
 void BuyScene::leave() {
-    Util::setCurrentScene(savedSceneId_);
+    restoreSceneId();
     Director::getInstance()->popScene();
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include <map>
 #include <string>
 
 #include "engine/base/Create.h"
 #include "engine/base/Types.h"
-#include "engine/node/Layer.h"
+#include "shell/GameScreen.h"
 #include "work/InappPurchaseDelegate.h"
 
 namespace engine {
@@ -18,13 +17,13 @@ class Scene;
 // is on stage and holds scene id 15 (its header, made after the id is written, neither ends the
 // week nor runs the daily checks, and has no shop or status button). It leaves by its return
 // button or after the one-time offer was bought, once, writing the id it found back.
-class BuyScene : public engine::Layer, private InappPurchaseDelegate {
+class BuyScene : public GameScreen, private InappPurchaseDelegate {
 public:
+    // Past the screen base's header and footer tags.
     enum Tag {
-        kTagBackdrop = 1,
+        kTagBackdrop = 10,
         kTagFrame,
         kTagDim,
-        kTagHeader,
         kTagTitleBar,
         kTagTitle,
         kTagMenu,
@@ -59,7 +58,7 @@ public:
     void onCancel() override {}
     void onPurchaseComplete() override {}
 
-    int getSavedSceneId() const { return savedSceneId_; }
+    int getSavedSceneId() const { return toInt(savedSceneId()); }
     engine::MenuItemSprite* getRow(int row) const;
 
 protected:
@@ -75,7 +74,5 @@ private:
     bool beginLeaving();
     void leave();
 
-    int savedSceneId_ = 0;
-    std::map<int, std::string> texts_;
     bool leaving_ = false;
 };

@@ -8,15 +8,15 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "work/ShopParts.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -46,28 +46,16 @@ ItemScene::~ItemScene() {
 }
 
 bool ItemScene::init() {
-    if (!Layer::init()) return false;
-    texts_ = Util::getText("itemtext");
-    Director* director = Director::getInstance();
-    const Size win = director->getWinSize();
-    const Size visible = director->getVisibleSize();
+    if (!GameScreen::init()) return false;
+    loadTexts("itemtext");
 
-    Sprite* backdrop = partSprite("background_large.png");
-    backdrop->setPosition(Vec2(win.width / 2, win.height / 2));
-    addChild(backdrop, 0, kTagBackdrop);
-    // The frame only carries the pages; it is itself transparent.
-    Sprite* frame = partSprite("itembg.png");
-    frame->setOpacity(0);
-    frame->setPosition(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
-    addChild(frame, 1, kTagFrame);
+    ShopParts::addBackdrop(this, kTagBackdrop);
+    ShopParts::addFrame(this, kTagFrame);
 
     items_ = Util::getItemDataArray(1);
     kyabaItems_ = Util::getItemDataArray(2);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ShopParts::swallowTouches(this);
 
     showItems();
     return true;
@@ -97,16 +85,12 @@ void ItemScene::showPage(int tab) {
     const Size fs = f->getContentSize();
 
     f->removeAllChildren();
-    popupClosing_ = false;
-    Sprite* dim = partSprite("black.png");
-    dim->setOpacity(120);
-    dim->setPosition(Vec2(fs.width / 2, fs.height / 2));
-    f->addChild(dim, 0, kTagDim);
+    ShopParts::addDim(f, kTagDim);
 
     Sprite* titleBar = partSprite("titlebar.png");
     titleBar->setPosition(Vec2(fs.width / 2, fs.height - titleBar->getContentSize().height / 2));
     f->addChild(titleBar, 2, kTagTitleBar);
-    if (Label* title = ttfLabel(textOf(texts_, style.title), 18, Color4B::BLACK)) {
+    if (Label* title = ttfLabel(text(style.title), 18, Color4B::BLACK)) {
         title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
         titleBar->addChild(title, 1, kTagTitle);
     }
@@ -231,32 +215,17 @@ void ItemScene::showItemPopup(int tab, int index) {
     engine::log("itemNo:%d   %s => %d個", no, item->getName().c_str(), owned);
 
     const Size win = Director::getInstance()->getWinSize();
-    ModalLayer* cover = ModalLayer::create();
-    if (!cover) return;
-    cover->setPosition(f->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
-    f->addChild(cover, 10, kTagPopup);
-    popupClosing_ = false;
-
-    Node* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (panel) {
-        const Size natural = panel->getContentSize();
-        panel->setContentSize(Size(natural.width * 1.5f, natural.height * 1.25f));
-    } else {
-        engine::log("picture missing => %s", "popup.png");
-        panel = Node::create();
-        panel->setContentSize(Size(300, 190));
-    }
-    const Size ps = panel->getContentSize();
+    Popup* popup = Popup::create(1.5f, 1.25f, "popup.png", kTagPanel);
+    if (!popup) return;
     // The cover spans the window: its own coordinates are the window's.
-    panel->setPosition(Vec2(win.width / 2, win.height + ps.height / 2));
-    cover->addChild(panel, 1, kTagPanel);
+    popup->setPosition(f->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
 
     float y = ps.height - 16;
-    if (Label* name = ttfLabel(item->getName(), 18, kBlue)) {
-        name->setPosition(Vec2(ps.width / 2, y - name->getContentSize().height / 2));
-        panel->addChild(name, 1, kTagName);
-        y -= name->getContentSize().height + 4;
-    }
+    Label* name = popup->addLine(item->getName(), 18, Vec2(ps.width / 2, y), kBlue, kTagName);
+    name->setPositionY(y - name->getContentSize().height / 2);
+    y -= name->getContentSize().height + 4;
     const int pageTab = tab == 1 ? 1 : 2;
     Sprite* picture = partSprite(pictureOf(pageTab, no));
     if (isSilhouette(pageTab, no)) picture->setColor(Color3B::BLACK);
@@ -285,23 +254,14 @@ void ItemScene::showItemPopup(int tab, int index) {
         panel->addChild(detail, 1, kTagDetail);
     }
 
-    auto close = [this, cover, panel, win] {
-        if (popupClosing_) return;
-        popupClosing_ = true;
-        playTapSound();
-        slideTo(panel, win.height + panel->getContentSize().height / 2, [cover] { cover->removeFromParent(); });
-    };
-    if (MenuItemSprite* button = tintedButton("button4.png", [close](Ref*) { close(); })) {
-        button->setTag(kTagCloseButton);
-        Menu* menu = Menu::create(button);
-        menu->setPosition(Vec2(ps.width / 2, button->getContentSize().height));
-        panel->addChild(menu, 2, kTagCloseMenu);
-    } else {
-        // Never a cover without a way out: a tap anywhere closes it.
-        engine::log("picture missing => %s", "button4.png");
-        cover->setTouchRemove(true);
-    }
-    slideTo(panel, win.height / 2, nullptr);
+    Popup::Button close;
+    close.frame = "button4.png";
+    close.tag = kTagCloseButton;
+    close.onTap = [] { playTapSound(); };
+    popup->addButtonRow({close}, frameHeight("button4.png"), 20, kTagCloseMenu);
+    // Added once it has its button: a popup that enters without any closes on a tap of its cover.
+    f->addChild(popup, 10, kTagPopup);
+    popup->slideIn();
 }
 
 void ItemScene::onBack(MenuItemSprite* button) {

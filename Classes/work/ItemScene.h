@@ -1,10 +1,9 @@
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
+#include "shell/GameScreen.h"
 
 class ItemData;
 
@@ -17,10 +16,11 @@ class Scene;
 // The item viewer, pushed by the status menu: every item of the master data with the count
 // owned, on two tabs (1 the shop items, 2 the club's reward items), and a popup per item. It is
 // read-only, has no header or footer and leaves the scene id alone; its back button pops it.
-class ItemScene : public engine::Layer {
+class ItemScene : public GameScreen {
 public:
+    // Past the screen base's header and footer tags.
     enum Tag {
-        kTagBackdrop = 1,
+        kTagBackdrop = 10,
         kTagFrame,
         kTagDim,
         kTagTitleBar,
@@ -82,8 +82,6 @@ private:
 
     std::vector<ItemData*> items_;
     std::vector<ItemData*> kyabaItems_;
-    std::map<int, std::string> texts_;
     int tab_ = 0;
-    bool popupClosing_ = false;
     bool leaving_ = false;
 };

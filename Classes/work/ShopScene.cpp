@@ -3,24 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "casino/CasinoScene.h"
 #include "data/ItemData.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "home/RoomScene.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
-#include "shell/ModalLayer.h"
+#include "shell/NativeAdHost.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "work/ShopParts.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -54,28 +53,20 @@ void row(Node* parent, const std::vector<Node*>& nodes, const Vec2& center, floa
 ShopScene* ShopScene::create() { return createNode<ShopScene>(); }
 
 bool ShopScene::init() {
-    if (!Layer::init()) return false;
-    Director* director = Director::getInstance();
-    const Size win = director->getWinSize();
-    const Size visible = director->getVisibleSize();
-    const Vec2 center = director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2);
+    if (!GameScreen::init()) return false;
+    const Rect visible = visibleRect();
+    const Vec2 center(visible.getMidX(), visible.getMidY());
 
-    Sprite* backdrop = partSprite("background_large.png");
-    backdrop->setPosition(Vec2(win.width / 2, win.height / 2));
-    addChild(backdrop, 0, kTagBackdrop);
+    ShopParts::addBackdrop(this, kTagBackdrop);
 
     itemPrice_ = 3;
-    savedSceneId_ = Util::getCurrentScene();
-    Util::setCurrentScene(kSceneId);
-    texts_ = Util::getText("shoptext");
+    enterSceneId(SceneId::Shop);
+    loadTexts("shoptext");
 
     // The header's shop button centres the overlay on the visible area.
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ShopParts::swallowTouches(this);
 
     Sprite* bg = partSprite("shopbg.png");
     bg->setPosition(center);
@@ -84,14 +75,11 @@ bool ShopScene::init() {
 
     // Made after id 9 is written: no end of the week, no daily checks, the music left alone and
     // its own shop button inactive.
-    if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
-        header->setMenu(false);
-        addChild(header, 2, kTagHeader);
-    }
+    if (HeaderMenuLayer* header = attachHeader(2)) header->setMenu(false);
 
     const bool second = Util::getRand(1, 4) == 1;
     Sprite* keeper = partSprite(second ? "shoptenin_2.png" : "shoptenin_1.png");
-    for (int no = second ? 1 : 5, last = no + 3; no <= last; ++no) lines_.push_back(textOf(texts_, no));
+    for (int no = second ? 1 : 5, last = no + 3; no <= last; ++no) lines_.push_back(text(no));
     keeper->setPosition(Vec2(bs.width / 2, bs.height / 2 + keeper->getContentSize().height * 1.5f + 18));
     bg->addChild(keeper, 1, kTagShopkeeper);
 
@@ -178,8 +166,8 @@ MenuItemSprite* ShopScene::getCloseButton() const {
 }
 
 Node* ShopScene::getConfirmPanel() const {
-    Node* cover = getChildByTag(kTagConfirm);
-    return cover ? cover->getChildByTag(kTagPanel) : nullptr;
+    auto* confirm = dynamic_cast<Popup*>(getChildByTag(kTagConfirm));
+    return confirm ? confirm->panel() : nullptr;
 }
 
 MenuItemSprite* ShopScene::getConfirmButton(int tag) const {
@@ -201,45 +189,24 @@ void ShopScene::askBuy(int itemNo) {
     if (getChildByTag(kTagConfirm)) return;  // one confirmation at a time
     engine::log("itemNo:%d   %s => %d個", itemNo, data->getName().c_str(), Util::getUserItemNum(itemNo));
 
-    const Size win = Director::getInstance()->getWinSize();
-    ModalLayer* cover = ModalLayer::create();
-    if (!cover) return;
-    addChild(cover, 3, kTagConfirm);
-    confirmClosing_ = false;
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
-        engine::log("picture missing => %s", "popup.png");
-        panel = Scale9Sprite::create("popup.png");
-    }
-    Node* box = panel;
-    if (!box) {
-        box = Node::create();
-        box->setContentSize(Size(300, 210));
-    } else {
-        const Size natural = panel->getContentSize();
-        panel->setContentSize(Size(natural.width * 1.5f, natural.height * 1.4f));
-    }
-    const Size ps = box->getContentSize();
-    box->setPosition(Vec2(win.width / 2, win.height + ps.height / 2));
-    cover->addChild(box, 1, kTagPanel);
+    Popup* confirm = Popup::create(1.5f, 1.4f, "popup.png", kTagPanel);
+    if (!confirm) return;
+    Node* box = confirm->panel();
+    const Size ps = confirm->panelSize();
 
     float y = ps.height - 20;
-    if (Label* name = ttfLabel(data->getName(), 18, kBlue)) {
-        name->setPosition(Vec2(ps.width / 2, y - name->getContentSize().height / 2));
-        box->addChild(name, 1, kTagName);
-        y -= name->getContentSize().height + 4;
-    }
+    Label* name = confirm->addLine(data->getName(), 18, Vec2(ps.width / 2, y), kBlue, kTagName);
+    name->setPositionY(y - name->getContentSize().height / 2);
+    y -= name->getContentSize().height + 4;
     Sprite* picture = partSprite(itemPicture(itemNo));
     picture->setPosition(Vec2(ps.width / 2, y - picture->getContentSize().height / 2));
     box->addChild(picture, 1, kTagPicture);
     y -= picture->getContentSize().height + 4;
-    if (Label* detail = ttfLabel(data->getDetail(), 16, Color4B::BLACK)) {
-        detail->setAlignment(TextHAlignment::CENTER);
-        detail->setPosition(Vec2(ps.width / 2, y - detail->getContentSize().height / 2));
-        box->addChild(detail, 1, kTagDetail);
-        y -= detail->getContentSize().height + 4;
-    }
+    Label* detail = confirm->addLine(data->getDetail(), 16, Vec2(ps.width / 2, y), Color4B::BLACK, kTagDetail);
+    detail->setAlignment(TextHAlignment::CENTER);
+    detail->setPositionY(y - detail->getContentSize().height / 2);
+    y -= detail->getContentSize().height + 4;
+
     std::vector<Node*> price;
     Sprite* feather = partSprite("shophane.png");
     feather->setTag(kTagFeather);
@@ -254,63 +221,36 @@ void ShopScene::askBuy(int itemNo) {
     }
     row(box, price, Vec2(ps.width / 2, y - feather->getContentSize().height / 2), 4);
 
-    MenuItemSprite* buyButton = tintedButton("button5.png", nullptr);
-    MenuItemSprite* cancel = tintedButton("button11.png", [this](Ref*) {
-        if (confirmClosing_) return;
-        playTapSound();
-        closeConfirm(nullptr);
-    });
-    if (buyButton && cancel) {
-        buyButton->setCallback([this, itemNo, buyButton](Ref*) { buy(itemNo, buyButton); });
-        buyButton->setTag(kTagBuyButton);
-        cancel->setTag(kTagCancelButton);
-        Menu* menu = Menu::create(buyButton, cancel);
-        menu->alignItemsHorizontallyWithPadding(20);
-        menu->setPosition(Vec2(ps.width / 2, buyButton->getContentSize().height));
-        box->addChild(menu, 2, kTagButtons);
-    } else {
-        // Never a cover without a way out: a tap anywhere closes it.
-        engine::log("picture missing => %s", "button5.png / button11.png");
-        cover->setTouchRemove(true);
-    }
-    slideTo(box, win.height / 2, nullptr);
+    Popup::Button buyButton;
+    buyButton.frame = "button5.png";
+    buyButton.tag = kTagBuyButton;
+    buyButton.closes = false;  // short of gold wings, the confirmation stays under the prompt
+    buyButton.onTap = [this, confirm, itemNo] { buy(confirm, itemNo); };
+    Popup::Button cancel;
+    cancel.frame = "button11.png";
+    cancel.tag = kTagCancelButton;
+    cancel.onTap = [] { playTapSound(); };
+    confirm->addButtonRow({buyButton, cancel}, frameHeight("button5.png"), 20, kTagButtons);
+    // Added once it has its buttons: a popup that enters without any closes on a tap of its cover.
+    addChild(confirm, 3, kTagConfirm);
+    confirm->slideIn();
 }
 
-void ShopScene::buy(int itemNo, MenuItemSprite* buyButton) {
-    if (confirmClosing_) return;
+void ShopScene::buy(Popup* confirm, int itemNo) {
     playTapSound();
     const int wings = Util::getGoldWing();
     if (wings < itemPrice_) {
         showBuyWing();
         return;
     }
-    buyButton->setEnabled(false);
+    if (MenuItemSprite* button = getConfirmButton(kTagBuyButton)) button->setEnabled(false);
     // The item first: a refused count (past 32 bits) costs nothing.
     if (Util::addUserItem(itemNo, 1))
         Util::setGoldWing(wings - itemPrice_);
     else
         engine::log("ShopScene::buy => item %d refused", itemNo);
     // Once the confirmation has gone, the shopkeeper greets again.
-    closeConfirm([this] { showFukidashi(lines_[0]); });
-}
-
-void ShopScene::closeConfirm(std::function<void()> then) {
-    Node* cover = getChildByTag(kTagConfirm);
-    if (!cover || confirmClosing_) return;
-    confirmClosing_ = true;
-    Node* panel = cover->getChildByTag(kTagPanel);
-    const float top = Director::getInstance()->getWinSize().height;
-    auto remove = [cover, then = std::move(then)] {
-        // The removal may free this closure with the panel's action: keep what runs after it.
-        const std::function<void()> next = then;
-        cover->removeFromParent();
-        if (next) next();
-    };
-    if (!panel) {
-        remove();
-        return;
-    }
-    slideTo(panel, top + panel->getContentSize().height / 2, remove);
+    confirm->close([this] { showFukidashi(lines_[0]); });
 }
 
 void ShopScene::showBuyWing() {
@@ -357,12 +297,12 @@ void ShopScene::onClose() {
     if (closed_) return;
     closed_ = true;
     playTapSound();
-    Util::setCurrentScene(savedSceneId_);
-    if (savedSceneId_ == 1) {
+    restoreSceneId();
+    if (savedSceneId() == SceneId::Room) {
         // The room's item bar shows what was bought.
         if (RoomScene* room = dynamic_cast<RoomScene*>(getParent())) room->updateItem();
-    } else if (savedSceneId_ != 5) {
-        if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
+    } else if (savedSceneId() != SceneId::Sumo) {
+        if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
     }
     removeFromParent();
 }

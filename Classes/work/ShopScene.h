@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
+#include "shell/GameScreen.h"
+
+class Popup;
 
 namespace engine {
 class MenuItemSprite;
@@ -17,12 +17,12 @@ class Node;
 // neither ends the week nor runs the daily checks), swallows every touch, sells the five shop
 // items for 3 gold wings each through a confirmation, and has a shopkeeper who talks in speech
 // bubbles. Its close button gives the screen below its id back with the refresh it needs.
-class ShopScene : public engine::Layer {
+class ShopScene : public GameScreen {
 public:
+    // Past the screen base's header and footer tags.
     enum Tag {
-        kTagBackdrop = 1,
+        kTagBackdrop = 10,
         kTagBackground,
-        kTagHeader,
         kTagConfirm,
         kTagPrompt,
         // Children of the shop background.
@@ -46,7 +46,6 @@ public:
         kTagBuyButton,
         kTagCancelButton,
     };
-    static constexpr int kSceneId = 9;
     static constexpr const char* kBubbleTimerKey = "fukidashiTimer";
 
     static ShopScene* create();
@@ -61,7 +60,7 @@ public:
     void showFukidashi(const std::string& line);
     void fukidashiTimer(float dt);
 
-    int getSavedSceneId() const { return savedSceneId_; }
+    int getSavedSceneId() const { return toInt(savedSceneId()); }
     int getItemPrice() const { return itemPrice_; }
     const std::vector<std::string>& getLines() const { return lines_; }
     // An item's button in its row (items 1 to 5); null when there is none.
@@ -79,16 +78,10 @@ private:
     engine::Node* background() const { return getChildByTag(kTagBackground); }
     void buildRows(engine::Node* bg);
     engine::Node* itemImage(int itemNo);
-    void buy(int itemNo, engine::MenuItemSprite* buyButton);
-    // Slides the confirmation out, removes it and runs `then`; the first of its buttons to act
-    // wins.
-    void closeConfirm(std::function<void()> then);
+    void buy(Popup* confirm, int itemNo);
     void onClose();
 
     int itemPrice_ = 0;
     std::vector<std::string> lines_;
-    std::map<int, std::string> texts_;
-    int savedSceneId_ = 0;
-    bool confirmClosing_ = false;
     bool closed_ = false;
 };

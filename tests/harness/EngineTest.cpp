@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "data/RandSource.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,6 +18,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
+#include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
@@ -57,6 +59,24 @@ void EngineTest::SetUp() {
     liveAtStart_ = Ref::liveCount();
 }
 
+void EngineTest::scriptRand(std::vector<int> values) {
+    scriptedRand_.assign(values.begin(), values.end());
+    RandSource::set([this](int min, int max) {
+        if (scriptedRand_.empty()) {
+            ADD_FAILURE() << "scripted random source ran dry (asked for " << min << ".." << max << ")";
+            return min;
+        }
+        const int value = scriptedRand_.front();
+        scriptedRand_.pop_front();
+        if (value < min || value > max) {
+            ADD_FAILURE() << "scripted random value " << value << " outside the asked range " << min << ".."
+                          << max;
+            return min;
+        }
+        return value;
+    });
+}
+
 void EngineTest::TearDown() {
     // The network thread must be gone before the director is: it posts to the run-later queue,
     // which the reset then drops unrun.
@@ -71,6 +91,8 @@ void EngineTest::TearDown() {
     Clock::setUnixTimeSource(nullptr);
     Clock::setMonotonicSource(nullptr);
     Seed::setSource(nullptr);
+    RandSource::set(nullptr);
+    scriptedRand_.clear();
     setLogSink(nullptr);
     if (!writable_.empty()) {
         std::string cmd = "rm -rf '" + writable_ + "'";
@@ -231,6 +253,32 @@ size_t EngineTest::countLog(const std::string& exact) const {
 void EngineTest::runScene(Scene* scene) {
     Director::getInstance()->runWithScene(scene);
     step(0);
+}
+
+void EngineTest::show(Scene* scene) {
+    if (!root()) {
+        runScene(scene);
+        return;
+    }
+    Director::getInstance()->replaceScene(scene);
+    step(0);
+}
+
+Layer* EngineTest::runPlainScreen() {
+    Scene* scene = Scene::create();
+    Layer* screen = Layer::create();
+    scene->addChild(screen);
+    show(scene);
+    return screen;
+}
+
+void EngineTest::push(Scene* scene) {
+    Director::getInstance()->pushScene(scene);
+    step(0);
+}
+
+Node* EngineTest::screenOf(Scene* scene) {
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
 }
 
 std::string EngineTest::fixturePath(const std::string& relative) {

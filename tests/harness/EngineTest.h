@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/Types.h"
 
 namespace engine {
+class Layer;
 class Node;
 class Scene;
 class Label;
@@ -87,8 +89,32 @@ protected:
     int64_t now() const { return now_; }
     void setSeed(uint32_t seed) { seed_ = seed; }
 
+    // Util::getRand answers these values in order instead of drawing. Each must lie in the range
+    // asked; a value outside it, or a draw with the queue empty, fails the test (and answers
+    // min). Replaces any values still queued.
+    void scriptRand(std::vector<int> values);
+    size_t scriptedRandLeft() const { return scriptedRand_.size(); }
+
     // Screen set-up helpers.
     void runScene(engine::Scene* scene);  // runs it and takes one step so it is on stage
+    // Runs the scene in place of the one running (the first one is run) and steps once.
+    void show(engine::Scene* scene);
+    // A running scene with one plain screen layer (replacing the one running); returns the layer.
+    engine::Layer* runPlainScreen();
+    // Shows a screen made by a createScene, or pushes it over the running one, and returns its
+    // layer (null when it is not of class T).
+    template <class T>
+    T* runScreen(engine::Scene* scene) {
+        show(scene);
+        return dynamic_cast<T*>(screenOf(scene));
+    }
+    template <class T>
+    T* pushScreen(engine::Scene* scene) {
+        push(scene);
+        return dynamic_cast<T*>(screenOf(scene));
+    }
+    void push(engine::Scene* scene);
+    static engine::Node* screenOf(engine::Scene* scene);  // the scene's first child
     void setFrameSize(float width, float height);  // before the screen is built
 
     const std::string& writablePath() const { return writable_; }
@@ -100,4 +126,5 @@ private:
     int64_t now_ = 1767225600;  // 2026-01-01 00:00:00 UTC
     uint32_t seed_ = 12345;
     long liveAtStart_ = 0;
+    std::deque<int> scriptedRand_;
 };

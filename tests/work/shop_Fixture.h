@@ -84,39 +84,6 @@ protected:
         sqlite3_close(db);
     }
 
-    // A running scene with one plain screen layer; returns the layer.
-    engine::Layer* runPlainScreen() {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* screen = engine::Layer::create();
-        scene->addChild(screen);
-        show(scene);
-        return screen;
-    }
-
-    // Runs the scene (replacing the one running) and returns its screen layer.
-    template <class T>
-    T* runScreen(engine::Scene* scene) {
-        show(scene);
-        return dynamic_cast<T*>(scene->getChildren().front());
-    }
-
-    // Pushes the scene over the running one and returns its screen layer.
-    template <class T>
-    T* pushScreen(engine::Scene* scene) {
-        engine::Director::getInstance()->pushScene(scene);
-        step();
-        return dynamic_cast<T*>(scene->getChildren().front());
-    }
-
-    void show(engine::Scene* scene) {
-        if (!root()) {
-            runScene(scene);
-            return;
-        }
-        engine::Director::getInstance()->replaceScene(scene);
-        step();
-    }
-
     size_t stackSize() const { return engine::Director::getInstance()->getSceneStackSize(); }
 
     size_t effectsPlayed(const std::string& file = "infl.mp3") const {

@@ -52,6 +52,12 @@ protected:
     static GoldWingAskLayer* prompt(ShopScene* shop) {
         return dynamic_cast<GoldWingAskLayer*>(shop->getChildByTag(ShopScene::kTagPrompt));
     }
+    // The line in the shopkeeper's bubble; "" while none is shown.
+    static std::string bubbleText(ShopScene* shop) {
+        Node* bg = shop->getChildByTag(ShopScene::kTagBackground);
+        Node* bubble = bg ? bg->getChildByTag(ShopScene::kTagBubble) : nullptr;
+        return bubble ? labelText(bubble, ShopScene::kTagBubbleText) : "";
+    }
     static Node* promptButton(GoldWingAskLayer* p, int tag) {
         Node* panel = p->getChildByTag(GoldWingAskLayer::kTagPanel);
         Node* menu = panel ? panel->getChildByTag(GoldWingAskLayer::kTagMenu) : nullptr;
@@ -186,6 +192,66 @@ TEST_F(ShopSceneTest, ShortOfWingsThePromptOpensOverTheConfirmationWhichOutlives
     tap(shop->getConfirmButton(ShopScene::kTagBuyButton));
     EXPECT_EQ(Util::getGoldWing(), 4);
     EXPECT_EQ(Util::getUserItemNum(5), 1);
+}
+
+// The shopkeeper by the draw at creation, the greeting first and after a purchase, then bubbles
+// of 5 s with 5 s between them, each a later line drawn anew; nothing after the close.
+TEST_F(ShopSceneTest, ShopkeeperTalksInTimedBubbles) {
+    const struct {
+        int draw;
+        const char* picture;
+        std::vector<std::string> lines;
+    } keepers[] = {
+        {1, "shoptenin_2.png", {"Welcome! Take a look.", "Wings buy good luck.", "The cat brings guests.", "Come again soon."}},
+        {2, "shoptenin_1.png", {"Hello there friend.", "The magnet knows the answer.", "Double pay with a headband.", "Only three wings each."}},
+        {4, "shoptenin_1.png", {"Hello there friend.", "The magnet knows the answer.", "Double pay with a headband.", "Only three wings each."}},
+    };
+    for (const auto& k : keepers) {
+        SCOPED_TRACE(k.draw);
+        scriptRand({k.draw});
+        ShopScene* shop = openOnPlainScreen();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getLines(), k.lines);
+        Node* bg = shop->getChildByTag(ShopScene::kTagBackground);
+        EXPECT_EQ(imageName(bg->getChildByTag(ShopScene::kTagShopkeeper)), k.picture);
+        EXPECT_EQ(bubbleText(shop), k.lines[0]);
+        tap(shop->getCloseButton());
+    }
+
+    scriptRand({2});
+    ShopScene* shop = openOnPlainScreen();
+    const std::vector<std::string> lines = shop->getLines();
+    // The shop came 0.1 s before openShop returned: 5 s on from then, 5 s off.
+    advance(4.7);
+    EXPECT_EQ(bubbleText(shop), lines[0]);
+    advance(0.4);
+    EXPECT_EQ(bubbleText(shop), "");
+    scriptRand({3});
+    advance(4.7);
+    EXPECT_EQ(bubbleText(shop), "");
+    EXPECT_EQ(scriptedRandLeft(), 1u);
+    advance(0.4);
+    EXPECT_EQ(bubbleText(shop), lines[3]);
+    // A purchase brings the greeting back once its confirmation has gone, with a fresh 5 s.
+    ask(shop, 1);
+    tap(shop->getConfirmButton(ShopScene::kTagBuyButton));
+    EXPECT_EQ(bubbleText(shop), lines[3]);
+    advance(0.5);
+    EXPECT_EQ(bubbleText(shop), lines[0]);
+    advance(4.9);
+    EXPECT_EQ(bubbleText(shop), lines[0]);  // the earlier bubble's end went with it
+    advance(0.2);
+    EXPECT_EQ(bubbleText(shop), "");
+    scriptRand({1});
+    advance(4.8);
+    EXPECT_EQ(bubbleText(shop), "");
+    advance(0.4);
+    EXPECT_EQ(bubbleText(shop), lines[1]);
+    EXPECT_EQ(scriptedRandLeft(), 0u);
+
+    // Closed: no bubble and no draw any more (a draw now would fail on the empty queue).
+    tap(shop->getCloseButton());
+    advance(20.0);
 }
 
 TEST_F(ShopSceneTest, AnItemWithoutARecordOnlyPlaysTheSound) {
