@@ -22,7 +22,7 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/ModalLayer.h"
@@ -340,7 +340,7 @@ void TitleScene::onStartTap() {
     playSound("infl.mp3");
     AppPlatform::showBannerAd();
 
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (Util::getUserDefaultInt("show_opening") == 0) {
         setStoryType(1);
         Util::setCurrentScene(1);
@@ -371,5 +371,4 @@ void TitleScene::onStartTap() {
             fadeTo(RoomScene::createScene());
         }
     }
-    if (info) info->release();
 }

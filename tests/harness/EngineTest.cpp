@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppHooks.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
@@ -54,6 +55,7 @@ void EngineTest::SetUp() {
     d->setOpenGLView(view);
     d->setContentScaleFactor(2);
     view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    installAppHooks();
     liveAtStart_ = Ref::liveCount();
 }
 
