@@ -177,11 +177,7 @@ MenuItemSprite* ShopScene::getConfirmButton(int tag) const {
 }
 
 void ShopScene::askBuy(int itemNo) {
-    RefPtr<ItemData> data;
-    if (ItemData* d = Util::getItemData(itemNo)) {
-        data = d;
-        d->release();
-    }
+    RefPtr<ItemData> data = adoptRef(Util::getItemData(itemNo));
     if (!data) {
         engine::log("ShopScene::askBuy => no item %d", itemNo);
         return;
