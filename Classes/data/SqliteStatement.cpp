@@ -84,6 +84,8 @@ bool SqliteStatement::stepWrite() {
     return true;
 }
 
+int SqliteStatement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+
 int SqliteStatement::columnInt(int column) const {
     return stmt_ ? sqlite3_column_int(stmt_, column) : 0;
 }

@@ -344,7 +344,14 @@ void HttpClient::send(HttpRequest* request) {
     t->post = request->getRequestType() == HttpRequest::Type::POST;
     t->body = request->getRequestData();
     t->headers = request->getHeaders();
-    t->cookieFile = impl_->cookieFile;
+    switch (request->getCookies()) {
+    case HttpRequest::Cookies::Off: break;
+    case HttpRequest::Cookies::On:
+        if (impl_->cookieFile.empty()) enableCookies(nullptr);
+        t->cookieFile = impl_->cookieFile;
+        break;
+    case HttpRequest::Cookies::ClientSetting: t->cookieFile = impl_->cookieFile; break;
+    }
     t->connectTimeout = impl_->connectTimeout;
     t->readTimeout = impl_->readTimeout;
     t->maxBody = impl_->maxBody;

@@ -213,13 +213,22 @@ TEST_F(AppNetworkTest, TheAdOrderReplacesTheTableOnlyWithANonEmptyList) {
     EXPECT_TRUE(logged("mediation: setAdPriority 3-30-1-2"));
     EXPECT_TRUE(logged("mediation: getAdPriorityArray count=>2"));
 
-    // An element of another shape stops the update there; the rows before it stay.
-    server_.post("/getadpriority.php",
-                 HttpTestServer::text("[{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"},"
-                                      "{\"priority\":5,\"adno\":\"50\",\"typeno\":\"1\",\"os\":\"2\"}]"));
-    Util::getAdPriorityInfo();
-    ASSERT_TRUE(pumpIdle());
-    EXPECT_EQ(order(), (Pairs{{4, 40}}));
+    // A reply with an element of another shape anywhere leaves the stored order as it was.
+    for (const std::string body :
+         {"[{\"priority\":1,\"adno\":2,\"typeno\":1,\"os\":2}]",
+          "[{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"},"
+          "{\"priority\":5,\"adno\":\"50\",\"typeno\":\"1\",\"os\":\"2\"}]",
+          "[{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"},7]"}) {
+        SCOPED_TRACE(body);
+        logs_.clear();
+        server_.post("/getadpriority.php", HttpTestServer::text(body));
+        Util::getAdPriorityInfo();
+        ASSERT_TRUE(pumpIdle());
+        EXPECT_EQ(order(), (Pairs{{1, 10}, {3, 30}}));
+        EXPECT_EQ(Util::getAdPriorityArray(2, 2), (Pairs{{2, 20}}));
+        EXPECT_FALSE(logged("mediation: clearAdPriority"));
+        EXPECT_TRUE(logged("reply shape error!! => getadpriority"));
+    }
 
     noListener();
     std::string before = snapshot();
