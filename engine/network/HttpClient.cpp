@@ -19,14 +19,6 @@
 
 namespace engine {
 
-HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
-    if (request_) request_->retain();
-}
-
-HttpResponse::~HttpResponse() {
-    if (request_) request_->release();
-}
-
 namespace {
 const char* kDefaultCookieFile = "cookieFile.txt";
 
@@ -292,25 +284,6 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(impl_->multi);
     for (auto& kv : impl_->shares) curl_share_cleanup(kv.second);
     delete impl_;
-}
-
-namespace {
-HttpClient*& instancePtr() {
-    static HttpClient* inst = nullptr;
-    return inst;
-}
-}  // namespace
-
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& inst = instancePtr();
-    if (!inst) inst = new HttpClient();
-    return inst;
-}
-
-void HttpClient::destroyInstance() {
-    HttpClient*& inst = instancePtr();
-    delete inst;
-    inst = nullptr;
 }
 
 void HttpClient::enableCookies(const char* cookieFile) {

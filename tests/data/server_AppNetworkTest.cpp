@@ -146,6 +146,9 @@ TEST_F(AppNetworkTest, PreRegistrationAnswersAreStoredAndTheCodeCleared) {
         {"unknown negative", 200, "[{\"res\":\"-7\"}]", 0, false},
         {"overflowing", 200, "[{\"res\":\"99999999999\"}]", 0, false},
         {"not a number", 200, "[{\"res\":\"five\"}]", 0, false},
+        // The whole reply is read before anything is written.
+        {"wrong second element", 200, "[{\"res\":\"5\"},{\"res\":5}]", 0, false},
+        {"empty list", 200, "[]", 0, false},
         {"HTTP 500", 500, "[{\"res\":\"5\"}]", 0, false},
     };
     for (const auto& c : cases) {

@@ -20,37 +20,10 @@ const std::string& reply() { return g_reply; }
 
 namespace engine {
 
-HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
-    if (request_) request_->retain();
-}
-
-HttpResponse::~HttpResponse() {
-    if (request_) request_->release();
-}
-
 struct HttpClient::Impl {
     std::string cookieFile;
     std::shared_ptr<long> pending = std::make_shared<long>(0);
 };
-
-namespace {
-HttpClient*& instancePtr() {
-    static HttpClient* inst = nullptr;
-    return inst;
-}
-}  // namespace
-
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& inst = instancePtr();
-    if (!inst) inst = new HttpClient();
-    return inst;
-}
-
-void HttpClient::destroyInstance() {
-    HttpClient*& inst = instancePtr();
-    delete inst;
-    inst = nullptr;
-}
 
 HttpClient::HttpClient() : impl_(new Impl) {}
 HttpClient::~HttpClient() { delete impl_; }
