@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <ctime>
 #include <utility>
 
@@ -214,17 +215,23 @@ void ServerRequest::send(std::function<void(const ServerReply&)> handler) const 
         [handler = std::move(handler), url = url_, tag = tag_](engine::HttpClient*,
                                                                engine::HttpResponse* response) {
             if (!handler) return;
-            ServerReply reply;
-            reply.url = url;
-            reply.tag = tag;
-            if (response) {
-                reply.hasResponse = true;
-                reply.succeeded = response->isSucceed();
-                reply.status = response->getResponseCode();
-                const std::vector<char>* data = response->getResponseData();
-                reply.text.assign(data->begin(), data->end());
+            // Nothing a reply brings may leave the engine step (a reply too large to copy, a
+            // handler that throws): the reply is dropped with a log line and the game goes on.
+            try {
+                ServerReply reply;
+                reply.url = url;
+                reply.tag = tag;
+                if (response) {
+                    reply.hasResponse = true;
+                    reply.succeeded = response->isSucceed();
+                    reply.status = response->getResponseCode();
+                    const std::vector<char>* data = response->getResponseData();
+                    reply.text.assign(data->begin(), data->end());
+                }
+                handler(reply);
+            } catch (const std::exception& error) {
+                engine::log("reply dropped => %s: %s", tag.c_str(), error.what());
             }
-            handler(reply);
         });
     auto* client = engine::HttpClient::getInstance();
     if (cookies_) client->enableCookies("");

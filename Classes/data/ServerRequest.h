@@ -98,6 +98,7 @@ public:
 
     // Hands the request to the engine's HTTP client. The handler runs once on the engine thread
     // when the request has ended, whatever happened; a request without a handler still goes out.
+    // An exception from the handler ends there, logged as "reply dropped => %s: %s".
     void send(std::function<void(const ServerReply&)> handler = nullptr) const;
 
     // application/x-www-form-urlencoded: letters, digits and "*-._" stay, a blank becomes "+",

@@ -2,6 +2,8 @@
 // encoding read back by a decoding server, cookies, settings, masking.
 #include <httplib.h>
 
+#include <stdexcept>
+
 #include "data/ServerRequest.h"
 #include "server_Fixture.h"
 
@@ -222,6 +224,13 @@ TEST_F(ServerTest, AHandlerRunsOnceOnTheEngineThreadWhateverHappened) {
     EXPECT_EQ(ok->reply.text, "fine");
     EXPECT_EQ(ok->reply.tag, "t");
     EXPECT_EQ(ok->reply.url, server_.url("/ok"));
+
+    // A handler that throws ends in a log line; the step, and the next reply, go on.
+    ServerRequest::getAddress(server_.url("/ok")).tag("thrower").send([](const ServerReply&) {
+        throw std::runtime_error("bad reply");
+    });
+    EXPECT_TRUE(pumpIdle());
+    EXPECT_TRUE(logged("reply dropped => thrower: bad reply"));
 
     auto err = run(server_.url("/err"));
     EXPECT_EQ(err->calls, 1);
