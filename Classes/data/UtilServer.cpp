@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "data/AppPlatform.h"
 #include "data/LimeAdData.h"
 #include "data/ServerRequest.h"
@@ -449,8 +447,8 @@ bool insertAdPriority(SqliteConnection& db, const AdPriority& row) {
     insert.bindInt(3, row.typeno);
     insert.bindInt(4, row.os);
     if (!insert.ok()) return false;
-    int rc = insert.step();
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+    int rc = 0;
+    if (insert.stepQuiet(rc)) {
         engine::log("mediation: setAdPriority %d-%d-%d-%d", row.priority, row.adno, row.typeno,
                     row.os);
         return true;
