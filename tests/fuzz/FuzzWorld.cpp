@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "data/AppSettings.h"
@@ -42,7 +43,16 @@ void setUp() {
     char pattern[] = "/tmp/velmi-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) abort();
     g_writable = std::string(pattern) + "/";
-    engine::setLogSink([](const std::string&) {});
+    // Silent, unless VELMI_FUZZ_LOG is set (to follow one input: ./Target crash-file). A reply
+    // that the reply wrapper had to drop threw in its handler: that is a finding, as a crash is.
+    static const bool verbose = getenv("VELMI_FUZZ_LOG") != nullptr;
+    engine::setLogSink([](const std::string& line) {
+        if (verbose) fprintf(stderr, "%s\n", line.c_str());
+        if (line.rfind("reply dropped =>", 0) == 0) {
+            fprintf(stderr, "a reply handler threw: %s\n", line.c_str());
+            abort();
+        }
+    });
     engine::Clock::setUnixTimeSource([] { return int64_t{1773144000}; });  // 2026-03-10 12:00 UTC
     engine::Seed::setSource([] { return 42u; });
     engine::JniHelper::setBackend(std::make_shared<JavaSide>());
