@@ -172,6 +172,19 @@ struct LimeAd {
     std::string message, url, imageFile, checkScheme;
 };
 
+// The two statements of a count's replacement, inside the caller's transaction.
+bool writeLimeAdCount(SqliteConnection& db, int adno, int count) {
+    {
+        SqliteStatement remove(db, "DELETE FROM lime_ad_count WHERE adno=?");
+        remove.bindInt(1, adno);
+        if (!remove.stepWrite()) return false;
+    }
+    SqliteStatement insert(db, "INSERT INTO lime_ad_count (adno,count) VALUES(?,?)");
+    insert.bindInt(1, adno);
+    insert.bindInt(2, count);
+    return insert.stepWrite();
+}
+
 // The day's ad in place of the stored one, with its raised count, as one transaction: a failed
 // step leaves the stored ad and its count as they were.
 bool replaceLimeAd(const LimeAd& ad, int count) {
@@ -182,17 +195,7 @@ bool replaceLimeAd(const LimeAd& ad, int count) {
         SqliteStatement remove(db, "DELETE FROM lime_ad");
         done = remove.stepWrite();
     }
-    if (done) {
-        SqliteStatement remove(db, "DELETE FROM lime_ad_count WHERE adno=?");
-        remove.bindInt(1, ad.adno);
-        done = remove.stepWrite();
-    }
-    if (done) {
-        SqliteStatement insert(db, "INSERT INTO lime_ad_count (adno,count) VALUES(?,?)");
-        insert.bindInt(1, ad.adno);
-        insert.bindInt(2, count);
-        done = insert.stepWrite();
-    }
+    done = done && writeLimeAdCount(db, ad.adno, count);
     if (done) {
         SqliteStatement insert(
             db, "INSERT INTO lime_ad (no,message,url,image_file,check_scheme) VALUES(1,?,?,?,?)");
@@ -388,19 +391,7 @@ void Util::delLimeAd() {
 void Util::setLimeAdCount(int adno, int count) {
     SqliteConnection db(SqliteConnection::Target::UserDb);
     if (!db.ok() || !db.begin()) return;
-    bool done;
-    {
-        SqliteStatement remove(db, "DELETE FROM lime_ad_count WHERE adno=?");
-        remove.bindInt(1, adno);
-        done = remove.stepWrite();
-    }
-    if (done) {
-        SqliteStatement insert(db, "INSERT INTO lime_ad_count (adno,count) VALUES(?,?)");
-        insert.bindInt(1, adno);
-        insert.bindInt(2, count);
-        done = insert.stepWrite();
-    }
-    if (done) {
+    if (writeLimeAdCount(db, adno, count)) {
         db.commit();
     } else {
         db.rollback();

@@ -233,6 +233,17 @@ TEST_F(AppNetworkTest, TheAdOrderReplacesTheTableOnlyWithANonEmptyList) {
         EXPECT_TRUE(logged("reply shape error!! => getadpriority"));
     }
 
+    // A row the table refuses to take rolls the whole replacement back.
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON adinfo WHEN NEW.adno = 40 BEGIN SELECT RAISE(ABORT, 'no'); END");
+    server_.post("/getadpriority.php",
+                 HttpTestServer::text("[{\"priority\":\"1\",\"adno\":\"50\",\"typeno\":\"1\",\"os\":\"2\"},"
+                                      "{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"}]"));
+    logs_.clear();
+    Util::getAdPriorityInfo();
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(order(), (Pairs{{1, 10}, {3, 30}}));
+    EXPECT_TRUE(logged("mediation: sql error => 19"));
+
     noListener();
     std::string before = snapshot();
     Util::getAdPriorityInfo();

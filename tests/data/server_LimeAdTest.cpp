@@ -232,3 +232,14 @@ TEST_F(LimeAdTest, StoreAccessors) {
     EXPECT_EQ(Util::getLimeAd(), nullptr);
     EXPECT_EQ(engine::Ref::liveCount(), baseline_);
 }
+
+TEST_F(LimeAdTest, AFailedWriteOfTheNewAdKeepsTheStoredAdAndItsCount) {
+    nextDay(11);
+    sql("INSERT INTO lime_ad (no,message) VALUES(1,'yesterday')");
+    sql("INSERT INTO lime_ad_count (adno,count) VALUES(5,1)");
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON lime_ad BEGIN SELECT RAISE(ABORT, 'full'); END");
+    fetch(HttpTestServer::text(ad("\"message\":\"m\",\"count\":\"3\"")));
+    EXPECT_TRUE(logged("check lime ad under limit"));
+    EXPECT_EQ(storedAd(), "1|yesterday|||");
+    EXPECT_EQ(Util::getLimeAdCount(5), 1);
+}
