@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}; shift || true
+"$root/scripts/setup.sh"
 dir=${VELMI_FUZZ_DIR:-$root/build-fuzz}
 CC=${CC_FUZZ:-clang-14} CXX=${CXX_FUZZ:-clang++-14} \
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMI_FUZZ=ON >/dev/null
@@ -17,6 +18,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+[ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$symbolizer}
 mkdir -p "$dir/crashes"
 failed=()
 for target in "${targets[@]}"; do

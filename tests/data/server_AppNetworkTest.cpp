@@ -190,6 +190,7 @@ TEST_F(AppNetworkTest, TheAdOrderReplacesTheTableOnlyWithANonEmptyList) {
         {"no data", 200, "-1"},
         {"does not parse", 200, "[{"},
         {"object for array", 200, "{\"priority\":\"1\"}"},
+        {"number past a double", 200, "[{\"priority\":1e999,\"adno\":\"1\",\"typeno\":\"1\",\"os\":\"2\"}]"},
         {"HTTP 500", 500, "[{\"priority\":\"1\",\"adno\":\"10\",\"typeno\":\"1\",\"os\":\"2\"}]"},
     };
     for (const auto& c : unchanged) {
