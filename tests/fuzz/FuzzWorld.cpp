@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "data/AppSettings.h"
@@ -40,9 +42,14 @@ void setUp() {
     done = true;
     setenv("TZ", "UTC", 1);
     tzset();
-    char pattern[] = "/tmp/velmi-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    g_writable = std::string(pattern) + "/";
+    // In memory where the system has it: the stores flush and sync on every write.
+    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/velmi-fuzz-XXXXXX" : "/tmp/velmi-fuzz-XXXXXX";
+    if (!mkdtemp(&pattern[0])) abort();
+    g_writable = pattern + "/";
+    atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_writable, ignored);
+    });
     // Silent, unless VELMI_FUZZ_LOG is set (to follow one input: ./Target crash-file). A reply
     // that the reply wrapper had to drop threw in its handler: that is a finding, as a crash is.
     static const bool verbose = getenv("VELMI_FUZZ_LOG") != nullptr;
