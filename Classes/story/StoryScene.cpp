@@ -4,6 +4,7 @@
 
 #include "casino/ChouhanScene.h"
 #include "data/AppPlatform.h"
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -63,10 +64,7 @@ StoryScene* StoryScene::create() { return createNode<StoryScene>(); }
 
 bool StoryScene::init() {
     if (!Layer::init()) return false;
-    UserDefault* store = UserDefault::getInstance();
-    storyType_ = store->getIntegerForKey("story_type", 0);
-    store->setIntegerForKey("story_type", 0);
-    store->flush();
+    storyType_ = static_cast<int>(HandOver::takeStoryType());
     engine::log("story_type => %d", storyType_);
 
     const Size win = Director::getInstance()->getVisibleSize();
@@ -110,9 +108,7 @@ void StoryScene::startStory() {
             break;
         case 8: {
             Util::setMissCount(0);
-            UserDefault* store = UserDefault::getInstance();
-            store->setBoolForKey("is_boss_lose", true);
-            store->flush();
+            HandOver::setBossLose(true);
             break;
         }
         case 9: {
@@ -121,9 +117,7 @@ void StoryScene::startStory() {
             if (level == 5 || level == 8 || level == 10) {
                 BossBattleInfo* info = Util::getBossBattleInfo();
                 if (info && info->getStatus() == BossBattleInfo::STATUS_ARMED) {
-                    UserDefault* store = UserDefault::getInstance();
-                    store->setIntegerForKey("story_type", 3);
-                    store->flush();
+                    HandOver::setStoryType(StoryType::BossMail);
                 }
                 if (info) info->release();
             }
@@ -135,10 +129,7 @@ void StoryScene::startStory() {
             break;
         }
         case 11: {
-            UserDefault* store = UserDefault::getInstance();
-            engine::log("album level => %d", store->getIntegerForKey("level", 0));
-            store->setIntegerForKey("level", 0);
-            store->flush();
+            engine::log("album level => %d", HandOver::takeAlbumLevel());
             break;
         }
         default:
@@ -170,7 +161,7 @@ void StoryScene::leadOn() {
             fadeTo(0.75f, RoomScene::createScene());
             break;
         case 2:
-            Util::setCurrentScene(1);
+            Util::setCurrentScene(SceneId::Room);
             fadeTo(0.75f, TitleScene::createScene());
             break;
         case 3:
@@ -192,9 +183,7 @@ void StoryScene::leadOn() {
                 finished_ = false;
                 show(kShownEnding);
             } else {
-                UserDefault* store = UserDefault::getInstance();
-                store->setIntegerForKey("story_type", 9);
-                store->flush();
+                HandOver::setStoryType(StoryType::LevelUp);
                 fadeTo(0.5f, StoryScene::createScene());
             }
             break;
@@ -245,11 +234,7 @@ void StoryScene::endCutIn() {
         case 1: {
             const int sumoNo = Util::getBossSumoBattleSelectSumoNo();
             if (sumoNo != 0) {
-                UserDefault* store = UserDefault::getInstance();
-                store->setIntegerForKey("selected_sumo_no", sumoNo);
-                store->setIntegerForKey("race_no", 4);
-                store->setIntegerForKey("sheet_num", 1);
-                store->flush();
+                HandOver::setSumoBet(sumoNo, 4, 1);
                 next = SumoBattleScene::createScene();
             } else {
                 next = SumoScene::createScene();

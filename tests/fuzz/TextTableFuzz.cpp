@@ -1,6 +1,7 @@
-// The text tables: a CSV file read by the one text-table reader.
-#include "data/Util.h"
+// The text tables: a CSV file read by the one text-table reader, each text then filled as the
+// screens fill theirs (a number and a text).
 #include "engine/platform/FileUtils.h"
+#include "shell/TextTable.h"
 #include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files->writeStringToFile(std::string(reinterpret_cast<const char*>(data), size),
                              fuzz::writable() + "pkg/text/fuzz.csv");
     files->purgeCachedEntries();
-    Util::getText("fuzz");
+    TextTable table("fuzz");
+    for (const auto& entry : table.all()) table.format(entry.first, {12345, "name"});
     return 0;
 }
