@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "data/AppPlatform.h"
-#include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -15,6 +14,7 @@
 #include "shell/PopupParts.h"
 #include "story/EventHistoryScene.h"
 #include "story/ExtrasPanel.h"
+#include "story/SiblingApps.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -48,11 +48,6 @@ MenuItemSprite* popupButton(const char* frame, int tag, MenuItem::Callback callb
 }
 
 }  // namespace
-
-const BonusScene::Sibling BonusScene::kSiblings[2] = {
-    {"com.ulvenq.app.pelmorin5.tolvane", "sibling_app1_url"},
-    {"com.ulvenq.app.pelmorin5.zolvat2", "sibling_app2_url"},
-};
 
 Scene* BonusScene::createScene() { return createSceneWith<BonusScene>(); }
 
@@ -96,7 +91,7 @@ bool BonusScene::init() {
     std::vector<MenuItem*> siblings;
     for (int i = 0; i < 2; ++i) {
         const char* frame = i == 0 ? "bonus_button4.png" : "bonus_button5.png";
-        MenuItemSprite* button = tintedButton(frame, [this, i](Ref*) { openSibling(kSiblings[i]); });
+        MenuItemSprite* button = tintedButton(frame, [i](Ref*) { SiblingApps::open(i + 1); });
         if (!button) {
             engine::log("picture missing => %s", frame);
             continue;
@@ -111,15 +106,6 @@ bool BonusScene::init() {
 
     ExtrasPanel::addBackButton(this, panel_);
     return true;
-}
-
-void BonusScene::openSibling(const Sibling& sibling) {
-    playTapSound();
-    if (AppPlatform::isInstalledApp(sibling.package)) {
-        AppPlatform::openURL(sibling.package);
-        return;
-    }
-    AppPlatform::openURL(AppSettings::get(sibling.hostSetting) + "/store.php");
 }
 
 void BonusScene::leaveForNewRoom() {

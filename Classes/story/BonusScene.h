@@ -26,14 +26,6 @@ public:
     static constexpr int kTagArrows = 4;  // items tagged 1 up, 2 down
     static constexpr int kTagBox = 5;
 
-    // The two sibling apps: package name (installed check and opening) and the setting that holds
-    // the web host of its store page.
-    struct Sibling {
-        const char* package;
-        const char* hostSetting;
-    };
-    static const Sibling kSiblings[2];
-
     static engine::Scene* createScene();
     static BonusScene* create();
     bool init() override;
@@ -49,7 +41,6 @@ protected:
 
 private:
     void stepLevel(int delta);
-    void openSibling(const Sibling& sibling);
     // Back to the first scene, replaced by a new home room through a 2.5 s fade.
     static void leaveForNewRoom();
     std::string text(int no) const;

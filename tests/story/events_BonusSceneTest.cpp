@@ -6,6 +6,7 @@
 #include "story/BonusScene.h"
 #include "story/EventHistoryScene.h"
 #include "story/ExtrasPanel.h"
+#include "story/SiblingApps.h"
 
 using namespace engine;
 
@@ -186,8 +187,8 @@ TEST_F(BonusSceneTest, HistoryIsPushedAndBackPopsToTheScreenBelow) {
 }
 
 TEST_F(BonusSceneTest, SiblingsOpenTheAppWhenInstalledOrElseItsStorePage) {
-    AppSettings::set(BonusScene::kSiblings[0].hostSetting, "https://one.example");
-    AppSettings::set(BonusScene::kSiblings[1].hostSetting, "https://two.example");
+    AppSettings::set(AppSettings::kSibling1WebUrl, "https://one.example");
+    AppSettings::set(AppSettings::kSibling2WebUrl, "https://two.example");
     BonusScene* extras = openExtras();
     auto& java = JniHelper::recorder();
     for (bool installed : {true, false}) {
@@ -198,7 +199,7 @@ TEST_F(BonusSceneTest, SiblingsOpenTheAppWhenInstalledOrElseItsStorePage) {
             MenuItem* button = item(panel(extras), BonusScene::kTagSiblingMenu, 4 + i);
             ASSERT_NE(button, nullptr);
             tap(button);
-            const std::string expected = installed ? BonusScene::kSiblings[i].package
+            const std::string expected = installed ? SiblingApps::packageId(i + 1)
                                                    : std::string(i == 0 ? "https://one.example" : "https://two.example") +
                                                          "/store.php";
             EXPECT_TRUE(hasCommand("show_site", expected)) << i;
