@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
@@ -10,9 +11,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "home/RoomScene.h"
 #include "shell/PopupParts.h"
-#include "story/EventHistoryScene.h"
 #include "story/ExtrasPanel.h"
 #include "story/SiblingApps.h"
 
@@ -25,40 +24,16 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
 const Color4B kRed(255, 0, 0, 255);
 
-// Two popup buttons side by side, 10 points apart, centred 30 points above the popup's bottom.
-Menu* addButtonRow(Node* popup, MenuItem* left, MenuItem* right, int tag) {
-    std::vector<MenuItem*> items;
-    for (MenuItem* item : {left, right})
-        if (item) items.push_back(item);
-    Menu* menu = Menu::createWithArray(items);
-    menu->alignItemsHorizontallyWithPadding(10);
-    menu->setPosition(Vec2(popup->getContentSize().width / 2, 30));
-    popup->addChild(menu, 2, tag);
-    return menu;
-}
-
-MenuItemSprite* popupButton(const char* frame, int tag, MenuItem::Callback callback) {
-    MenuItemSprite* button = tintedButton(frame, std::move(callback));
-    if (!button) {
-        engine::log("picture missing => %s", frame);
-        return nullptr;
-    }
-    button->setTag(tag);
-    return button;
-}
-
 }  // namespace
 
 Scene* BonusScene::createScene() { return createSceneWith<BonusScene>(); }
 
 BonusScene* BonusScene::create() { return createNode<BonusScene>(); }
 
-std::string BonusScene::text(int no) const { return textOf(texts_, no); }
-
 bool BonusScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     selectedLevel_ = Util::getLevel();
-    texts_ = Util::getText("bonustext");
+    loadTexts("bonustext");
     panel_ = ExtrasPanel::build(this, text(1), 18);
     const Size ps = panel_->getContentSize();
 
@@ -68,7 +43,8 @@ bool BonusScene::init() {
         MenuItemSprite* button = tintedButton(frames[no - 1], [this, no](Ref* item) {
             ExtrasPanel::pulseThen(static_cast<MenuItem*>(item), [this, no] {
                 if (no == 1) {
-                    if (Scene* album = EventHistoryScene::createScene()) Director::getInstance()->pushScene(album);
+                    if (Scene* album = Screens::create(Screens::Kind::EventHistory))
+                        Director::getInstance()->pushScene(album);
                 } else if (no == 2) {
                     showLevelChangePopup();
                 } else {
@@ -111,7 +87,7 @@ bool BonusScene::init() {
 void BonusScene::leaveForNewRoom() {
     Director* director = Director::getInstance();
     director->popToRootScene();
-    director->replaceScene(TransitionFade::create(2.5f, RoomScene::createScene(), Color3B::BLACK));
+    director->replaceScene(TransitionFade::create(2.5f, Screens::create(SceneId::Room), Color3B::BLACK));
 }
 
 void BonusScene::stepLevel(int delta) {
@@ -124,8 +100,9 @@ void BonusScene::stepLevel(int delta) {
 }
 
 void BonusScene::showLevelChangePopup() {
-    Node* popup = ExtrasPanel::openPopup(panel_, 1.6f, 1.1f);
-    if (!popup) return;
+    Popup* shown = ExtrasPanel::openPopup(panel_, 1.6f, 1.1f);
+    if (!shown) return;
+    Node* popup = shown->panel();
     const Size ps = popup->getContentSize();
     const float middle = ps.height / 2;
 
@@ -161,34 +138,41 @@ void BonusScene::showLevelChangePopup() {
         popup->addChild(levelName_, 1, kTagLevelName);
     }
 
+    // The arrows never close the popup and are never disabled.
     std::vector<MenuItem*> arrows;
-    if (MenuItemSprite* up = popupButton("button_up.png", 1, [this](Ref*) { stepLevel(+1); })) {
-        up->setPosition(Vec2(box->getPositionX(), middle + bs.height / 2 + 5 + up->getContentSize().height / 2));
-        arrows.push_back(up);
-    }
-    if (MenuItemSprite* down = popupButton("button_down.png", 2, [this](Ref*) { stepLevel(-1); })) {
-        down->setPosition(Vec2(box->getPositionX(), middle - bs.height / 2 - 5 - down->getContentSize().height / 2));
-        arrows.push_back(down);
+    const struct {
+        const char* frame;
+        int tag, delta;
+    } arrowButtons[] = {{"button_up.png", 1, +1}, {"button_down.png", 2, -1}};
+    for (const auto& a : arrowButtons) {
+        MenuItemSprite* arrow = tintedButton(a.frame, [this, delta = a.delta](Ref*) { stepLevel(delta); });
+        if (!arrow) {
+            engine::log("picture missing => %s", a.frame);
+            continue;
+        }
+        arrow->setTag(a.tag);
+        const float offset = bs.height / 2 + 5 + arrow->getContentSize().height / 2;
+        arrow->setPosition(Vec2(box->getPositionX(), middle + (a.delta > 0 ? offset : -offset)));
+        arrows.push_back(arrow);
     }
     Menu* arrowMenu = Menu::createWithArray(arrows);
     arrowMenu->setPosition(Vec2::ZERO);
     popup->addChild(arrowMenu, 2, kTagArrows);
 
-    MenuItemSprite* apply = popupButton("button3.png", 1, [this, popup](Ref* item) {
-        if (!ExtrasPanel::closePopup(popup, static_cast<MenuItem*>(item))) return;
-        Util::setLevel(selectedLevel_);
-        leaveForNewRoom();
-        AppPlatform::showInterstitialAd();
-    });
-    MenuItemSprite* cancel = popupButton("button11.png", 2, [popup](Ref* item) {
-        ExtrasPanel::closePopup(popup, static_cast<MenuItem*>(item));
-    });
-    addButtonRow(popup, apply, cancel, kTagButtons);
+    shown->addButtonRow({ExtrasPanel::popupButton("button3.png", 1,
+                                                  [this] {
+                                                      Util::setLevel(selectedLevel_);
+                                                      leaveForNewRoom();
+                                                      AppPlatform::showInterstitialAd();
+                                                  }),
+                         ExtrasPanel::popupButton("button11.png", 2)},
+                        30, 10, kTagButtons);
 }
 
 void BonusScene::showConfirmInitilize() {
-    Node* popup = ExtrasPanel::openPopup(panel_, 1.9f, 1.1f);
-    if (!popup) return;
+    Popup* shown = ExtrasPanel::openPopup(panel_, 1.9f, 1.1f);
+    if (!shown) return;
+    Node* popup = shown->panel();
     const Size ps = popup->getContentSize();
     float y = ps.height - 10;
     auto addLine = [&](const std::string& line, float size, const Color4B& colour, bool centred, float gap) {
@@ -206,13 +190,11 @@ void BonusScene::showConfirmInitilize() {
     addLine(text(5) + "\n" + text(6), 14, kBlack, false, 10);
     addLine(text(7), 16, kRed, true, 20);
 
-    MenuItemSprite* execute = popupButton("button1.png", 1, [popup](Ref* item) {
-        if (!ExtrasPanel::closePopup(popup, static_cast<MenuItem*>(item))) return;
-        Util::doForceInit();
-        leaveForNewRoom();
-    });
-    MenuItemSprite* cancel = popupButton("button2.png", 2, [popup](Ref* item) {
-        ExtrasPanel::closePopup(popup, static_cast<MenuItem*>(item));
-    });
-    addButtonRow(popup, execute, cancel, kTagButtons);
+    shown->addButtonRow({ExtrasPanel::popupButton("button1.png", 1,
+                                                  [] {
+                                                      Util::doForceInit();
+                                                      leaveForNewRoom();
+                                                  }),
+                         ExtrasPanel::popupButton("button2.png", 2)},
+                        30, 10, kTagButtons);
 }

@@ -1,10 +1,7 @@
 #pragma once
-#include <map>
-#include <string>
-
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class Label;
@@ -14,7 +11,7 @@ class Node;
 // The extras screen, pushed by the status menu once the last boss is beaten: the event-history
 // album, a free change of the life level, a data reset, and the maker's two sibling apps. The
 // level change and the reset leave every pushed screen behind and fade into a new home room.
-class BonusScene : public engine::Layer {
+class BonusScene : public GameScreen {
 public:
     // On the panel (see ExtrasPanel for the frame's own tags).
     static constexpr int kTagMainMenu = 10;     // items tagged 1 history, 2 level, 3 reset
@@ -43,10 +40,8 @@ private:
     void stepLevel(int delta);
     // Back to the first scene, replaced by a new home room through a 2.5 s fade.
     static void leaveForNewRoom();
-    std::string text(int no) const;
 
     int selectedLevel_ = 0;
-    std::map<int, std::string> texts_;  // "bonustext"
     engine::Node* panel_ = nullptr;
     engine::Label* levelNumber_ = nullptr;  // of the open level popup
     engine::Label* levelName_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
 #include "data/EventEpisodeData.h"
@@ -20,7 +21,6 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/RoomScene.h"
 #include "home/StageCurtains.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
@@ -64,10 +64,8 @@ EpisodeEventScene* EpisodeEventScene::create() { return createNode<EpisodeEventS
 
 EpisodeEventScene::~EpisodeEventScene() = default;
 
-std::string EpisodeEventScene::text(int no) const { return textOf(texts_, no); }
-
 bool EpisodeEventScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     const Size vis = Director::getInstance()->getVisibleSize();
     const Vec2 centre(vis.width / 2, vis.height / 2);
 
@@ -75,7 +73,7 @@ bool EpisodeEventScene::init() {
         backdrop->setPosition(centre);
         addChild(backdrop, 0, kTagBackdrop);
     }
-    texts_ = Util::getText("episode_event");
+    loadTexts("episode_event");
 
     level_ = Util::getLevel();
     engine::log("show event scene");
@@ -220,8 +218,8 @@ void EpisodeEventScene::showNextMessage() {
         }
     }
     if (moneyChange_ == 0) return;
-    const std::string amount = moneyChange_ > 0 ? Util::formatText(text(3), {Util::formatNumber(moneyChange_)})
-                                                : Util::formatText(text(2), {Util::formatNumber(-moneyChange_)});
+    const std::string amount = moneyChange_ > 0 ? texts().format(3, {Util::formatNumber(moneyChange_)})
+                                                : texts().format(2, {Util::formatNumber(-moneyChange_)});
     showLine(text(1) + amount, "0");
 }
 
@@ -470,7 +468,8 @@ void EpisodeEventScene::useMagnet() {
 void EpisodeEventScene::leaveForRoom() {
     if (leaving_) return;
     leaving_ = true;
-    Director::getInstance()->replaceScene(TransitionFade::create(0.75f, RoomScene::createScene(), Color3B::BLACK));
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(0.75f, Screens::create(SceneId::Room), Color3B::BLACK));
 }
 
 void EpisodeEventScene::openWithCurtains(Layer* layer) {

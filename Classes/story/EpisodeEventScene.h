@@ -1,12 +1,12 @@
 #pragma once
 #include <list>
-#include <map>
 #include <string>
 
 #include "engine/base/Create.h"
 #include "engine/base/Ref.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
+#include "shell/ItemUser.h"
 
 class EventData;
 class EventEpisodeData;
@@ -22,7 +22,7 @@ class Sprite;
 // choices (the magnet marks the good ones), the chosen answer's money change saved at the tap,
 // its result lines with a picture change for some, the money line and back to the room. It opens
 // behind the closed curtains of Util::showEventEpisode.
-class EpisodeEventScene : public engine::Layer {
+class EpisodeEventScene : public GameScreen, public ItemUser {
 public:
     // On the screen.
     static constexpr int kTagBackdrop = 1;
@@ -65,7 +65,7 @@ public:
     void checkResult(int selectNo);
     int getAddingMoney(int selectNo);
     // The item picker's magnet (item 3): marks "tutorial54" and shows the choices again, marked.
-    void useMagnet();
+    void useMagnet() override;
 
     // The money change of a result status, from the money and the instalment read just before.
     static int moneyChangeFor(int status, int money, int instalment);
@@ -89,7 +89,6 @@ private:
     void leaveForRoom();
     bool isGoodChoice(int selectNo) const;
     int statusOf(int selectNo) const;
-    std::string text(int no) const;
     engine::Node* background() const { return getChildByTag(kTagBackground); }
 
     int state_ = kStateNone;
@@ -99,7 +98,6 @@ private:
     bool lineLock_ = false;
     bool answered_ = false;
     bool leaving_ = false;
-    std::map<int, std::string> texts_;  // "episode_event"
     engine::RefPtr<EventData> episode_;
     std::list<engine::RefPtr<EventEpisodeData>> lines_;
     std::list<engine::RefPtr<EventResultData>> results_;

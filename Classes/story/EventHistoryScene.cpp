@@ -59,17 +59,17 @@ int EventHistoryScene::completionPercent() {
 }
 
 bool EventHistoryScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     Util::loadSpriteFrame({kSheet});
-    texts_ = Util::getText("eventhistorytext");
-    panel_ = ExtrasPanel::build(this, textOf(texts_, 1), 20);
+    loadTexts("eventhistorytext");
+    panel_ = ExtrasPanel::build(this, text(1), 20);
     const Size ps = panel_->getContentSize();
 
     float top = ps.height;
     if (Node* bar = panel_->getChildByTag(ExtrasPanel::kTagTitleBar))
         top = bar->getPositionY() - bar->getContentSize().height / 2;
     float labelBottom = top;
-    if (Label* completion = ttfLabel(Util::formatText(textOf(texts_, 2), {completionPercent()}), 23, kWhite)) {
+    if (Label* completion = ttfLabel(texts().format(2, {completionPercent()}), 23, kWhite)) {
         const float h = completion->getContentSize().height;
         completion->setPosition(Vec2(ps.width / 2, top - h / 2));
         panel_->addChild(completion, 1, kTagCompletion);
@@ -104,12 +104,13 @@ bool EventHistoryScene::init() {
 
 void EventHistoryScene::onExit() {
     Util::unloadSpriteFrame({kSheet});
-    Layer::onExit();
+    GameScreen::onExit();
 }
 
 void EventHistoryScene::showHistoryPopup(int level) {
-    Node* popup = ExtrasPanel::openPopup(panel_, 1.7f, 1.7f);
-    if (!popup) return;
+    Popup* shown = ExtrasPanel::openPopup(panel_, 1.7f, 1.7f);
+    if (!shown) return;
+    Node* popup = shown->panel();
     const Size ps = popup->getContentSize();
 
     float pictureY = ps.height - 10;
@@ -151,12 +152,5 @@ void EventHistoryScene::showHistoryPopup(int level) {
         ++index;
     }
 
-    MenuItemSprite* close = tintedButton("button4.png", [popup](Ref* item) {
-        ExtrasPanel::closePopup(popup, static_cast<MenuItem*>(item));
-    });
-    if (close) {
-        Menu* menu = Menu::create(close);
-        menu->setPosition(Vec2(ps.width / 2, 30));
-        popup->addChild(menu, 2, kTagCloseMenu);
-    }
+    shown->addButtonRow({ExtrasPanel::popupButton("button4.png", 1)}, 30, 20, kTagCloseMenu);
 }

@@ -1,15 +1,12 @@
 #pragma once
-#include <map>
-#include <string>
-
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 // The album of episode events, pushed by the extras screen: how much of every episode has been
 // answered, and per life level the level's episodes with a stamp on the answered ones. It only
 // reads.
-class EventHistoryScene : public engine::Layer {
+class EventHistoryScene : public GameScreen {
 public:
     // On the panel (see ExtrasPanel for the frame's own tags).
     static constexpr int kTagCompletion = 10;
@@ -36,6 +33,5 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::map<int, std::string> texts_;  // "eventhistorytext"
     engine::Node* panel_ = nullptr;
 };

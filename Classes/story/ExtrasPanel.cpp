@@ -12,7 +12,6 @@
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
@@ -21,10 +20,6 @@ using namespace engine;
 using namespace PopupParts;
 
 namespace ExtrasPanel {
-
-namespace {
-const char* const kClosing = "closing";
-}
 
 Node* build(Layer* screen, const std::string& title, float titleSize) {
     const Size vis = Director::getInstance()->getVisibleSize();
@@ -89,38 +84,25 @@ void addBackButton(Layer* screen, Node* panel) {
     panel->addChild(menu, 2, kTagBackMenu);
 }
 
-Node* openPopup(Node* panel, float widthFactor, float heightFactor) {
-    ModalLayer* cover = ModalLayer::create();
-    if (!cover) return nullptr;
+Popup* openPopup(Node* panel, float widthFactor, float heightFactor) {
+    Popup* popup = Popup::create(widthFactor, heightFactor, "popup.png", kTagPopupPanel);
+    if (!popup) return nullptr;
     const Size vis = Director::getInstance()->getVisibleSize();
-    cover->setPosition(panel->convertToNodeSpace(Vec2(vis.width / 2, vis.height / 2)));
-    panel->addChild(cover, kZPopup, kTagPopup);
-    const Size cs = cover->getContentSize();
-
-    Sprite* popup = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!popup) {
-        // Its lines and buttons still show, on an empty panel of the usual size.
-        engine::log("picture missing => %s", "popup.png");
-        popup = Sprite::create();
-        popup->setTextureRect(Rect(0, 0, 200, 150));
-    }
-    const Size natural = popup->getContentSize();
-    popup->setContentSize(Size(natural.width * widthFactor, natural.height * heightFactor));
-    popup->setPosition(Vec2(cs.width / 2, cs.height + popup->getContentSize().height));
-    cover->addChild(popup, 0, kTagPopupPanel);
-    slideTo(popup, cs.height / 2, nullptr);
+    popup->setPosition(panel->convertToNodeSpace(Vec2(vis.width / 2, vis.height / 2)));
+    panel->addChild(popup, kZPopup, kTagPopup);
+    popup->slideIn();
     return popup;
 }
 
-bool closePopup(Node* popupPanel, MenuItem* tapped) {
-    if (!popupPanel || popupPanel->getName() == kClosing) return false;
-    popupPanel->setName(kClosing);
-    playTapSound();
-    if (tapped) tapped->setEnabled(false);
-    Node* cover = popupPanel->getParent();
-    const float above = cover->getContentSize().height + popupPanel->getContentSize().height;
-    slideTo(popupPanel, above, [cover] { cover->removeFromParent(); });
-    return true;
+Popup::Button popupButton(const std::string& frame, int tag, std::function<void()> act) {
+    Popup::Button button;
+    button.frame = frame;
+    button.tag = tag;
+    button.onTap = [act = std::move(act)] {
+        playTapSound();
+        if (act) act();
+    };
+    return button;
 }
 
 void pulseThen(MenuItem* button, std::function<void()> act) {

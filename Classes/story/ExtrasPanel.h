@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Layer;
@@ -10,7 +11,6 @@ class Node;
 class MenuItem;
 }  // namespace engine
 
-class ModalLayer;
 
 // What the extras screen and the event-history album share: the same frame of backdrop, veiled
 // panel and title bar, and the same popup that slides down onto the panel and back up.
@@ -37,15 +37,13 @@ engine::Node* build(engine::Layer* screen, const std::string& title, float title
 // the screen with a clear ModalLayer, disables itself and pops the scene.
 void addBackButton(engine::Layer* screen, engine::Node* panel);
 
-// A dimmed ModalLayer on the panel, above everything, holding the nine-slice "popup.png" at the
-// size factors, which slides down from above the screen to the visible centre in 0.5 s. Returns
-// the popup panel (null when the cover cannot be made).
-engine::Node* openPopup(engine::Node* panel, float widthFactor, float heightFactor);
+// The shared popup at the size factors on the panel, above everything, sliding down to the
+// visible centre; its panel is under kTagPopupPanel. Null when it cannot be made.
+Popup* openPopup(engine::Node* panel, float widthFactor, float heightFactor);
 
-// A popup button's close: the tap sound, the button disabled, the popup slid up above the screen
-// in 0.5 s, then its cover removed. Acts once: false, and nothing done, once the popup is closing,
-// so that of two buttons tapped the first wins.
-bool closePopup(engine::Node* popupPanel, engine::MenuItem* tapped);
+// A popup button: the tap sound, then act (may be empty); the popup closes once, whichever of its
+// buttons acts first.
+Popup::Button popupButton(const std::string& frame, int tag, std::function<void()> act = {});
 
 // The tap sound, disable, the button pulse, then enable again and act.
 void pulseThen(engine::MenuItem* button, std::function<void()> act);

@@ -83,8 +83,12 @@ TEST_F(EventHistorySceneTest, LevelButtonsRunFromTenToOneAndOpenThePopupAfterThe
     Node* closeMenu = child(popup(history), EventHistoryScene::kTagCloseMenu);
     ASSERT_NE(closeMenu, nullptr);
     auto* close = static_cast<MenuItem*>(closeMenu->getChildren().front());
+    auto* shown = static_cast<Popup*>(child(panel(history), ExtrasPanel::kTagPopup));
+    Util::setSE(true);
+    const size_t sounds = effectsPlayed("infl.mp3");
     tap(close);
-    EXPECT_FALSE(close->isEnabled());
+    EXPECT_TRUE(shown->isClosing());
+    EXPECT_EQ(effectsPlayed("infl.mp3"), sounds + 1);
     advance(0.25);
     EXPECT_NE(popup(history), nullptr);
     advance(0.3);
