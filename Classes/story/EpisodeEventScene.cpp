@@ -39,14 +39,6 @@ constexpr int kMagnet = 3;
 constexpr int kPickerSceneArgument = 16;
 const char* const kLineLockKey = "line_lock";
 
-// The readers hand over their records with one reference; the screen keeps them in RefPtrs.
-template <class T>
-RefPtr<T> adopt(T* record) {
-    RefPtr<T> held(record);
-    if (record) record->release();
-    return held;
-}
-
 // Shown after 1 s, then fading out and in for ever.
 void blinkAfterASecond(Node* node) {
     node->setVisible(false);
@@ -77,7 +69,7 @@ bool EpisodeEventScene::init() {
 
     level_ = Util::getLevel();
     engine::log("show event scene");
-    episode_ = adopt(Util::getEventData(level_));
+    episode_ = adoptRef(Util::getEventData(level_));
     if (!episode_) {
         // Nothing to play (no episode left for the level, or no readable master data): no answer
         // is invented and the pending row stays as it is.
@@ -86,7 +78,7 @@ bool EpisodeEventScene::init() {
         return true;
     }
     for (EventEpisodeData* line : Util::getEventEpisodeData(level_, episode_->getEpisodeNo()))
-        lines_.push_back(adopt(line));
+        lines_.push_back(adoptRef(line));
 
     char name[32];
     std::snprintf(name, sizeof name, "level%d_bg.png", level_);
@@ -406,7 +398,7 @@ void EpisodeEventScene::showResult(int selectNo) {
     results_.clear();
     if (episode_) {
         for (EventResultData* line : Util::getEventResultData(episode_->getLevel(), episode_->getEpisodeNo(), selectNo))
-            results_.push_back(adopt(line));
+            results_.push_back(adoptRef(line));
     }
     state_ = kStateResults;
     chosen_ = selectNo;

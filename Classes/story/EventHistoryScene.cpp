@@ -33,9 +33,9 @@ std::string levelFrame(int level) {
 // The level's episodes in episode order, as (number, name).
 std::vector<std::pair<int, std::string>> episodesOf(int level) {
     std::vector<std::pair<int, std::string>> out;
-    for (EventData* event : Util::getEventDataArray(level)) {
+    for (EventData* record : Util::getEventDataArray(level)) {
+        RefPtr<EventData> event = adoptRef(record);
         out.emplace_back(event->getEpisodeNo(), event->getEpisode());
-        event->release();
     }
     return out;
 }
