@@ -24,12 +24,12 @@ class Sprite;
 // behind the closed curtains of Util::showEventEpisode.
 class EpisodeEventScene : public GameScreen, public ItemUser {
 public:
-    // On the screen.
+    // On the screen (clear of the screen base's header and footer tags).
     static constexpr int kTagBackdrop = 1;
-    static constexpr int kTagBackground = 2;
-    static constexpr int kTagCurtainLeft = 3;
-    static constexpr int kTagCurtainRight = 4;
-    static constexpr int kTagBlackCover = 5;
+    static constexpr int kTagBackground = 4;
+    static constexpr int kTagCurtainLeft = 5;
+    static constexpr int kTagCurtainRight = 6;
+    static constexpr int kTagBlackCover = 7;
     // On the background.
     static constexpr int kTagResultPicture = 10;
     static constexpr int kTagWindow = 11;

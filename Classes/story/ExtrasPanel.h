@@ -16,8 +16,9 @@ class MenuItem;
 // panel and title bar, and the same popup that slides down onto the panel and back up.
 namespace ExtrasPanel {
 
+// On the screen, clear of the screen base's header and footer tags.
 constexpr int kTagBackdrop = 1;
-constexpr int kTagPanel = 2;
+constexpr int kTagPanel = 4;
 constexpr int kTagVeil = 1;       // on the panel
 constexpr int kTagTitleBar = 2;   // on the panel
 constexpr int kTagTitle = 1;      // on the title bar
