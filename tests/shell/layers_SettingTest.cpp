@@ -11,6 +11,7 @@
 #include "shell/SettingLayer.h"
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
+#include "story/ExtrasPanel.h"
 #include "work/ItemScene.h"
 #include "work/OtherScene.h"
 
@@ -48,15 +49,19 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed (the placeholders return on a tap).
+    // Pops whatever the menu pushed: the item viewer and the extras screen by their back buttons,
+    // the placeholders on a tap.
     void returnFromPushed() {
-        if (auto* viewer = dynamic_cast<ItemScene*>(root()->getChildren().front())) {
+        if (auto* viewer = runningScreen<ItemScene>()) {
             tap(viewer->getBackButton());
             advance(0.3);  // the button's pulse
-            step();
-            return;
+        } else if (auto* extras = runningScreen<BonusScene>()) {
+            Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+        } else {
+            tap(Vec2(160, 284));
         }
-        tap(Vec2(160, 284));
         step();
     }
 };
