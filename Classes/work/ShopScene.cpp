@@ -97,6 +97,22 @@ bool ShopScene::init() {
     return true;
 }
 
+std::vector<Node*> ShopScene::priceParts(float amountSize) const {
+    std::vector<Node*> parts;
+    Sprite* feather = partSprite("shophane.png");
+    feather->setTag(kTagFeather);
+    parts.push_back(feather);
+    if (Label* times = ttfLabel("x", 14, Color4B::BLACK)) {
+        times->setTag(kTagMultiply);
+        parts.push_back(times);
+    }
+    if (Label* price = ttfLabel(Util::formatNumber(itemPrice_), amountSize, Color4B::BLACK)) {
+        price->setTag(kTagPrice);
+        parts.push_back(price);
+    }
+    return parts;
+}
+
 Node* ShopScene::itemImage(int itemNo) {
     Node* image = Node::create();
     image->setCascadeColorEnabled(true);
@@ -113,19 +129,7 @@ Node* ShopScene::itemImage(int itemNo) {
     priceTag->setPosition(Vec2(size.width / 2, ts.height / 2));
     image->addChild(priceTag, 2, kTagPriceTag);
 
-    std::vector<Node*> parts;
-    Sprite* feather = partSprite("shophane.png");
-    feather->setTag(kTagFeather);
-    parts.push_back(feather);
-    if (Label* times = ttfLabel("x", 14, Color4B::BLACK)) {
-        times->setTag(kTagMultiply);
-        parts.push_back(times);
-    }
-    if (Label* price = ttfLabel(Util::formatNumber(itemPrice_), 14, Color4B::BLACK)) {
-        price->setTag(kTagPrice);
-        parts.push_back(price);
-    }
-    row(priceTag, parts, Vec2(ts.width / 2, ts.height / 2), 2);
+    row(priceTag, priceParts(14), Vec2(ts.width / 2, ts.height / 2), 2);
     return image;
 }
 
@@ -203,19 +207,8 @@ void ShopScene::askBuy(int itemNo) {
     detail->setPositionY(y - detail->getContentSize().height / 2);
     y -= detail->getContentSize().height + 4;
 
-    std::vector<Node*> price;
-    Sprite* feather = partSprite("shophane.png");
-    feather->setTag(kTagFeather);
-    price.push_back(feather);
-    if (Label* times = ttfLabel("x", 14, Color4B::BLACK)) {
-        times->setTag(kTagMultiply);
-        price.push_back(times);
-    }
-    if (Label* amount = ttfLabel(Util::formatNumber(itemPrice_), 16, Color4B::BLACK)) {
-        amount->setTag(kTagPrice);
-        price.push_back(amount);
-    }
-    row(box, price, Vec2(ps.width / 2, y - feather->getContentSize().height / 2), 4);
+    const std::vector<Node*> price = priceParts(16);
+    row(box, price, Vec2(ps.width / 2, y - price.front()->getContentSize().height / 2), 4);
 
     Popup::Button buyButton;
     buyButton.frame = "button5.png";

@@ -78,6 +78,8 @@ private:
     engine::Node* background() const { return getChildByTag(kTagBackground); }
     void buildRows(engine::Node* bg);
     engine::Node* itemImage(int itemNo);
+    // The feather, "x" and the price, left to right, for a price tag or the confirmation.
+    std::vector<engine::Node*> priceParts(float amountSize) const;
     void buy(Popup* confirm, int itemNo);
     void onClose();
 
