@@ -340,6 +340,14 @@ void LoadingScene::onRegistered(const std::string& name, bool failed, const std:
         setStatus(13);
         return;
     }
+    // Two loading screens may have registered at once (the app came back with a pre-registration
+    // code while the first reply was on its way): the first reply made the one player, this one
+    // goes on with it.
+    if (const int stored = Util::getUserNo(); stored != 0) {
+        engine::log("registered => player %d is stored already, reply %d ignored", stored, userNo);
+        if (isRunning()) updateAssets();
+        return;
+    }
     UserDefault* store = UserDefault::getInstance();
     Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
     Util::setLevel(3);

@@ -3,6 +3,7 @@
 
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
 #include "engine/platform/TextureKey.h"
 #include "svc_Fixture.h"
 
@@ -91,34 +92,42 @@ TEST(TextureKeyTest, FourPartsRecorded) {
 }
 
 namespace {
+// Counts the reports it hears, and those that came off the engine's step.
 struct Listener : AdKit::NativeMovieAdDelegate {
-    std::atomic<int> finished{0}, errors{0};
-    std::atomic<bool> offEngineThread{true};
-    std::thread::id engineThread = std::this_thread::get_id();
+    explicit Listener(std::atomic<int>* offStep = nullptr) : offStep(offStep) {}
+    int finished = 0, errors = 0;
+    std::atomic<int>* offStep;
+    void heard() {
+        if (offStep && !engine::Director::getInstance()->isInStep()) ++*offStep;
+    }
     void onNativeMovieAdViewLoadFinish(const char*) override {
+        heard();
         ++finished;
-        if (std::this_thread::get_id() == engineThread) offEngineThread = false;
     }
     void onNativeMovieAdViewLoadError(const char*) override {
+        heard();
         ++errors;
-        if (std::this_thread::get_id() == engineThread) offEngineThread = false;
     }
 };
 const char* kApp = "0123456789abcdef01234567";
 }  // namespace
 
-TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportFromItsOwnThread) {
+TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportOnTheEngineThread) {
     using AdKit::NativeMovieAd;
+    engine::Director::resetForTests();
     NativeMovieAd::resetForTests();
-    Listener l;
+    std::atomic<int> offStep{0};
+    Listener l(&offStep);
     NativeMovieAd::initializeWithAppID(kApp, 1, 2159, 3840, 1, 1);
     NativeMovieAd::setDelegate(kApp, &l);
     NativeMovieAd::scriptLoads({false, false, true});
     for (int i = 0; i < 5; ++i) NativeMovieAd::load(kApp);
     ASSERT_TRUE(NativeMovieAd::waitForReports(5));
+    EXPECT_EQ(l.errors + l.finished, 0);  // nothing reaches the delegate between steps
+    engine::Director::getInstance()->step(0);
     EXPECT_EQ(l.errors, 2);
     EXPECT_EQ(l.finished, 3);  // two scripted answers, then the default (finish)
-    EXPECT_TRUE(l.offEngineThread);
+    EXPECT_EQ(offStep, 0);
     auto reports = NativeMovieAd::reports();
     ASSERT_EQ(reports.size(), 5u);
     EXPECT_FALSE(reports[0].finished);
@@ -133,7 +142,34 @@ TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportFromItsOwnThread) {
     NativeMovieAd::setDelegate("other", &l);
     NativeMovieAd::load("other");
     ASSERT_TRUE(NativeMovieAd::waitForReports(6));
+    engine::Director::getInstance()->step(0);
     EXPECT_EQ(l.errors, 3);
+    NativeMovieAd::resetForTests();
+}
+
+// A delegate removed and destroyed right after its load, while the kit's thread answers it:
+// the report must never reach the freed object (the sanitizers see it if it does).
+TEST(NativeMovieAdTest, ADelegateRemovedBeforeItsReportHearsNothing) {
+    using AdKit::NativeMovieAd;
+    engine::Director::resetForTests();
+    NativeMovieAd::resetForTests();
+    NativeMovieAd::initializeWithAppID(kApp, 1, 0, 0, 1, 1);
+    for (size_t i = 1; i <= 200; ++i) {
+        auto* l = new Listener();
+        NativeMovieAd::setDelegate(kApp, l);
+        NativeMovieAd::load(kApp);
+        NativeMovieAd::setDelegate(kApp, nullptr);
+        delete l;
+        ASSERT_TRUE(NativeMovieAd::waitForReports(i));
+        engine::Director::getInstance()->step(0);
+    }
+    // The one that stays hears its own.
+    Listener kept;
+    NativeMovieAd::setDelegate(kApp, &kept);
+    NativeMovieAd::load(kApp);
+    ASSERT_TRUE(NativeMovieAd::waitForReports(201));
+    engine::Director::getInstance()->step(0);
+    EXPECT_EQ(kept.finished, 1);
     NativeMovieAd::resetForTests();
 }
 
