@@ -24,8 +24,8 @@ namespace {
 int g_nativeAdFailCount = 0;
 AppDelegate::LoadWorkerStarter g_workerStarter;
 
-// Posts through the director's guarded entry: the engine may have ended, or started afresh,
-// while the worker slept.
+// Posts through the director's guarded entry: the engine may have been torn down, or started
+// afresh, while the worker slept.
 void startSleepingWorker(float seconds, std::function<void()> task) {
     std::thread([seconds, task] {
         std::this_thread::sleep_for(std::chrono::duration<float>(seconds));

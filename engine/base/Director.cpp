@@ -66,12 +66,9 @@ void Director::resetForTests() {
     }
 }
 
-bool Director::post(std::function<void()> fn) {
+void Director::post(std::function<void()> fn) {
     std::lock_guard<std::recursive_mutex> lock(g_lifeMutex);
-    Director* d = g_director.load();
-    if (!d) return false;
-    d->runLater(std::move(fn));
-    return true;
+    getInstance()->runLater(std::move(fn));
 }
 
 Director::Director()

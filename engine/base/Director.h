@@ -28,15 +28,15 @@ public:
     // The director if one exists, without creating one (teardown paths).
     static Director* peekInstance();
     // Ends the engine: every scene leaves and is cleaned up, the caches and the queue go, and no
-    // director exists until the next getInstance(). Closures posted meanwhile are dropped.
+    // director exists until the next getInstance() or post().
     static void destroyInstance();
     // Tears down every scene, cache and queue and starts a fresh engine (tests). No other thread
     // ever sees a moment without a director, nor a second one.
     static void resetForTests();
     // For every thread but the engine's (network, Java callbacks, ad kit, load workers): queues
-    // the closure on the current director's run-later queue, safe also while that director is
-    // being destroyed or replaced. False, and the closure is dropped, when there is none.
-    static bool post(std::function<void()> fn);
+    // the closure on the current director's run-later queue (making one when there is none, as
+    // getInstance does), safe also while that director is being destroyed or replaced.
+    static void post(std::function<void()> fn);
 
     GLView* getOpenGLView() const { return view_; }
     void setOpenGLView(GLView* view);

@@ -549,8 +549,8 @@ TEST_F(DirectorTest, RequestFromTheLeavingScenesExitStepComesAfterTheSwitch) {
 }
 
 // Other threads post while the engine is torn down and started afresh, and ask for the director
-// meanwhile: a post reaches a director or is dropped, never a freed one, and no moment lets a
-// second director be made (the leak check would see the one overwritten).
+// meanwhile: a post reaches a live director, never a freed one, and no moment lets a second
+// director be made (the leak check would see the one overwritten).
 TEST(DirectorThreadsTest, PostsAndLookupsDuringResetsAndDestruction) {
     Director::resetForTests();
     std::atomic<bool> stop{false};
@@ -575,6 +575,5 @@ TEST(DirectorThreadsTest, PostsAndLookupsDuringResetsAndDestruction) {
     EXPECT_GT(ran.load(), 0);
     Director::destroyInstance();
     EXPECT_EQ(Director::peekInstance(), nullptr);
-    EXPECT_FALSE(Director::post([] {}));
     Director::resetForTests();
 }

@@ -175,7 +175,7 @@ TEST_F(AppDelegateTest, AWorkerOfAGoneDelegateLoadsNothing) {
 }
 
 // The product's sleeping workers post through the director's guarded entry: workers that wake
-// while the engine is torn down and started afresh reach a director or none, never a freed one.
+// while the engine is torn down and started afresh reach a live director, never a freed one.
 TEST_F(AppDelegateTest, SleepingWorkersWakingDuringAnEngineRestart) {
     auto token = std::make_shared<int>(0);
     std::atomic<int> ran{0};
