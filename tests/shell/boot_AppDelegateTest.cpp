@@ -163,6 +163,22 @@ TEST_F(AppDelegateTest, FinishedLoadSetsTheFlagAndKeepsTheCount) {
     EXPECT_EQ(loads(), 4u);
 }
 
+// The not-play screen stays until the app ends: coming back from the background, with either
+// key the Java side may have set, replaces it by nothing.
+TEST_F(AppDelegateTest, TheNotPlayScreenStaysThroughBackgroundAndForeground) {
+    launch(320, 480);
+    ASSERT_NE(findByClass<NotPlayScene>(), nullptr);
+    UserDefault::getInstance()->setBoolForKey("isAppDL", true);
+    UserDefault::getInstance()->setStringForKey("isYoyakuUID", "PRE123");
+    delegate->applicationDidEnterBackground();
+    delegate->applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    advance(1);
+    EXPECT_NE(findByClass<NotPlayScene>(), nullptr);
+    EXPECT_EQ(findByClass<LoadingScene>(), nullptr);
+    EXPECT_EQ(findByClass<TitleScene>(), nullptr);
+}
+
 // A launch replaced by the next one (the start-up hook destroys the earlier delegate): the old
 // delegate's pending reload loads nothing when its worker wakes.
 TEST_F(AppDelegateTest, AWorkerOfAGoneDelegateLoadsNothing) {
