@@ -401,10 +401,10 @@ TEST_F(LoadingTest, ReplyAfterTheScreenHasGoneKeepsTheRegistrationOnly) {
 TEST_F(LoadingTest, ASecondRegistrationReplyKeepsTheOnePlayer) {
     manifests("1", "1");
     ReplyGate first, second;
-    server.route("POST", "/api/create_user.php", [&](const HttpTestServer::Request& q) {
-        ReplyGate& gate = q.body.find("name=taro") != std::string::npos ? first : second;
-        gate.wait();
-        return HttpTestServer::text(&gate == &first ? "55" : "66");
+    server.route("POST", "/api/create_user.php", [first, second](const HttpTestServer::Request& q) {
+        const bool isFirst = q.body.find("name=taro") != std::string::npos;
+        (isFirst ? first : second).wait();
+        return HttpTestServer::text(isFirst ? "55" : "66");
     });
     Util::initApp();
     Util::setSendData(true);
