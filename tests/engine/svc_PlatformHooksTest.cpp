@@ -92,13 +92,16 @@ TEST(TextureKeyTest, FourPartsRecorded) {
 }
 
 namespace {
-// Counts the reports it hears, and those that came off the engine's step.
+// Counts the reports it hears, and those that came off the engine's step. A slow one takes its
+// time over each report, as a delegate doing real work would.
 struct Listener : AdKit::NativeMovieAdDelegate {
-    explicit Listener(std::atomic<int>* offStep = nullptr) : offStep(offStep) {}
+    explicit Listener(std::atomic<int>* offStep = nullptr, bool slow = false) : offStep(offStep), slow(slow) {}
     int finished = 0, errors = 0;
     std::atomic<int>* offStep;
+    bool slow;
     void heard() {
         if (offStep && !engine::Director::getInstance()->isInStep()) ++*offStep;
+        for (int i = 0; slow && i < 1000; ++i) std::this_thread::yield();
     }
     void onNativeMovieAdViewLoadFinish(const char*) override {
         heard();
@@ -147,27 +150,29 @@ TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportOnTheEngineThread) {
     NativeMovieAd::resetForTests();
 }
 
-// A delegate removed and destroyed right after its load, while the kit's thread answers it:
-// the report must never reach the freed object (the sanitizers see it if it does).
-TEST(NativeMovieAdTest, ADelegateRemovedBeforeItsReportHearsNothing) {
+// A delegate removed and destroyed while the kit's thread is answering a batch of its loads:
+// no report may reach the freed object (the sanitizers see it if one does).
+TEST(NativeMovieAdTest, ADelegateRemovedWhileItsReportsAreOnTheirWayHearsNothing) {
     using AdKit::NativeMovieAd;
     engine::Director::resetForTests();
     NativeMovieAd::resetForTests();
     NativeMovieAd::initializeWithAppID(kApp, 1, 0, 0, 1, 1);
-    for (size_t i = 1; i <= 200; ++i) {
-        auto* l = new Listener();
+    size_t loads = 0;
+    for (int round = 0; round < 50; ++round) {
+        auto* l = new Listener(nullptr, true);
         NativeMovieAd::setDelegate(kApp, l);
-        NativeMovieAd::load(kApp);
+        for (int i = 0; i < 20; ++i, ++loads) NativeMovieAd::load(kApp);
+        ASSERT_TRUE(NativeMovieAd::waitForReports(loads - 10));  // the kit is half-way
         NativeMovieAd::setDelegate(kApp, nullptr);
         delete l;
-        ASSERT_TRUE(NativeMovieAd::waitForReports(i));
+        ASSERT_TRUE(NativeMovieAd::waitForReports(loads));
         engine::Director::getInstance()->step(0);
     }
     // The one that stays hears its own.
     Listener kept;
     NativeMovieAd::setDelegate(kApp, &kept);
     NativeMovieAd::load(kApp);
-    ASSERT_TRUE(NativeMovieAd::waitForReports(201));
+    ASSERT_TRUE(NativeMovieAd::waitForReports(loads + 1));
     engine::Director::getInstance()->step(0);
     EXPECT_EQ(kept.finished, 1);
     NativeMovieAd::resetForTests();
