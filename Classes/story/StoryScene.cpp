@@ -204,14 +204,14 @@ bool StoryScene::startType() {
             scenario_ = 0;
             backgroundName_ = "level5_org_bg.png";
             firstPicture_ = "opening1.png";
-            music_ = "home_1st.mp3";
+            Util::setBackgroundMusic("home_1st.mp3");
             break;
         case kTypeGameOver: {
             const int r = Util::getRand(1, 3);
             scenario_ = 90 + r;
             backgroundName_ = "level1_bg.png";
             firstPicture_ = withNumber("gameover%d.png", r);
-            music_ = "home.mp3";
+            Util::setBackgroundMusic("home.mp3");
             Util::setLevel(3);
             Util::setMoney(30000);
             break;
@@ -222,7 +222,7 @@ bool StoryScene::startType() {
             backgroundName_ = withNumber("level%d_bg.png", level);
             firstPicture_ = withNumber(storyType_ == kTypeBossMail ? "mail_from_boss%d.png" : "start_battle_boss%d.png",
                                        boss.no);
-            music_ = "";
+            Util::setBackgroundMusic("");
             break;
         case kTypeCutIn:
             return true;
@@ -230,14 +230,14 @@ bool StoryScene::startType() {
             scenario_ = boss.no * 100 + 3;
             backgroundName_ = withNumber("level%d_bg.png", level);
             firstPicture_ = withNumber("win_battle_boss%d.png", boss.no);
-            music_ = "home.mp3";
+            Util::setBackgroundMusic("home.mp3");
             Util::setClearBoss(boss.no, boss.kind);
             break;
         case kTypeBossLost: {
             scenario_ = boss.no * 100 + 4;
             backgroundName_ = withNumber("level%d_bg.png", level);
             firstPicture_ = withNumber("lose_battle_boss%d.png", boss.no);
-            music_ = "zolvat.mp3";
+            Util::setBackgroundMusic("zolvat.mp3");
             Util::setMissCount(0);
             UserDefault* store = UserDefault::getInstance();
             store->setBoolForKey("is_boss_lose", true);
@@ -248,7 +248,7 @@ bool StoryScene::startType() {
         case kTypeLevelDown: {
             scenario_ = level;
             backgroundName_ = withNumber("level%d_bg.png", storyType_ == kTypeLevelUp ? level - 1 : level + 2);
-            music_ = "home.mp3";
+            Util::setBackgroundMusic("home.mp3");
             const int count = Util::getLevelCount(level);
             if (count > 0) skipFrame_ = "button8.png";
             Util::setLevelCount(level, count + 1);
@@ -273,14 +273,13 @@ bool StoryScene::startType() {
                 scenario_ = albumLevel_ <= 2 ? albumLevel_ : albumLevel_ == 10 ? kScenarioEnding : albumLevel_ + 1;
             backgroundName_ = withNumber("level%d_bg.png", albumLevel_);
             if (albumLevel_ == 10) firstPicture_ = "ending1.png";
-            music_ = "home.mp3";
+            Util::setBackgroundMusic("home.mp3");
             skipFrame_ = "button13.png";
             break;
         }
         default:
             return false;
     }
-    Util::setBackgroundMusic(music_);
     if (storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart) makuOpen();
     return true;
 }

@@ -125,7 +125,6 @@ private:
     std::string sceneImage_;
     std::string firstPicture_;
     std::string backgroundName_;
-    std::string music_;
     std::string skipFrame_;
     std::vector<StoryData*> rows_;
     engine::Node* background_ = nullptr;

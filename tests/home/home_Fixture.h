@@ -149,6 +149,21 @@ protected:
         return screenOf<T>();
     }
 
+    // Taps every 0.25 s (a story moves only by taps) until the running screen's layer is of the
+    // class, bounded.
+    template <class T>
+    T* tapThroughTo(double seconds = 20.0) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) {
+            if (T* t = screenOf<T>()) {
+                if (!dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()))
+                    return t;
+            }
+            if (i % 15 == 0) tapEmpty();
+            step();
+        }
+        return screenOf<T>();
+    }
+
     static engine::Node* bgOf(RoomScene* r) { return r ? r->getChildByTag(RoomScene::kTagBackground) : nullptr; }
     static engine::Node* child(engine::Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
     // The open popup's panel of the room (background child 9, its child 10).
