@@ -72,45 +72,36 @@ void writeBossStatus(int status) {
     info->release();
 }
 
-// A picture file, or an empty sprite of the fallback size (with a log line) when it is missing,
-// so that a missing picture never stops a story.
-Sprite* pictureOr(const std::string& file, const Size& fallback) {
-    if (Sprite* sprite = Sprite::create(file)) return sprite;
-    engine::log("story picture missing => %s", file.c_str());
+// A picture file (or a sprite frame), or an empty sprite of the fallback size (with a log line)
+// when it is missing, so that a missing picture never stops a story.
+Sprite* pictureOr(const std::string& name, const Size& fallback, bool frame = false) {
+    if (Sprite* sprite = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name)) return sprite;
+    engine::log("story picture missing => %s", name.c_str());
     Sprite* empty = Sprite::create();
     empty->setTextureRect(Rect(0, 0, fallback.width, fallback.height));
     return empty;
 }
 
-Sprite* frameOr(const std::string& frame, const Size& fallback) {
-    if (Sprite* sprite = Sprite::createWithSpriteFrameName(frame)) return sprite;
-    engine::log("story frame missing => %s", frame.c_str());
-    Sprite* empty = Sprite::create();
-    empty->setTextureRect(Rect(0, 0, fallback.width, fallback.height));
-    return empty;
-}
-
-// A sprite-frame button whose pressed image is the same frame tinted; null without the frame.
-MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback cb) {
-    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
-    Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+// A button of a picture file or a sprite frame whose pressed image is the same picture tinted;
+// null without the picture.
+MenuItemSprite* button(const std::string& name, bool frame, MenuItem::Callback cb) {
+    Sprite* normal = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+    Sprite* pressed = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
     if (!normal || !pressed) {
-        engine::log("story button missing => %s", frame.c_str());
+        engine::log("story button missing => %s", name.c_str());
         return nullptr;
     }
     pressed->setColor(kPressedTint);
     return MenuItemSprite::create(normal, pressed, std::move(cb));
 }
 
-MenuItemSprite* fileButton(const std::string& file, MenuItem::Callback cb) {
-    Sprite* normal = Sprite::create(file);
-    Sprite* pressed = Sprite::create(file);
-    if (!normal || !pressed) {
-        engine::log("story button missing => %s", file.c_str());
-        return nullptr;
-    }
-    pressed->setColor(kPressedTint);
-    return MenuItemSprite::create(normal, pressed, std::move(cb));
+// The sheet that darkens the level background.
+void addDarkSheet(Node* background) {
+    const Size size = background->getContentSize();
+    Sprite* dark = pictureOr("black.png", size);
+    dark->setPosition(Vec2(size.width / 2, size.height / 2));
+    dark->setOpacity(120);
+    background->addChild(dark, 0, StoryScene::kTagDark);
 }
 
 // A typed message in a box, as a story line and the cross-promotion's word are shown.
@@ -293,10 +284,7 @@ void StoryScene::buildStage() {
     addChild(background, kZBackground, kTagBackground);
     background_ = background;
     const Size size = background->getContentSize();
-    Sprite* dark = pictureOr("black.png", size);
-    dark->setPosition(Vec2(size.width / 2, size.height / 2));
-    dark->setOpacity(120);
-    background->addChild(dark, 0, kTagDark);
+    addDarkSheet(background);
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -328,7 +316,7 @@ void StoryScene::buildStage() {
     Node* box = messageBox();
     if (behindCurtain) box->setVisible(false);
     if (!skipFrame_.empty()) {
-        if (MenuItemSprite* skip = frameButton(skipFrame_, [this](Ref* sender) { onSkip(sender); })) {
+        if (MenuItemSprite* skip = button(skipFrame_, true, [this](Ref* sender) { onSkip(sender); })) {
             Menu* menu = Menu::create(skip, nullptr);
             const Rect boxRect = box->getBoundingBox();
             menu->setPosition(Vec2(size.width / 2, boxRect.getMinY() - skip->getContentSize().height / 2));
@@ -346,7 +334,7 @@ void StoryScene::onExit() {
 Node* StoryScene::messageBox() {
     if (Node* box = background_->getChildByTag(kTagMessageBox)) return box;
     const Size size = background_->getContentSize();
-    Sprite* box = frameOr("ending_pop.png", Size(300, 100));
+    Sprite* box = pictureOr("ending_pop.png", Size(300, 100), true);
     const Size boxSize = box->getContentSize();
     box->setPosition(Vec2(size.width / 2, size.height / 2 - 10 - boxSize.height / 2));
     background_->addChild(box, 2, kTagMessageBox);
@@ -743,10 +731,7 @@ void StoryScene::showRozir() {
     background_->removeAllChildren();
     text_ = nullptr;
     const Size size = background_->getContentSize();
-    Sprite* dark = pictureOr("black.png", size);
-    dark->setPosition(Vec2(size.width / 2, size.height / 2));
-    dark->setOpacity(120);
-    background_->addChild(dark, 0, kTagDark);
+    addDarkSheet(background_);
 
     Sprite* box = Sprite::createWithSpriteFrameName("ending_pop.png");
     if (box) {
@@ -764,7 +749,7 @@ void StoryScene::showRozir() {
             const Size size = background_->getContentSize();
             std::vector<MenuItem*> siblings;
             for (int i = 1; i <= SiblingApps::kCount; ++i) {
-                if (MenuItemSprite* item = fileButton(withNumber("yuudou%d.png", i), [i](Ref*) { SiblingApps::open(i); }))
+                if (MenuItemSprite* item = button(withNumber("yuudou%d.png", i), false, [i](Ref*) { SiblingApps::open(i); }))
                     siblings.push_back(item);
             }
             if (!siblings.empty()) {
@@ -775,7 +760,7 @@ void StoryScene::showRozir() {
             }
             Node* box = background_->getChildByTag(kTagMessageBox);
             if (!box) return;
-            MenuItemSprite* back = frameButton("button4.png", [this](Ref* sender) {
+            MenuItemSprite* back = button("button4.png", true, [this](Ref* sender) {
                 playEffect("infl.mp3");
                 if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
                 if (readType_ == kTypeAlbum) {

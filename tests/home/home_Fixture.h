@@ -138,12 +138,13 @@ protected:
 
     // Steps until the running screen's layer is of the class (a fade in between), bounded.
     template <class T>
-    T* waitFor(double seconds = 5.0) {
+    T* waitFor(double seconds = 5.0, bool tapping = false) {
         for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) {
             if (T* t = screenOf<T>()) {
                 if (!dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()))
                     return t;
             }
+            if (tapping && i % 15 == 0) tapEmpty();
             step();
         }
         return screenOf<T>();
@@ -153,15 +154,7 @@ protected:
     // class, bounded.
     template <class T>
     T* tapThroughTo(double seconds = 20.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) {
-            if (T* t = screenOf<T>()) {
-                if (!dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()))
-                    return t;
-            }
-            if (i % 15 == 0) tapEmpty();
-            step();
-        }
-        return screenOf<T>();
+        return waitFor<T>(seconds, true);
     }
 
     static engine::Node* bgOf(RoomScene* r) { return r ? r->getChildByTag(RoomScene::kTagBackground) : nullptr; }
