@@ -50,6 +50,13 @@ protected:
 
     // Pops whatever the menu pushed (the placeholders return on a tap).
     void returnFromPushed() {
+        // The album returns by its back button, after the button's pulse.
+        if (auto* album = dynamic_cast<AlbumScene*>(root()->getChildren().front())) {
+            Node* back = album->getChildByTag(AlbumScene::kTagPanel)->getChildByTag(AlbumScene::kTagBackMenu);
+            tap(back->getChildren().front());
+            advance(0.35);
+            return;
+        }
         tap(Vec2(160, 284));
         step();
     }
