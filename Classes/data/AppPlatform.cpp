@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -107,7 +108,7 @@ void AppPlatform::initInterstitialAd() { command("load_interstitial"); }
 
 bool AppPlatform::showInterstitialAd() {
     // No interstitial once the week is used up: repayment day comes next.
-    if (Util::getActionCount() > 6) return false;
+    if (Util::getActionCount() >= kActionsPerWeek) return false;
     command("show_interstitial");
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
+#include "data/HandOver.h"
+#include "data/RandSource.h"
 #include "data/SqliteStatement.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
@@ -648,6 +650,7 @@ int Util::getRand(int min, int max) {
         engine::log("getRand range error!! %d > %d", min, max);
         return min;
     }
+    if (const RandSource::Source& scripted = RandSource::get()) return scripted(min, max);
     std::uniform_int_distribution<int> dist(min, max);
     return dist(sharedRandom());
 }
@@ -946,7 +949,7 @@ bool Util::checkEpisodeStatus() {
     EventData* event = getEventData(getLevel());
     if (!event) return false;
     event->release();
-    const int daysLeft = 7 - getActionCount();
+    const int daysLeft = kActionsPerWeek - getActionCount();
     if (daysLeft > 3) return getRand(1, daysLeft) == 1;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SceneId.h"
 #include "engine/base/Types.h"
 
 struct sqlite3;
@@ -104,6 +105,8 @@ public:
     static void setSE(bool on);
     static int getCurrentScene();
     static void setCurrentScene(int sceneId);
+    static void setCurrentScene(SceneId id) { setCurrentScene(toInt(id)); }
+    static SceneId getCurrentSceneId() { return static_cast<SceneId>(getCurrentScene()); }
     static bool isOnlyButton(int id);
     static void setOnlyButton(int id);
     static int getCurrentUseItemNo();

@@ -15,8 +15,10 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
+#include "data/HandOver.h"
 #include "shell/MessageLayer.h"
+#include "shell/Popup.h"
+#include "shell/PopupParts.h"
 #include "shell/ModalLayer.h"
 #include "story/StoryScene.h"
 
@@ -27,19 +29,10 @@ namespace {
 const char* const kFont = "fonts/RuzeroVarad.ttf";
 const char* const kSheet = "ending1.plist";
 
-void playEffect(const char* file) {
-    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
-}
-
 MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback cb) {
-    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
-    Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
-    if (!normal || !pressed) {
-        engine::log("album button missing => %s", frame.c_str());
-        return nullptr;
-    }
-    pressed->setColor(Color3B(100, 100, 100));
-    return MenuItemSprite::create(normal, pressed, std::move(cb));
+    MenuItemSprite* item = PopupParts::tintedButton(frame, std::move(cb));
+    if (!item) engine::log("album button missing => %s", frame.c_str());
+    return item;
 }
 
 std::string buttonFrame(int n) {
@@ -62,13 +55,9 @@ bool AlbumScene::isUnlocked(int n) {
 int AlbumScene::scenarioOf(int n) { return n <= 2 ? n : n == 10 ? StoryScene::kScenarioEnding : n + 1; }
 
 std::string AlbumScene::lockedMessage(int n) const {
-    auto text = [this](int no) {
-        auto it = texts_.find(no);
-        return it == texts_.end() ? std::string() : it->second;
-    };
     if (n == 10) return text(4);
     const int level = n <= 2 ? n : n + 1;
-    return Util::formatText(text(n <= 2 ? 5 : 2), {level, Util::getLifeLevelName(level)});
+    return texts().format(n <= 2 ? 5 : 2, {level, Util::getLifeLevelName(level)});
 }
 
 std::pair<int, int> AlbumScene::bracketSpan(const std::string& message) {
@@ -83,8 +72,8 @@ std::pair<int, int> AlbumScene::bracketSpan(const std::string& message) {
 }
 
 bool AlbumScene::init() {
-    if (!Layer::init()) return false;
-    texts_ = Util::getText("albumtext");
+    if (!GameScreen::init()) return false;
+    loadTexts("albumtext");
     Util::loadSpriteFrame({kSheet});
 
     Director* director = Director::getInstance();
@@ -116,7 +105,7 @@ bool AlbumScene::init() {
         const Size barSize = bar->getContentSize();
         bar->setPosition(Vec2(size.width / 2, size.height - barSize.height / 2));
         panel->addChild(bar, 1, kTagTitle);
-        if (Label* title = Label::createWithTTF(texts_[1], kFont, 20)) {
+        if (Label* title = Label::createWithTTF(text(1), kFont, 20)) {
             title->setTextColor(Color4B::BLACK);
             title->setPosition(Vec2(barSize.width / 2, barSize.height / 2));
             bar->addChild(title);
@@ -162,7 +151,7 @@ bool AlbumScene::init() {
 // Leaving the scene graph (also under a pushed replay) gives the sheet back; it is not loaded
 // again on return, the buttons keep their pictures.
 void AlbumScene::onExit() {
-    Layer::onExit();
+    GameScreen::onExit();
     Util::unloadSpriteFrame({kSheet});
 }
 
@@ -179,20 +168,18 @@ void AlbumScene::showTutorial() {
 }
 
 void AlbumScene::onAlbumButton(int n) {
-    playEffect("infl.mp3");
+    PopupParts::playTapSound();
     if (!isUnlocked(n)) {
         showErrorPopup(n);
         return;
     }
-    UserDefault* store = UserDefault::getInstance();
-    store->setIntegerForKey("story_type", StoryScene::kTypeAlbum);
-    store->setIntegerForKey("level", n);
-    store->flush();
+    HandOver::setStoryType(StoryType::AlbumReplay);
+    HandOver::setAlbumLevel(n);
     Director::getInstance()->pushScene(TransitionFade::create(1.0f, StoryScene::createScene(), Color3B::BLACK));
 }
 
 void AlbumScene::onBack(Ref* sender) {
-    playEffect("infl.mp3");
+    PopupParts::playTapSound();
     if (ModalLayer* blocker = ModalLayer::create()) {
         blocker->setBackgroundOpacity(0);
         addChild(blocker, 50);
@@ -203,65 +190,36 @@ void AlbumScene::onBack(Ref* sender) {
                                      CallFunc::create([] { Director::getInstance()->popScene(); }), nullptr));
 }
 
+// The shared popup over a clear cover, one and a half panels wide; OK pulses, then it slides out.
 void AlbumScene::showErrorPopup(int n) {
-    ModalLayer* cover = ModalLayer::create();
-    if (!cover) return;
-    cover->setBackgroundOpacity(0);
-    addChild(cover, 30, kTagPopup);
-
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    Node* box = panel;
-    if (panel) {
-        const Size picture = panel->getContentSize();
-        panel->setContentSize(Size(picture.width * 1.5f, picture.height));
-    } else {
-        engine::log("album popup missing => popup.png");
-        Sprite* bare = Sprite::create();
-        bare->setTextureRect(Rect(0, 0, 300, 150));
-        box = bare;
-    }
-    const Size size = box->getContentSize();
-    box->setPosition(Vec2(origin.x + visible.width / 2, origin.y + visible.height + size.height));
-    cover->addChild(box, 1, kTagPopupPanel);
-
+    Popup* popup = Popup::create(1.5f, 1.0f);
+    if (!popup) return;
+    popup->setBackgroundOpacity(0);
+    addChild(popup, 30, kTagPopup);
+    const Size size = popup->panelSize();
     const std::string message = lockedMessage(n);
-    if (Label* label = Label::createWithTTF(message, kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
-        label->setTextColor(Color4B::BLACK);
-        label->setPosition(Vec2(size.width / 2, size.height / 2));
-        box->addChild(label, 1, kTagPopupText);
-        const std::pair<int, int> span = bracketSpan(message);
-        for (int i = span.first; i < span.second; ++i)
-            if (Sprite* letter = label->getLetter(i)) letter->setColor(Color3B::BLUE);
-    }
-    MenuItemSprite* ok = frameButton("button4.png", nullptr);
-    if (ok) {
-        ok->setCallback([this, cover, ok](Ref*) { closePopup(cover, ok); });
-        Menu* menu = Menu::create(ok, nullptr);
-        menu->setPosition(Vec2(size.width / 2, 30 + ok->getContentSize().height / 2));
-        box->addChild(menu, 2, kTagPopupMenu);
-    } else {
-        // Never a cover without a way out.
-        cover->setTouchRemove(true);
-    }
-    box->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(box->getPositionX(), origin.y + visible.height / 2))));
-}
+    Label* label = popup->addLine(message, 16, Vec2(size.width / 2, size.height / 2), Color4B::BLACK, kTagPopupText);
+    label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);  // before the letters are coloured
+    const std::pair<int, int> span = bracketSpan(message);
+    for (int i = span.first; i < span.second; ++i)
+        if (Sprite* letter = label->getLetter(i)) letter->setColor(Color3B::BLUE);
 
-// The OK button acts once: it pulses, the panel slides up out of view and the cover goes.
-void AlbumScene::closePopup(Node* cover, Node* okItem) {
-    auto* item = dynamic_cast<MenuItem*>(okItem);
-    if (!item || !item->isEnabled()) return;
-    item->setEnabled(false);
-    playEffect("infl.mp3");
-    Node* box = cover->getChildByTag(kTagPopupPanel);
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
-    const Vec2 away(box->getPositionX(), origin.y + visible.height + box->getContentSize().height);
-    item->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([cover, box, away] {
-                                         box->runAction(Sequence::create(
-                                             EaseBackInOut::create(MoveTo::create(0.5f, away)),
-                                             CallFunc::create([cover] { cover->removeFromParent(); }), nullptr));
-                                     }),
-                                     nullptr));
+    Popup::Button ok;
+    ok.frame = "button4.png";
+    ok.closes = false;
+    ok.onTap = [popup] {
+        if (popup->isClosing()) return;
+        PopupParts::playTapSound();
+        Node* row = popup->panel()->getChildByTag(kTagPopupMenu);
+        Node* item = row && !row->getChildren().empty() ? row->getChildren()[0] : nullptr;
+        if (auto* button = dynamic_cast<MenuItem*>(item)) button->setEnabled(false);
+        if (!item) {
+            popup->close();
+            return;
+        }
+        item->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([popup] { popup->close(); }),
+                                         nullptr));
+    };
+    popup->addButtonRow({ok}, 30 + PopupParts::frameHeight("button4.png") / 2, 20, kTagPopupMenu);
+    popup->slideIn();
 }

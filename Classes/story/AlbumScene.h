@@ -1,11 +1,10 @@
 #pragma once
-#include <map>
 #include <string>
 #include <utility>
 
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class Node;
@@ -15,7 +14,7 @@ class Node;
 // that level, and one for the ending, each unlocked once that story has been seen in play. The
 // status menu pushes it; it keeps the scene id it finds and returns by popping. A replay hands
 // the level to the story player ("story_type" 11, "level" n) and pushes it; the player pops back.
-class AlbumScene : public engine::Layer {
+class AlbumScene : public GameScreen {
 public:
     static constexpr int kTagPanel = 1;
     static constexpr int kTagMenu = 2;       // the album buttons, tagged 1 to 10
@@ -23,7 +22,7 @@ public:
     static constexpr int kTagPopup = 4;      // the locked popup's cover
     static constexpr int kTagTutorial = 5;
     static constexpr int kTagTitle = 10;     // on the panel
-    static constexpr int kTagPopupPanel = 1; // on the popup's cover
+    static constexpr int kTagPopupPanel = 1; // on the popup
     static constexpr int kTagPopupText = 2;  // on the popup's panel
     static constexpr int kTagPopupMenu = 3;  // on the popup's panel
     static constexpr int kButtons = 10;
@@ -54,8 +53,6 @@ private:
     void onAlbumButton(int n);
     void onBack(engine::Ref* sender);
     void showTutorial();
-    void closePopup(engine::Node* cover, engine::Node* okItem);
 
-    std::map<int, std::string> texts_;
     engine::Node* panel_ = nullptr;
 };

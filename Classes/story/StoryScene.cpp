@@ -5,6 +5,7 @@
 
 #include "casino/ChouhanScene.h"
 #include "data/AppPlatform.h"
+#include "data/HandOver.h"
 #include "data/StoryData.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
@@ -17,7 +18,6 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
 #include "home/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
@@ -142,13 +142,9 @@ StoryScene* StoryScene::create() { return createNode<StoryScene>(); }
 
 StoryScene::~StoryScene() { clearRows(); }
 
-Rect StoryScene::visible() const {
-    Director* director = Director::getInstance();
-    return Rect(director->getVisibleOrigin(), director->getVisibleSize());
-}
-
 bool StoryScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
+    loadTexts("story");
     const Size win = Director::getInstance()->getWinSize();
     Sprite* backdrop = pictureOr("background_large.png", win);
     backdrop->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -158,10 +154,7 @@ bool StoryScene::init() {
     // Through another tune first, so the type's own music starts from its beginning.
     Util::setBackgroundMusic("ending_1.mp3");
 
-    UserDefault* store = UserDefault::getInstance();
-    readType_ = store->getIntegerForKey("story_type", 0);
-    store->setIntegerForKey("story_type", 0);
-    store->flush();
+    readType_ = toInt(HandOver::takeStoryType());
     storyType_ = readType_;
     engine::log("story_type => %d", readType_);
 
@@ -230,9 +223,7 @@ bool StoryScene::startType() {
             firstPicture_ = withNumber("lose_battle_boss%d.png", boss.no);
             Util::setBackgroundMusic("zolvat.mp3");
             Util::setMissCount(0);
-            UserDefault* store = UserDefault::getInstance();
-            store->setBoolForKey("is_boss_lose", true);
-            store->flush();
+            HandOver::setBossLose(true);
             break;
         }
         case kTypeLevelUp:
@@ -245,17 +236,12 @@ bool StoryScene::startType() {
             Util::setLevelCount(level, count + 1);
             if (storyType_ == kTypeLevelUp && (level == 5 || level == 8 || level == 10) && boss.exists &&
                 boss.status == BossBattleInfo::STATUS_ARMED) {
-                UserDefault* store = UserDefault::getInstance();
-                store->setIntegerForKey("story_type", kTypeBossMail);
-                store->flush();
+                HandOver::setStoryType(StoryType::BossMail);
             }
             break;
         }
         case kTypeAlbum: {
-            UserDefault* store = UserDefault::getInstance();
-            albumLevel_ = store->getIntegerForKey("level", 0);
-            store->setIntegerForKey("level", 0);
-            store->flush();
+            albumLevel_ = HandOver::takeAlbumLevel();
             engine::log("album level => %d", albumLevel_);
             // A level outside the album's buttons plays nothing: the replay finds no rows.
             if (albumLevel_ < 1 || albumLevel_ > 10)
@@ -278,7 +264,7 @@ bool StoryScene::startType() {
 void StoryScene::buildStage() {
     if (scenario_ >= 0) rows_ = Util::getStoryDataArray(scenario_);
 
-    const Rect area = visible();
+    const Rect area = visibleRect();
     Sprite* background = pictureOr(backgroundName_, area.size);
     background->setPosition(Vec2(area.getMidX(), area.getMidY()));
     addChild(background, kZBackground, kTagBackground);
@@ -326,7 +312,7 @@ void StoryScene::buildStage() {
 }
 
 void StoryScene::onExit() {
-    Layer::onExit();
+    GameScreen::onExit();
     stopAllActions();
 }
 
@@ -451,7 +437,7 @@ void StoryScene::releaseTapsLater(float seconds, const std::string& key) {
 
 Node* StoryScene::coverThen(const std::function<void()>& then) {
     removeChildByTag(kTagCover);
-    const Rect area = visible();
+    const Rect area = visibleRect();
     Sprite* cover = pictureOr("black.png", Director::getInstance()->getWinSize());
     cover->setPosition(Vec2(area.getMidX(), area.getMidY()));
     const Size win = Director::getInstance()->getWinSize();
@@ -474,7 +460,7 @@ void StoryScene::endStory() {
             replaceWith(0.75f, RoomScene::createScene());
             break;
         case kTypeGameOver:
-            Util::setCurrentScene(1);
+            Util::setCurrentScene(SceneId::Room);
             replaceWith(0.75f, TitleScene::createScene());
             break;
         case kTypeBossMail:
@@ -498,16 +484,14 @@ void StoryScene::endStory() {
                 rows_ = Util::getStoryDataArray(scenario_);
                 showNextMessage();
             } else {
-                UserDefault* store = UserDefault::getInstance();
-                store->setIntegerForKey("story_type", kTypeLevelUp);
-                store->flush();
+                HandOver::setStoryType(StoryType::LevelUp);
                 replaceWith(0.5f, StoryScene::createScene());
             }
             break;
         case kTypeBossLost: {
             const float height = background_->getContentSize().height;
             background_->runAction(
-                MoveTo::create(1.0f, Vec2(background_->getPositionX(), visible().getMinY() - height)));
+                MoveTo::create(1.0f, Vec2(background_->getPositionX(), visibleRect().getMinY() - height)));
             Util::setBossBattleInfo(nullptr);
             scheduleOnce(
                 [this](float) {
@@ -586,7 +570,7 @@ void StoryScene::clearRows() {
 // the story's taps, picture, box and music 3.0 s later.
 void StoryScene::makuOpen() {
     lockTaps();
-    const Rect area = visible();
+    const Rect area = visibleRect();
     const float middle = area.getMidX();
     Sprite* left = pictureOr("maku.png", Size(area.size.width / 2, area.size.height));
     Sprite* right = pictureOr("maku.png", Size(area.size.width / 2, area.size.height));
@@ -626,7 +610,7 @@ void StoryScene::showVSScene() {
     Util::setBackgroundMusic("");
 
     const Boss boss = readBoss();
-    const Rect area = visible();
+    const Rect area = visibleRect();
     Sprite* bg = pictureOr("boss_cutin_bg.png", area.size);
     bg->setPosition(Vec2(area.getMidX(), area.getMidY()));
     addChild(bg, kZBackground, kTagBackground);
@@ -686,11 +670,7 @@ void StoryScene::openBossGame() {
                 next = SumoScene::createScene();
                 break;
             }
-            UserDefault* store = UserDefault::getInstance();
-            store->setIntegerForKey("selected_sumo_no", sumoNo);
-            store->setIntegerForKey("race_no", 4);
-            store->setIntegerForKey("sheet_num", 1);
-            store->flush();
+            HandOver::setSumoBet(sumoNo, 4, 1);
             next = SumoBattleScene::createScene();
             break;
         }
@@ -738,7 +718,7 @@ void StoryScene::showRozir() {
         box->setPosition(Vec2(size.width / 2, size.height / 2 - box->getContentSize().height / 2));
         background_->addChild(box, 2, kTagMessageBox);
         addFace(box, "gendai_oyaji.png");
-        text_ = typeInto(box, Util::getText("story")[11]);
+        text_ = typeInto(box, text(11));
     } else {
         engine::log("story frame missing => ending_pop.png");
     }

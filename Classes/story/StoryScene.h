@@ -5,8 +5,8 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Types.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class Node;
@@ -22,7 +22,7 @@ class StoryData;
 // scenario, the pictures, the music, the state changes at the start and the screen that follows.
 // The boss mail and the battle start open behind a stage curtain, the battle start ends in the VS
 // cut-in that opens the boss game, and the ending closes with the cross-promotion page.
-class StoryScene : public engine::Layer {
+class StoryScene : public GameScreen {
 public:
     // Story types; 12, the ending, is entered only in place after the last boss was won.
     static constexpr int kTypeOpening = 1;
@@ -112,7 +112,6 @@ private:
     void replaceWith(float fade, engine::Scene* next);
     void popToAlbum();
     void clearRows();
-    engine::Rect visible() const;
 
     int readType_ = 0;
     int storyType_ = 0;

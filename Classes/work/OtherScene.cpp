@@ -11,7 +11,7 @@ OtherScene* OtherScene::create() { return createPlaceholder<OtherScene>(); }
 bool OtherScene::init() {
     if (!initWithName("OtherScene")) return false;
     savedSceneId = Util::getCurrentScene();
-    Util::setCurrentScene(15);
+    Util::setCurrentScene(SceneId::Options);
     return true;
 }
 

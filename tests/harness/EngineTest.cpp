@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "data/RandSource.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
@@ -57,6 +58,24 @@ void EngineTest::SetUp() {
     liveAtStart_ = Ref::liveCount();
 }
 
+void EngineTest::scriptRand(std::vector<int> values) {
+    scriptedRand_.assign(values.begin(), values.end());
+    RandSource::set([this](int min, int max) {
+        if (scriptedRand_.empty()) {
+            ADD_FAILURE() << "scripted random source ran dry (asked for " << min << ".." << max << ")";
+            return min;
+        }
+        const int value = scriptedRand_.front();
+        scriptedRand_.pop_front();
+        if (value < min || value > max) {
+            ADD_FAILURE() << "scripted random value " << value << " outside the asked range " << min << ".."
+                          << max;
+            return min;
+        }
+        return value;
+    });
+}
+
 void EngineTest::TearDown() {
     // The network thread must be gone before the director is: it posts to the run-later queue,
     // which the reset then drops unrun.
@@ -71,6 +90,8 @@ void EngineTest::TearDown() {
     Clock::setUnixTimeSource(nullptr);
     Clock::setMonotonicSource(nullptr);
     Seed::setSource(nullptr);
+    RandSource::set(nullptr);
+    scriptedRand_.clear();
     setLogSink(nullptr);
     if (!writable_.empty()) {
         std::string cmd = "rm -rf '" + writable_ + "'";
