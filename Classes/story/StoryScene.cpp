@@ -22,6 +22,7 @@
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
 #include "shell/LabelRPG.h"
+#include "shell/PopupParts.h"
 #include "shell/TitleScene.h"
 #include "story/SiblingApps.h"
 #include "sumo/SumoBattleScene.h"
@@ -85,14 +86,16 @@ Sprite* pictureOr(const std::string& name, const Size& fallback, bool frame = fa
 // A button of a picture file or a sprite frame whose pressed image is the same picture tinted;
 // null without the picture.
 MenuItemSprite* button(const std::string& name, bool frame, MenuItem::Callback cb) {
-    Sprite* normal = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
-    Sprite* pressed = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
-    if (!normal || !pressed) {
-        engine::log("story button missing => %s", name.c_str());
-        return nullptr;
+    MenuItemSprite* item = nullptr;
+    if (frame) {
+        item = PopupParts::tintedButton(name, std::move(cb));
+    } else if (Sprite* normal = Sprite::create(name)) {
+        Sprite* pressed = Sprite::create(name);
+        pressed->setColor(kPressedTint);
+        item = MenuItemSprite::create(normal, pressed, std::move(cb));
     }
-    pressed->setColor(kPressedTint);
-    return MenuItemSprite::create(normal, pressed, std::move(cb));
+    if (!item) engine::log("story button missing => %s", name.c_str());
+    return item;
 }
 
 // The sheet that darkens the level background.
@@ -353,7 +356,7 @@ void StoryScene::onTap() {
 }
 
 void StoryScene::onSkip(Ref* sender) {
-    playEffect("infl.mp3");
+    PopupParts::playTapSound();
     if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
     if (storyType_ == kTypeAlbum) {
         Util::setBackgroundMusic("home.mp3");
@@ -741,7 +744,7 @@ void StoryScene::showRozir() {
             Node* box = background_->getChildByTag(kTagMessageBox);
             if (!box) return;
             MenuItemSprite* back = button("button4.png", true, [this](Ref* sender) {
-                playEffect("infl.mp3");
+                PopupParts::playTapSound();
                 if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
                 if (readType_ == kTypeAlbum) {
                     Util::setBackgroundMusic("home.mp3");

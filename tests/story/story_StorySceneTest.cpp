@@ -640,3 +640,19 @@ TEST_F(StoryTest, TheBossWonStoryIsFollowedByTheLevelUpStory) {
     EXPECT_EQ(Util::getLevelCount(6), 2);
     EXPECT_NE(skipButton(next), nullptr);
 }
+
+// The game over plays one of its three stories, drawn from 1 to 3, with that story's picture.
+TEST_F(StoryTest, TheGameOverDrawsOneOfThreeStories) {
+    for (int r : {1, 2, 3}) {
+        SCOPED_TRACE(r);
+        scriptRand({r});
+        StoryScene* s = openStory(2);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getScenario(), 90 + r);
+        EXPECT_EQ(picture(stage(s)), "level1_bg.png");
+        EXPECT_EQ(picture(scenePicture(s)), "gameover" + std::to_string(r) + ".png");
+        tapStory();
+        EXPECT_EQ(child(s, StoryScene::kTagCover), nullptr);  // the same picture: the line at once
+        EXPECT_NE(typing(s), nullptr);
+    }
+}
