@@ -752,7 +752,7 @@ void RoomScene::onDoorTapped() {
     const int lucky = Util::getUserDefaultInt("lucky_visitor_count");
     const int money = Util::getMoney();
     const bool forced = lucky >= 1 || money < 1 || firstVisit;
-    VisitorData* visitor = drawVisitor(forced);
+    auto visitor = engine::adoptRef(drawVisitor(forced));
     if (!visitor) {
         showMessagePopup(text(3), Color3B::BLACK);
         roomState_ = kStateVisitOver;
@@ -797,7 +797,6 @@ void RoomScene::onDoorTapped() {
     }
     visitorMoneyChange_ = applied;
     visitorAnswer_ = visitor->getAnswer();
-    visitor->release();
     roomState_ = kStateVisitorAsked;
 }
 

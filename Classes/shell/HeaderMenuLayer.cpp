@@ -25,7 +25,7 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
 #include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
@@ -104,18 +104,12 @@ int leadingNumber(const std::string& s) {
 }
 
 bool bossBattleUnderWay() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    bool battle = info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-    info->release();
-    return battle;
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
+    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
 }
 
 bool hasBossRecord() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    info->release();
-    return true;
+    return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
 }
 
 // Slides a popup panel up out of its cover and then removes the cover.
@@ -634,7 +628,7 @@ bool HeaderMenuLayer::checkLime() {
 }
 
 bool HeaderMenuLayer::showLimeMessage(int girlNo) {
-    KyabaData* girl = Util::getKyabaData(girlNo);
+    auto girl = engine::adoptRef(Util::getKyabaData(girlNo));
     if (!girl) {
         engine::log("kyaba data missing => %d", girlNo);
         return false;
@@ -647,7 +641,6 @@ bool HeaderMenuLayer::showLimeMessage(int girlNo) {
     else
         message = girl->getLimeEigyo();
     const std::string name = girl->getName();
-    girl->release();
 
     Node* cover = nullptr;
     Node* panel = openLimePanel("lime_popup.png", 1.5f, kTagLimePopup, &cover);
@@ -697,28 +690,25 @@ bool HeaderMenuLayer::showLimeMessage(int girlNo) {
 }
 
 bool HeaderMenuLayer::checkLimeAd() {
-    LimeAdData* ad = Util::getLimeAd();
+    const bool hasAd = static_cast<bool>(engine::adoptRef(Util::getLimeAd()));
     const int girl = Util::getLastMistugiGirlNo();
-    if (!ad) return false;
-    ad->release();
+    if (!hasAd) return false;
     if (girl == 0) return false;
     showLimeAdMessage(girl);
     return true;
 }
 
 void HeaderMenuLayer::showLimeAdMessage(int girlNo) {
-    LimeAdData* ad = Util::getLimeAd();
+    auto ad = engine::adoptRef(Util::getLimeAd());
     Util::delLimeAd();
     if (!ad) return;
     const std::string adMessage = ad->getMessage();
     const std::string url = ad->getUrl();
     const bool namesPicture = !ad->getImageFile().empty();
-    ad->release();
 
     std::string name;
-    if (KyabaData* girl = Util::getKyabaData(girlNo)) {
+    if (auto girl = engine::adoptRef(Util::getKyabaData(girlNo))) {
         name = girl->getName();
-        girl->release();
     } else {
         engine::log("kyaba data missing => %d", girlNo);
     }

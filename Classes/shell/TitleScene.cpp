@@ -24,7 +24,7 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
 
@@ -328,7 +328,7 @@ void TitleScene::onStartTap() {
     playSound("infl.mp3");
     AppPlatform::showBannerAd();
 
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (Util::getUserDefaultInt("show_opening") == 0) {
         HandOver::setStoryType(StoryType::Opening);
         Util::setCurrentScene(SceneId::Room);
@@ -359,5 +359,4 @@ void TitleScene::onStartTap() {
             fadeTo(Screens::create(Screens::Kind::Room));
         }
     }
-    if (info) info->release();
 }

@@ -5,6 +5,7 @@
 
 #include "casino/ChouhanScene.h"
 #include "data/AppPlatform.h"
+#include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/StoryData.h"
 #include "data/Util.h"
@@ -18,7 +19,6 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "home/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
 #include "shell/LabelRPG.h"
@@ -58,19 +58,16 @@ struct Boss {
 };
 Boss readBoss() {
     Boss boss;
-    if (BossBattleInfo* info = Util::getBossBattleInfo()) {
+    if (auto info = engine::adoptRef(Util::getBossBattleInfo()))
         boss = {true, info->getBossNo(), info->getStatus(), info->getBattleKind()};
-        info->release();
-    }
     return boss;
 }
 
 void writeBossStatus(int status) {
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (!info) return;
     info->setStatus(status);
-    Util::setBossBattleInfo(info);
-    info->release();
+    Util::setBossBattleInfo(info.get());
 }
 
 // A picture file (or a sprite frame), or an empty sprite of the fallback size (with a log line)

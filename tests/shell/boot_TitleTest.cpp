@@ -4,7 +4,7 @@
 
 #include "boot_Fixture.h"
 #include "engine/node/SpriteFrame.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "shell/ModalLayer.h"
 #include "story/EpisodeEventScene.h"
