@@ -353,11 +353,9 @@ void StoryScene::onTap() {
 }
 
 void StoryScene::onSkip(Ref* sender) {
-    PopupParts::playTapSound();
-    if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
+    pressOnce(sender);
     if (storyType_ == kTypeAlbum) {
-        Util::setBackgroundMusic("home.mp3");
-        popToAlbum();
+        returnToAlbum();
         return;
     }
     clearRows();
@@ -509,10 +507,7 @@ void StoryScene::endStory() {
             if (scenario_ == kScenarioEnding) {
                 showFadeForRozir();
             } else {
-                coverThen([this] {
-                    Util::setBackgroundMusic("home.mp3");
-                    popToAlbum();
-                });
+                coverThen([this] { returnToAlbum(); });
             }
             break;
         case kTypeEnding:
@@ -548,6 +543,17 @@ void StoryScene::replaceWith(float fade, Scene* next) {
     left_ = true;
     if (!next) return;
     Director::getInstance()->replaceScene(TransitionFade::create(fade, next, Color3B::BLACK));
+}
+
+// The skip and back buttons act once: the tap sound, and the button disables itself.
+void StoryScene::pressOnce(Ref* sender) {
+    PopupParts::playTapSound();
+    if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
+}
+
+void StoryScene::returnToAlbum() {
+    Util::setBackgroundMusic("home.mp3");
+    popToAlbum();
 }
 
 // Back to the album that pushed the replay, once; a replay started on its own goes home.
@@ -741,11 +747,9 @@ void StoryScene::showRozir() {
             Node* box = background_->getChildByTag(kTagMessageBox);
             if (!box) return;
             MenuItemSprite* back = button("button4.png", true, [this](Ref* sender) {
-                PopupParts::playTapSound();
-                if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
+                pressOnce(sender);
                 if (readType_ == kTypeAlbum) {
-                    Util::setBackgroundMusic("home.mp3");
-                    popToAlbum();
+                    returnToAlbum();
                     return;
                 }
                 replaceWith(0.75f, TitleScene::createScene());

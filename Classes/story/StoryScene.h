@@ -110,6 +110,8 @@ private:
     // A full-window black cover at opacity 0 that fades in over 0.75 s, then runs then.
     engine::Node* coverThen(const std::function<void()>& then);
     void replaceWith(float fade, engine::Scene* next);
+    static void pressOnce(engine::Ref* sender);
+    void returnToAlbum();
     void popToAlbum();
     void clearRows();
 
