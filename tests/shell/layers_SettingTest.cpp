@@ -11,6 +11,7 @@
 #include "shell/SettingLayer.h"
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
+#include "story/ExtrasPanel.h"
 #include "work/ItemScene.h"
 #include "work/OtherScene.h"
 
@@ -48,16 +49,22 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed (the placeholders return on a tap).
+    // Pops whatever the menu pushed: the extras screen and the album by their back buttons, the
+    // placeholders on a tap.
     void returnFromPushed() {
-        // The album returns by its back button, after the button's pulse.
-        if (auto* album = dynamic_cast<AlbumScene*>(root()->getChildren().front())) {
-            Node* back = album->getChildByTag(AlbumScene::kTagPanel)->getChildByTag(AlbumScene::kTagBackMenu);
+        if (auto* extras = runningScreen<BonusScene>()) {
+            Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+        } else if (auto* album = runningScreen<AlbumScene>()) {
+            // The album returns by its back button, after the button's pulse.
+            Node* back = findByTagPath({AlbumScene::kTagPanel, AlbumScene::kTagBackMenu}, album);
+            ASSERT_NE(back, nullptr);
             tap(back->getChildren().front());
             advance(0.35);
-            return;
+        } else {
+            tap(Vec2(160, 284));
         }
-        tap(Vec2(160, 284));
         step();
     }
 };
