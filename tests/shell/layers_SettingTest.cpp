@@ -49,13 +49,19 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed: the extras screen by its back button, the placeholders on a
-    // tap.
+    // Pops whatever the menu pushed: the extras screen and the album by their back buttons, the
+    // placeholders on a tap.
     void returnFromPushed() {
         if (auto* extras = runningScreen<BonusScene>()) {
             Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
             ASSERT_NE(back, nullptr);
             tap(back->getChildren().front());
+        } else if (auto* album = runningScreen<AlbumScene>()) {
+            // The album returns by its back button, after the button's pulse.
+            Node* back = findByTagPath({AlbumScene::kTagPanel, AlbumScene::kTagBackMenu}, album);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+            advance(0.35);
         } else {
             tap(Vec2(160, 284));
         }
