@@ -49,8 +49,8 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed: the item viewer and the extras screen by their back buttons,
-    // the placeholders on a tap.
+    // Pops whatever the menu pushed: the item viewer, the extras screen and the album by their
+    // back buttons, the placeholders on a tap.
     void returnFromPushed() {
         if (auto* viewer = runningScreen<ItemScene>()) {
             tap(viewer->getBackButton());
@@ -59,6 +59,12 @@ protected:
             Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
             ASSERT_NE(back, nullptr);
             tap(back->getChildren().front());
+        } else if (auto* album = runningScreen<AlbumScene>()) {
+            // The album returns by its back button, after the button's pulse.
+            Node* back = findByTagPath({AlbumScene::kTagPanel, AlbumScene::kTagBackMenu}, album);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+            advance(0.35);
         } else {
             tap(Vec2(160, 284));
         }
