@@ -71,13 +71,28 @@ MenuItem* Popup::makeButton(const Button& button) {
 }
 
 Menu* Popup::addButtonRow(const std::vector<Button>& buttons, float y, float padding, int tag) {
+    return addButtons(buttons, y, padding, tag, false);
+}
+
+Menu* Popup::addButtonColumn(const std::vector<Button>& buttons, float y, float padding, int tag) {
+    return addButtons(buttons, y, padding, tag, true);
+}
+
+Menu* Popup::addButtons(const std::vector<Button>& buttons, float y, float padding, int tag, bool column) {
     std::vector<MenuItem*> items;
     for (const Button& b : buttons) items.push_back(makeButton(b));
     Menu* menu = Menu::createWithArray(items);
-    menu->alignItemsHorizontallyWithPadding(padding);
+    if (column) menu->alignItemsVerticallyWithPadding(padding);
+    else menu->alignItemsHorizontallyWithPadding(padding);
     menu->setPosition(Vec2(panelSize().width / 2, y));
     panel_->addChild(menu, 1, tag);
     buttonCount_ += static_cast<int>(items.size());
+    // Buttons added after the popup went on stage: the cover no longer closes it.
+    if (coverCloses_ && buttonCount_ > 0) {
+        coverCloses_ = false;
+        setTouchRemove(false);
+        setRemoveCB(nullptr, nullptr);
+    }
     return menu;
 }
 
@@ -92,23 +107,29 @@ void Popup::press(const Button& button) {
     retain();
     if (button.onTap) button.onTap();
     closing_ = false;
-    close(button.afterClose);
+    slideOut(button.afterClose, button.keepsCover);
     release();
 }
 
 void Popup::slideIn(std::function<void()> done) {
-    const Size win = Director::getInstance()->getWinSize();
-    PopupParts::slideTo(panel_, win.height / 2, std::move(done));
+    slideInTo(Director::getInstance()->getWinSize().height / 2, std::move(done));
 }
 
-bool Popup::close(std::function<void()> then) {
+void Popup::slideInTo(float y, std::function<void()> done) { PopupParts::slideTo(panel_, y, std::move(done)); }
+
+bool Popup::close(std::function<void()> then) { return slideOut(std::move(then), false); }
+
+bool Popup::closeKeepingCover(std::function<void()> then) { return slideOut(std::move(then), true); }
+
+bool Popup::slideOut(std::function<void()> then, bool keepCover) {
     if (closing_) return false;
     closing_ = true;
     const Size win = Director::getInstance()->getWinSize();
-    auto finish = [this, then = std::move(then)] {
+    auto finish = [this, keepCover, then = std::move(then)] {
         auto closed = onClosed_;
         retain();
-        removeFromParentAndCleanup(true);
+        if (keepCover) panel_->setVisible(false);
+        else removeFromParentAndCleanup(true);
         if (then) then();
         if (closed) closed();
         release();
@@ -122,9 +143,10 @@ void Popup::onEnter() {
     ModalLayer::onEnter();
     // A popup shown without a button closes on a tap of its cover.
     if (buttonCount_ == 0 && !isTouchRemove()) {
-        log("popup without buttons: a tap on the cover closes it");
+        coverCloses_ = true;
         setTouchRemove(true);
         setRemoveCB(nullptr, [closed = onClosed_](Ref*) {
+            log("popup without buttons: closed by a tap on the cover");
             if (closed) closed();
         });
     }

@@ -39,6 +39,7 @@ public:
         int tag = -1;
         std::string title;                 // the text button's text when the picture is missing
         bool closes = true;                // false: the tap acts but the popup stays
+        bool keepsCover = false;           // the slide out leaves the cover up (a scene change follows)
     };
 
     // The panel frame scaled by (widthFactor, heightFactor) of its own size, added under
@@ -57,12 +58,19 @@ public:
                            const engine::Color4B& color = engine::Color4B::BLACK, int tag = -1);
     // A row of buttons centred at (panel centre, y) with padding between them.
     engine::Menu* addButtonRow(const std::vector<Button>& buttons, float y, float padding = 20.0f, int tag = -1);
+    // A column of buttons centred at (panel centre, y), top to bottom, with padding between them.
+    engine::Menu* addButtonColumn(const std::vector<Button>& buttons, float y, float padding = 10.0f, int tag = -1);
 
     // Slides the panel in from above the window to the window centre, then runs done.
     void slideIn(std::function<void()> done = {});
+    // Slides the panel in to y of the popup instead of the window centre.
+    void slideInTo(float y, std::function<void()> done = {});
     // The one close: plays nothing itself, slides the panel out upwards, removes the popup and
     // then runs then. Only the first call acts; later ones return false.
     bool close(std::function<void()> then = {});
+    // As close, but the cover stays up after the slide (only the panel goes): for a close that
+    // hands over to another scene, so nothing below can be tapped meanwhile.
+    bool closeKeepingCover(std::function<void()> then = {});
     bool isClosing() const { return closing_; }
 
     // Runs once after the popup is removed, after the closing button's own afterClose.
@@ -78,10 +86,13 @@ protected:
 private:
     void press(const Button& button);
     engine::MenuItem* makeButton(const Button& button);
+    engine::Menu* addButtons(const std::vector<Button>& buttons, float y, float padding, int tag, bool column);
+    bool slideOut(std::function<void()> then, bool keepCover);
 
     engine::Node* panel_ = nullptr;
     bool hasPicture_ = false;
     bool closing_ = false;
     int buttonCount_ = 0;
+    bool coverCloses_ = false;  // set on stage for want of a button
     std::function<void()> onClosed_;
 };
