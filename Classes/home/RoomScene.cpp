@@ -480,7 +480,8 @@ void RoomScene::updateItem() {
     if (!bg || !bar || !header) return;
     bar->showItem(Util::getCurrentScene(), 1);
     const Size bs = bar->getContentSize();
-    const Vec2 screen(bg->convertToWorldSpace(bar->getPosition()).x,
+    // The bar's own x and the height under the header, converted as one screen point.
+    const Vec2 screen(bar->getPositionX(),
                       header->getPositionY() - header->getContentSize().height / 2 - bs.height / 2 + 6);
     bar->setPosition(bg->convertToNodeSpace(screen));
 }

@@ -55,7 +55,8 @@ void EpisodeEventScene::openWithCurtains(Layer* layer) {
     cover->setBackgroundOpacity(0);
     layer->addChild(cover, 1000);
 
-    Util::setBackgroundMusic("");
+    // Only stops the music: the stored music name stays.
+    AudioEngine::getInstance()->stopBackgroundMusic(false);
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("hyoushigi3.mp3");
 
     // Each curtain starts just outside its side and stops with its inner edge at the middle.

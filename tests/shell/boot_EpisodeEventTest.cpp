@@ -26,8 +26,11 @@ TEST_F(EpisodeEventTest, CurtainsStopTheMusicSwallowTapsAndOpenTheEvent) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
     runScene(scene);
 
+    engine::AudioEngine::getInstance()->clearCalls();
     Util::showEventEpisode(screen);
-    EXPECT_EQ(Util::getCurrentBGM(), "");
+    // The music stops; the stored name stays.
+    EXPECT_EQ(engine::AudioEngine::getInstance()->callsOf("stopMusic").size(), 1u);
+    EXPECT_EQ(Util::getCurrentBGM(), "home.mp3");
     EXPECT_EQ(effectsPlayed("hyoushigi3.mp3"), 0u);  // sound effects are off
     auto* cover = findByClass<ModalLayer>(screen);
     ASSERT_NE(cover, nullptr);
