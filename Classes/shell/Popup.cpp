@@ -111,9 +111,7 @@ void Popup::press(const Button& button) {
     release();
 }
 
-void Popup::slideIn(std::function<void()> done) {
-    slideInTo(Director::getInstance()->getWinSize().height / 2, std::move(done));
-}
+void Popup::slideIn(std::function<void()> done) { slideInTo(getContentSize().height / 2, std::move(done)); }
 
 void Popup::slideInTo(float y, std::function<void()> done) { PopupParts::slideTo(panel_, y, std::move(done)); }
 
@@ -124,7 +122,6 @@ bool Popup::closeKeepingCover(std::function<void()> then) { return slideOut(std:
 bool Popup::slideOut(std::function<void()> then, bool keepCover) {
     if (closing_) return false;
     closing_ = true;
-    const Size win = Director::getInstance()->getWinSize();
     auto finish = [this, keepCover, then = std::move(then)] {
         auto closed = onClosed_;
         retain();
@@ -135,7 +132,7 @@ bool Popup::slideOut(std::function<void()> then, bool keepCover) {
         release();
     };
     panel_->stopAllActions();
-    PopupParts::slideTo(panel_, win.height + panelSize().height, finish);
+    PopupParts::slideTo(panel_, getContentSize().height + panelSize().height, finish);
     return true;
 }
 

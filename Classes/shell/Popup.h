@@ -61,11 +61,12 @@ public:
     // A column of buttons centred at (panel centre, y), top to bottom, with padding between them.
     engine::Menu* addButtonColumn(const std::vector<Button>& buttons, float y, float padding = 10.0f, int tag = -1);
 
-    // Slides the panel in from above the window to the window centre, then runs done.
+    // Slides the panel in from above the cover to its centre (the window's, unless the cover was
+    // resized), then runs done.
     void slideIn(std::function<void()> done = {});
     // Slides the panel in to y of the popup instead of the window centre.
     void slideInTo(float y, std::function<void()> done = {});
-    // The one close: plays nothing itself, slides the panel out upwards, removes the popup and
+    // The one close: plays nothing itself, slides the panel out above the cover, removes the popup and
     // then runs then. Only the first call acts; later ones return false.
     bool close(std::function<void()> then = {});
     // As close, but the cover stays up after the slide (only the panel goes): for a close that
