@@ -156,23 +156,24 @@ void DailyChecks::openGoldWingPopup(const std::string& message, int goldWing) {
     popup->addButtonRow({ok}, 30, 20, HeaderMenuLayer::kTagOkMenu);
 }
 
-Node* DailyChecks::openLimePanel(const char* picture, float delay, int tag, Node** coverOut) {
-    ModalLayer* cover = ModalLayer::create();
-    placeCover(&header_, cover, -1, 7, tag);
-    const Size layer = cover->getContentSize();
-    Scale9Sprite* panel = Scale9Sprite::create(picture);
-    if (!panel) {
-        engine::log("lime popup missing => %s", picture);
-        cover->removeFromParent();
-        return nullptr;
-    }
-    panel->setPosition(Vec2(layer.width / 2, layer.height + panel->getContentSize().height));
-    cover->addChild(panel, 1, HeaderMenuLayer::kTagPanel);
+Popup* DailyChecks::openLimePanel(const char* picture, float delay, int tag) {
+    Popup* popup = Popup::createFromFile(picture, HeaderMenuLayer::kTagPanel);
+    if (!popup) return nullptr;
+    placeCover(&header_, popup, -1, 7, tag);
+    const Size layer = popup->getContentSize();
+    Node* panel = popup->panel();
+    panel->setPosition(Vec2(layer.width / 2, layer.height + popup->panelSize().height));
     hideCasinoAd();
     panel->runAction(Sequence::create(
         DelayTime::create(delay), EaseBackInOut::create(MoveTo::create(0.5f, Vec2(layer.width / 2, layer.height / 2)))));
-    *coverOut = cover;
-    return panel;
+    return popup;
+}
+
+// The OK of a hostess popup: one button row at the button's own height.
+void DailyChecks::addLimeOk(Popup* popup, std::function<void()> onTap, std::function<void()> afterClose) {
+    const float height = PopupParts::frameHeight("button4.png");
+    Popup::Button ok{"button4.png", std::move(onTap), std::move(afterClose), HeaderMenuLayer::kTagOkButton, "OK"};
+    popup->addButtonRow({ok}, height > 0 ? height : 30.0f, 20, HeaderMenuLayer::kTagOkMenu);
 }
 
 bool DailyChecks::checkLime() {
@@ -212,10 +213,10 @@ bool DailyChecks::showLimeMessage(int girlNo) {
     const std::string name = girl->getName();
     girl->release();
 
-    Node* cover = nullptr;
-    Node* panel = openLimePanel("lime_popup.png", 1.5f, HeaderMenuLayer::kTagLimePopup, &cover);
-    if (!panel) return false;
-    const Size ps = panel->getContentSize();
+    Popup* popup = openLimePanel("lime_popup.png", 1.5f, HeaderMenuLayer::kTagLimePopup);
+    if (!popup) return false;
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
 
     char iconFrame[40];
     std::snprintf(iconFrame, sizeof iconFrame, "lime_icon%d.png", girlNo);
@@ -236,26 +237,18 @@ bool DailyChecks::showLimeMessage(int girlNo) {
     panel->addChild(messageLabel, 1, HeaderMenuLayer::kTagMessage);
 
     const bool no1 = girlNo == no1Girl_;
-    MenuItemSprite* ok = frameButton("button4.png", nullptr);
-    if (!ok) return true;
-    ok->setTag(HeaderMenuLayer::kTagOkButton);
-    ok->setCallback([this, panel, cover, ok, no1](Ref*) {
-        ok->setEnabled(false);
+    addLimeOk(popup, [no1] {
         keys()->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
         keys()->flush();
         // The No.1 hostess's gold wing is credited with the day's mark, shown after the message.
         if (no1) Util::addGoldWing(1);
         PopupParts::playTapSound();
-        closePanel(panel, cover, [this, no1] {
-            if (no1)
-                openGoldWingPopup(header_.text(9), 1);
-            else
-                showCasinoAd();
-        });
+    }, [this, no1] {
+        if (no1)
+            openGoldWingPopup(header_.text(9), 1);
+        else
+            showCasinoAd();
     });
-    Menu* menu = Menu::create(ok);
-    menu->setPosition(Vec2(ps.width / 2, ok->getContentSize().height));
-    panel->addChild(menu, 1, HeaderMenuLayer::kTagOkMenu);
     return true;
 }
 
@@ -286,10 +279,10 @@ void DailyChecks::showLimeAdMessage(int girlNo) {
         engine::log("kyaba data missing => %d", girlNo);
     }
 
-    Node* cover = nullptr;
-    Node* panel = openLimePanel("lime_popup2.png", 0.75f, HeaderMenuLayer::kTagLimeAdPopup, &cover);
-    if (!panel) return;
-    const Size ps = panel->getContentSize();
+    Popup* popup = openLimePanel("lime_popup2.png", 0.75f, HeaderMenuLayer::kTagLimeAdPopup);
+    if (!popup) return;
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
 
     char iconFrame[40];
     std::snprintf(iconFrame, sizeof iconFrame, "lime_icon%d.png", girlNo);
@@ -334,15 +327,5 @@ void DailyChecks::showLimeAdMessage(int girlNo) {
         engine::log("lime ad image missing => %s", picturePath.c_str());
     }
 
-    MenuItemSprite* ok = frameButton("button4.png", nullptr);
-    if (!ok) return;
-    ok->setTag(HeaderMenuLayer::kTagOkButton);
-    ok->setCallback([panel, cover, ok](Ref*) {
-        ok->setEnabled(false);
-        PopupParts::playTapSound();
-        closePanel(panel, cover, nullptr);
-    });
-    Menu* menu = Menu::create(ok);
-    menu->setPosition(Vec2(ps.width / 2, ok->getContentSize().height));
-    panel->addChild(menu, 1, HeaderMenuLayer::kTagOkMenu);
+    addLimeOk(popup, [] { PopupParts::playTapSound(); }, nullptr);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class HeaderMenuLayer;
+class Popup;
 
 namespace engine {
 class Node;
@@ -27,8 +29,9 @@ public:
 
 private:
     void openGoldWingPopup(const std::string& message, int goldWing);
-    // A hostess popup: cover and panel of the picture, sliding in after the delay.
-    engine::Node* openLimePanel(const char* picture, float delay, int tag, engine::Node** cover);
+    // A hostess popup: the shared popup of the picture file, sliding in after the delay.
+    Popup* openLimePanel(const char* picture, float delay, int tag);
+    void addLimeOk(Popup* popup, std::function<void()> onTap, std::function<void()> afterClose);
 
     HeaderMenuLayer& header_;
     int no1Girl_ = 0;

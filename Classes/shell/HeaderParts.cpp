@@ -83,14 +83,4 @@ Popup* openPopup(Node* header, float widthScale, float heightScale, int z, int t
     return popup;
 }
 
-void closePanel(Node* panel, Node* cover, std::function<void()> after) {
-    const float y = cover->getContentSize().height + panel->getContentSize().height;
-    PopupParts::slideTo(panel, y, [cover, after] {
-        cover->retain();
-        cover->removeFromParent();
-        if (after) after();
-        cover->release();
-    });
-}
-
 }  // namespace HeaderParts

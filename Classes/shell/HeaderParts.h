@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -38,7 +37,5 @@ void placeCover(engine::Node* header, ModalLayer* cover, int opacity, int z, int
 // The shared popup with a "popup.png" panel at a scale of its natural size, on a cover placed as
 // placeCover does; the panel waits above the cover for slideIn.
 Popup* openPopup(engine::Node* header, float widthScale, float heightScale, int z, int tag);
-// Slides a popup panel up out of its cover and then removes the cover.
-void closePanel(engine::Node* panel, engine::Node* cover, std::function<void()> after);
 
 }  // namespace HeaderParts

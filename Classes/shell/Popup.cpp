@@ -9,9 +9,9 @@
 
 using namespace engine;
 
-Popup* Popup::create(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
+Popup* Popup::make(float widthFactor, float heightFactor, const std::string& panel, int panelTag, bool fromFile) {
     Popup* popup = new Popup();
-    if (popup->initWithPanel(widthFactor, heightFactor, panelFrame, panelTag)) {
+    if (popup->initWithPanel(widthFactor, heightFactor, panel, panelTag, fromFile)) {
         popup->autorelease();
         return popup;
     }
@@ -19,11 +19,22 @@ Popup* Popup::create(float widthFactor, float heightFactor, const std::string& p
     return nullptr;
 }
 
-bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
+Popup* Popup::create(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
+    return make(widthFactor, heightFactor, panelFrame, panelTag, false);
+}
+
+Popup* Popup::createFromFile(const std::string& panelFile, int panelTag) {
+    return make(1.0f, 1.0f, panelFile, panelTag, true);
+}
+
+bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag,
+                          bool fromFile) {
     if (!ModalLayer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     Size size(kFallbackWidth * widthFactor, kFallbackHeight * heightFactor);
-    if (Scale9Sprite* picture = Scale9Sprite::createWithSpriteFrameName(panelFrame)) {
+    Scale9Sprite* picture =
+        fromFile ? Scale9Sprite::create(panelFrame) : Scale9Sprite::createWithSpriteFrameName(panelFrame);
+    if (picture) {
         const Size natural = picture->getContentSize();
         size = Size(natural.width * widthFactor, natural.height * heightFactor);
         picture->setContentSize(size);

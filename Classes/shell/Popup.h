@@ -47,6 +47,9 @@ public:
     static Popup* create(float widthFactor = 1.0f, float heightFactor = 1.0f,
                          const std::string& panelFrame = "popup.png", int panelTag = kTagPanel);
 
+    // The same with a nine-slice of a picture file at its natural size.
+    static Popup* createFromFile(const std::string& panelFile, int panelTag = kTagPanel);
+
     // The panel (the nine-slice picture, or a bare node when it is missing) and its size.
     engine::Node* panel() const { return panel_; }
     engine::Size panelSize() const;
@@ -82,7 +85,8 @@ public:
 protected:
     Popup() = default;
     template <class U> friend U* engine::createNode();
-    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag);
+    static Popup* make(float widthFactor, float heightFactor, const std::string& panel, int panelTag, bool fromFile);
+    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panel, int panelTag, bool fromFile);
 
 private:
     void press(const Button& button);
