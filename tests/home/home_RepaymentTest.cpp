@@ -362,3 +362,20 @@ TEST_F(RepaymentTest, ASecondHelperDuringTheSlideOutAsksNobody) {
     for (const auto& m : engine::recordedMessageBoxes()) videos += m.title == "show_ad_movie" ? 1 : 0;
     EXPECT_EQ(videos, 1u);
 }
+
+// A damaged asset update without the panel picture: the short-money popup still shows its lines
+// and its choices, and the give-up still leads on.
+TEST_F(RepaymentTest, WithoutThePanelPictureTheShortMoneyPopupStillOffersItsChoices) {
+    Util::setMoney(100);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("popup.png");
+    RoomScene* r = decide();
+    ASSERT_NE(roomPanel(r), nullptr);
+    EXPECT_TRUE(hasLog("popup panel picture missing => popup.png"));
+    EXPECT_EQ(labelText(roomPanel(r), RoomScene::kTagPopupLabel), roomText(18));
+    EXPECT_NE(ngButton(r, RoomScene::kTagGoldWingButton), nullptr);
+    ASSERT_NE(ngButton(r, RoomScene::kTagGiveUpButton), nullptr);
+    tap(ngButton(r, RoomScene::kTagGiveUpButton));
+    ZolvatResultScene* res = toResult();
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->getOutcome(), -1);
+}
