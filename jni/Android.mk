@@ -18,8 +18,8 @@ LOCAL_EXPORT_C_INCLUDES := $(ROOT_PATH)
 LOCAL_CFLAGS := -DVELMI_HAVE_JNI=1
 LOCAL_EXPORT_CFLAGS := -DVELMI_HAVE_JNI=1
 LOCAL_STATIC_LIBRARIES := curl_static png_static pugixml_static
-# Header-only: the asset update reads its manifest with RapidJSON.
-LOCAL_HEADER_LIBRARIES := rapidjson
+# Header-only: the engine's JSON reader and the asset update's manifest.
+LOCAL_HEADER_LIBRARIES := rapidjson picojson
 LOCAL_EXPORT_LDLIBS := -llog -lz
 include $(BUILD_STATIC_LIBRARY)
 

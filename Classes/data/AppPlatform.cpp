@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
-#include "engine/node/Node.h"
 #include "engine/platform/MessageBox.h"
 
 namespace {
@@ -116,20 +115,6 @@ bool AppPlatform::showInterstitialAd() {
 bool AppPlatform::startAdMovie() {
     if (!isAdMovie()) return false;
     command("show_ad_movie");
-    return true;
-}
-
-bool AppPlatform::playAdMovie(engine::Node* screen, std::function<void(bool rewarded)> onEnd) {
-    if (!screen || !startAdMovie()) return false;
-    screen->schedule(
-        [screen, onEnd](float) {
-            if (!isAdMovieEnd()) return;
-            screen->unschedule(kAdMovieCheckKey);
-            const bool rewarded = isAdMovieReward();
-            setAdMovieDelegate(nullptr);
-            if (onEnd) onEnd(rewarded);
-        },
-        0.5f, kAdMovieCheckKey);
     return true;
 }
 

@@ -16,6 +16,13 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+    // The save database "app.db" in the writable directory, opened read-write with a busy
+    // timeout; and the master data "data.db", read-only. Each returns the open's result code and
+    // leaves a handle in *db that the caller closes in every case.
+    static std::string userDbPath();
+    static int openUserDb(sqlite3** db);
+    static int openDataDb(sqlite3** db);
+
     bool ok() const { return ok_; }
     int openResult() const { return openResult_; }
     sqlite3* handle() const { return db_; }
@@ -57,6 +64,9 @@ public:
     // Writing: one step; a result that is neither done nor row logs "sql error => %d".
     // True on done or row.
     bool stepWrite();
+    // stepWrite without its log line, for a caller that reports failure itself: true on done or
+    // row, the result code in resultCode (SQLITE_MISUSE when the statement did not prepare).
+    bool stepQuiet(int& resultCode);
 
     int columnInt(int column) const;
     std::string columnText(int column) const;

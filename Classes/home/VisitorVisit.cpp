@@ -9,6 +9,7 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "home/RoomParts.h"
@@ -93,7 +94,7 @@ void VisitorVisit::onDoorTapped() {
     const int lucky = Util::getUserDefaultInt("lucky_visitor_count");
     const int money = Util::getMoney();
     const bool forced = lucky >= 1 || money < 1 || firstVisit;
-    VisitorData* visitor = draw(forced);
+    auto visitor = engine::adoptRef(draw(forced));
     if (!visitor) {
         room_.showMessagePopup(room_.text(3), Color3B::BLACK);
         room_.roomState_ = RoomScene::kStateVisitOver;
@@ -138,7 +139,6 @@ void VisitorVisit::onDoorTapped() {
     }
     moneyChange_ = applied;
     answer_ = visitor->getAnswer();
-    visitor->release();
     room_.roomState_ = RoomScene::kStateVisitorAsked;
 }
 

@@ -20,7 +20,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "home/StageCurtains.h"
 #include "shell/LabelRPG.h"
@@ -43,11 +43,8 @@ bool isBossLevel(int level) { return level == 5 || level == 8 || level == 10; }
 
 // The challenge's stage, or 0 without a record.
 int bossStatus() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return 0;
-    const int status = info->getStatus();
-    info->release();
-    return status;
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
+    return info ? info->getStatus() : 0;
 }
 
 }  // namespace
@@ -379,14 +376,13 @@ void ZolvatResultScene::setBossInfo() {
         engine::log("boss already beaten => %d", bossNo);
         return;
     }
-    BossBattleInfo* info = new BossBattleInfo();
+    auto info = engine::adoptRef(new BossBattleInfo());
     info->setBossNo(bossNo);
     info->setStatus(BossBattleInfo::STATUS_ARMED);
     info->setBossWin(0);
     info->setPlayerWin(0);
     info->setBattleKind(kind);
-    Util::setBossBattleInfo(info);
-    info->release();
+    Util::setBossBattleInfo(info.get());
     engine::log("boss armed => %d", bossNo);
 }
 

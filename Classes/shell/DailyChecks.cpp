@@ -15,6 +15,7 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -198,7 +199,7 @@ bool DailyChecks::checkLime() {
 }
 
 bool DailyChecks::showLimeMessage(int girlNo) {
-    KyabaData* girl = Util::getKyabaData(girlNo);
+    auto girl = engine::adoptRef(Util::getKyabaData(girlNo));
     if (!girl) {
         engine::log("kyaba data missing => %d", girlNo);
         return false;
@@ -211,7 +212,6 @@ bool DailyChecks::showLimeMessage(int girlNo) {
     else
         message = girl->getLimeEigyo();
     const std::string name = girl->getName();
-    girl->release();
 
     Popup* popup = openLimePanel("lime_popup.png", 1.5f, HeaderMenuLayer::kTagLimePopup);
     if (!popup) return false;
@@ -253,28 +253,25 @@ bool DailyChecks::showLimeMessage(int girlNo) {
 }
 
 bool DailyChecks::checkLimeAd() {
-    LimeAdData* ad = Util::getLimeAd();
+    const bool hasAd = static_cast<bool>(engine::adoptRef(Util::getLimeAd()));
     const int girl = Util::getLastMistugiGirlNo();
-    if (!ad) return false;
-    ad->release();
+    if (!hasAd) return false;
     if (girl == 0) return false;
     showLimeAdMessage(girl);
     return true;
 }
 
 void DailyChecks::showLimeAdMessage(int girlNo) {
-    LimeAdData* ad = Util::getLimeAd();
+    auto ad = engine::adoptRef(Util::getLimeAd());
     Util::delLimeAd();
     if (!ad) return;
     const std::string adMessage = ad->getMessage();
     const std::string url = ad->getUrl();
     const bool namesPicture = !ad->getImageFile().empty();
-    ad->release();
 
     std::string name;
-    if (KyabaData* girl = Util::getKyabaData(girlNo)) {
+    if (auto girl = engine::adoptRef(Util::getKyabaData(girlNo))) {
         name = girl->getName();
-        girl->release();
     } else {
         engine::log("kyaba data missing => %d", girlNo);
     }

@@ -11,13 +11,14 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "shell/HeaderParts.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
@@ -32,18 +33,12 @@ const Color3B kPressedTint(100, 100, 100);
 const Color3B kInertTint(255, 255, 135);
 
 bool bossBattleUnderWay() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    bool battle = info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-    info->release();
-    return battle;
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
+    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
 }
 
 bool hasBossRecord() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    info->release();
-    return true;
+    return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
 }
 
 }  // namespace

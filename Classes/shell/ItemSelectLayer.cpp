@@ -113,14 +113,13 @@ void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
 
 void ItemSelectLayer::showPopup(int item) {
     if (getChildByTag(kTagPopup)) return;  // one popup at a time
-    ItemData* data = Util::getItemData(item);
+    auto data = engine::adoptRef(Util::getItemData(item));
     if (!data) {
         log("ItemSelectLayer::showPopup => no item %d", item);
         return;
     }
     const std::string name = data->getName();
     const std::string detail = data->getDetail();
-    data->release();
     const int owned = Util::getUserItemNum(item);
     closing = false;
 

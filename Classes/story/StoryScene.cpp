@@ -12,7 +12,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
 #include "shell/TitleScene.h"
@@ -41,19 +41,15 @@ const char* nameOf(int shown) {
 }
 
 bool hasBossRecord() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    info->release();
-    return true;
+    return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
 }
 
 // Reads the record, sets its status and writes it back; nothing when there is none.
 void writeBossStatus(int status) {
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (!info) return;
     info->setStatus(status);
-    Util::setBossBattleInfo(info);
-    info->release();
+    Util::setBossBattleInfo(info.get());
 }
 
 }  // namespace
@@ -101,10 +97,8 @@ void StoryScene::startStory() {
             Util::setMoney(30000);
             break;
         case 7:
-            if (BossBattleInfo* info = Util::getBossBattleInfo()) {
+            if (auto info = engine::adoptRef(Util::getBossBattleInfo()))
                 Util::setClearBoss(info->getBossNo(), info->getBattleKind());
-                info->release();
-            }
             break;
         case 8: {
             Util::setMissCount(0);
@@ -115,11 +109,10 @@ void StoryScene::startStory() {
             const int level = Util::getLevel();
             Util::setLevelCount(level, Util::getLevelCount(level) + 1);
             if (level == 5 || level == 8 || level == 10) {
-                BossBattleInfo* info = Util::getBossBattleInfo();
+                auto info = engine::adoptRef(Util::getBossBattleInfo());
                 if (info && info->getStatus() == BossBattleInfo::STATUS_ARMED) {
                     HandOver::setStoryType(StoryType::BossMail);
                 }
-                if (info) info->release();
             }
             break;
         }
@@ -226,9 +219,8 @@ void StoryScene::leadOn() {
 
 // The cut-in before a boss battle: the game of the record's battle kind, the room without one.
 void StoryScene::endCutIn() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     const int kind = info ? info->getBattleKind() : 0;
-    if (info) info->release();
     Scene* next = nullptr;
     switch (kind) {
         case 1: {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppHooks.h"
 #include "data/RandSource.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
@@ -55,6 +56,7 @@ void EngineTest::SetUp() {
     d->setOpenGLView(view);
     d->setContentScaleFactor(2);
     view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    installAppHooks();
     liveAtStart_ = Ref::liveCount();
 }
 

@@ -221,7 +221,8 @@ TEST_F(AndroidMkTest, EachKindOfDriftIsFound) {
     const Case cases[] = {
         {"a folder of game sources", "$(call velmi_sources,$(ROOT_PATH)/Classes)", "not in the device build: "},
         {"a header-only import", "$(call import-module,picojson)", "module not imported: picojson"},
-        {"a header library link", "LOCAL_HEADER_LIBRARIES := rapidjson\n", "module not linked: rapidjson"},
+        {"a header library link", "LOCAL_HEADER_LIBRARIES := rapidjson picojson\n",
+         "module not linked: picojson by velmi_engine_static"},
         {"a system library", "-lz", "no -lz"},
     };
     for (const Case& c : cases) {
