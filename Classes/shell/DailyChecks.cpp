@@ -69,7 +69,7 @@ void DailyChecks::run(int sceneId) {
         files->removeFile(path);
         const int n = leadingNumber(value);
         engine::log("getrewordvalue = %d", n);
-        showGoldWingMessage(header_.text(7), n);
+        showGoldWingMessage(header_.texts_.text(7), n);
     }
 
     // Pre-registration reward or refusal.
@@ -78,19 +78,19 @@ void DailyChecks::run(int sceneId) {
         keys()->setIntegerForKey("isYoyakuReward", 0);
         keys()->flush();
         engine::log("getrewordvalue = %d", yoyaku);
-        showGoldWingMessage(header_.text(14), yoyaku);
+        showGoldWingMessage(header_.texts_.text(14), yoyaku);
     } else if (yoyaku == -1 || yoyaku == -2) {
         keys()->setIntegerForKey("isYoyakuReward", 0);
         keys()->setStringForKey("isYoyakuUID", "");
         keys()->flush();
-        showGoldWingMessage(header_.text(yoyaku == -1 ? 15 : 16), 0);
+        showGoldWingMessage(header_.texts_.text(yoyaku == -1 ? 15 : 16), 0);
     }
 
     // Repayment-streak bonus: one gold wing per five in a row, paid once per multiple of five.
     const int streak = Util::getRenzokuZolvat();
     if (streak > 0 && streak / 5 > Util::getRenzokuZolvatBonusCount()) {
         Util::setRenzokuZolvatBonusCount(streak / 5);
-        showGoldWingMessage(Util::formatText(header_.text(8), {streak}), streak / 5);
+        showGoldWingMessage(Util::formatText(header_.texts_.text(8), {streak}), streak / 5);
         return;
     }
 
@@ -148,7 +148,7 @@ void DailyChecks::openGoldWingPopup(const std::string& message, int goldWing) {
         popup->panel()->addChild(picture, 1);
     }
 
-    Label* amount = makeLabel(Util::formatText(header_.text(13), {goldWing}), 14, Color4B::BLACK);
+    Label* amount = makeLabel(Util::formatText(header_.texts_.text(13), {goldWing}), 14, Color4B::BLACK);
     amount->setPosition(Vec2(ps.width / 2, picPos.y - pic.height / 2 - amount->getContentSize().height / 2 - 10));
     popup->panel()->addChild(amount, 1, HeaderMenuLayer::kTagMessage + 1);
 
@@ -245,7 +245,7 @@ bool DailyChecks::showLimeMessage(int girlNo) {
         PopupParts::playTapSound();
     }, [this, no1] {
         if (no1)
-            openGoldWingPopup(header_.text(9), 1);
+            openGoldWingPopup(header_.texts_.text(9), 1);
         else
             showCasinoAd();
     });
@@ -317,7 +317,7 @@ void DailyChecks::showLimeAdMessage(int girlNo) {
         linkMenu->setPosition(picPos);
         panel->addChild(linkMenu, 1);
 
-        Label* caption = makeLabel(header_.text(17), 14, Color4B::BLACK);
+        Label* caption = makeLabel(header_.texts_.text(17), 14, Color4B::BLACK);
         caption->setPosition(Vec2(ps.width / 2, picPos.y - pic.height / 2 - caption->getContentSize().height / 2 - 5));
         panel->addChild(caption, 1, HeaderMenuLayer::kTagMessage + 2);
     } else if (namesPicture) {

@@ -98,7 +98,6 @@ protected:
 
 private:
     friend class DailyChecks;
-    std::string text(int id) const { return texts_.text(id); }
     void buildBar();
     void endOfWeek();
     void onShopButton(engine::MenuItemSprite* button);
