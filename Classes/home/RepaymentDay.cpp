@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/action/Animation.h"
@@ -18,7 +19,6 @@
 #include "engine/node/Transition.h"
 #include "home/RoomParts.h"
 #include "home/RoomScene.h"
-#include "home/ZolvatResultScene.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
@@ -30,7 +30,8 @@ namespace {
 const char* const kGiveUpTimer = "giveUpHandOver";
 
 void replaceWithResult() {
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, ZolvatResultScene::createScene()));
+    if (Scene* result = Screens::create(Screens::Kind::ZolvatResult))
+        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, result));
 }
 
 }  // namespace

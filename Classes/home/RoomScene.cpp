@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
@@ -30,7 +31,6 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "story/StoryScene.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -521,7 +521,10 @@ void RoomScene::showBossMail() {
     if (bossMailStarted_) return;
     bossMailStarted_ = true;
     StageCurtains::close(this, kTagCurtains, visibleSize_,
-                         [] { Director::getInstance()->replaceScene(StoryScene::createScene()); });
+                         [] {
+                             if (Scene* story = Screens::create(Screens::Kind::Story))
+                                 Director::getInstance()->replaceScene(story);
+                         });
 }
 
 void RoomScene::visitorTimer(float) { visit_.knock(); }
