@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan, in build-fuzz) and runs
-# each for the given seconds (default 20), starting from its committed seed corpus
+# each for the given seconds (default 20, all targets at once), starting from its committed seed corpus
 # (tests/fuzz/corpus/<target>). A crashing input is left in build-fuzz/crashes/ and the script
 # fails once every target has run.
 #   scripts/fuzz.sh [seconds] [target...]
@@ -21,15 +21,26 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
 [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$symbolizer}
 mkdir -p "$dir/crashes"
-failed=()
-for target in "${targets[@]}"; do
+# The targets run side by side (each is one process), so the whole run takes about one target's time.
+run_one() {
+  local target=$1
   # New inputs go to a working corpus in the build folder; the committed seeds stay as they are.
-  work="$dir/corpus/$target"
+  local work="$dir/corpus/$target"
   mkdir -p "$work"
+  "$dir/$target" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    -artifact_prefix="$dir/crashes/$target-" "$work" "$root/tests/fuzz/corpus/$target" \
+    >"$dir/$target.log" 2>&1
+}
+pids=()
+for target in "${targets[@]}"; do
+  run_one "$target" &
+  pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
   echo "== $target (${seconds} s)"
-  if ! "$dir/$target" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
-       -artifact_prefix="$dir/crashes/$target-" "$work" "$root/tests/fuzz/corpus/$target" \
-       >"$dir/$target.log" 2>&1; then
+  if ! wait "${pids[$i]}"; then
     tail -n 40 "$dir/$target.log"
     failed+=("$target")
   else
