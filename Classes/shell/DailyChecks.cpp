@@ -40,6 +40,13 @@ const Color3B kPressedTint(100, 100, 100);
 
 UserDefault* keys() { return UserDefault::getInstance(); }
 
+// The hostess's messenger icon; null when its frame is not loaded.
+Sprite* limeIcon(int girlNo) {
+    char frame[40];
+    std::snprintf(frame, sizeof frame, "lime_icon%d.png", girlNo);
+    return frameSprite(frame);
+}
+
 // The leading decimal digits of a text; 0 when there are none.
 int leadingNumber(const std::string& s) {
     long long n = 0;
@@ -218,9 +225,7 @@ bool DailyChecks::showLimeMessage(int girlNo) {
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
 
-    char iconFrame[40];
-    std::snprintf(iconFrame, sizeof iconFrame, "lime_icon%d.png", girlNo);
-    Sprite* icon = frameSprite(iconFrame);
+    Sprite* icon = limeIcon(girlNo);
     const Size is = sizeOf(icon);
     const Vec2 iconPos(ps.width - is.width, is.height * 1.5f);
     if (icon) {
@@ -281,9 +286,7 @@ void DailyChecks::showLimeAdMessage(int girlNo) {
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
 
-    char iconFrame[40];
-    std::snprintf(iconFrame, sizeof iconFrame, "lime_icon%d.png", girlNo);
-    Sprite* icon = frameSprite(iconFrame);
+    Sprite* icon = limeIcon(girlNo);
     const Size is = sizeOf(icon);
     const Vec2 iconPos(is.width, ps.height - is.height / 2 - 10);
     if (icon) {
