@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"

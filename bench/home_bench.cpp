@@ -14,8 +14,8 @@
 
 #include "data/AppSettings.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/node/Menu.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"

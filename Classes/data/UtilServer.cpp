@@ -15,7 +15,7 @@
 #include "data/SqliteStatement.h"
 #include "data/Util.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/node/Texture.h"

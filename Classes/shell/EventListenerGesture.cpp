@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Clock.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 

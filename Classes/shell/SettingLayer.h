@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
 

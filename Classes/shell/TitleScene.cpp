@@ -14,8 +14,8 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -136,7 +136,7 @@ bool TitleScene::init() {
     Sprite* title = Sprite::create("title.png");
     if (title) {
         title->setPosition(Vec2(win.width / 2, win.height / 2));
-        addChild(title, 1, TAG_TITLE);
+        addChild(title, 1, kTagTitle);
     }
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -145,13 +145,13 @@ bool TitleScene::init() {
     listener->onTouchCancelled = [](Touch*, Event*) {};
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
+    if (title) PopupParts::addVersionLabel(title, win.width, kTagVersion);
 
     if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
         prompt->setTextColor(Color4B::BLACK);
         prompt->enableOutline(Color4B::WHITE, 4);
         prompt->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4));
-        addChild(prompt, 3, TAG_PROMPT);
+        addChild(prompt, 3, kTagPrompt);
         prompt->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
     }
 
@@ -218,8 +218,8 @@ void TitleScene::showOwabiPopup(std::string title, std::string message) {
 
 void TitleScene::showTapMessageTimer(float) {
     if (!ready_) return;
-    Node* title = getChildByTag(TAG_TITLE);
-    auto* prompt = dynamic_cast<Label*>(getChildByTag(TAG_PROMPT));
+    Node* title = getChildByTag(kTagTitle);
+    auto* prompt = dynamic_cast<Label*>(getChildByTag(kTagPrompt));
     if (!title || !prompt) return;
     unschedule("showTapMessageTimer");
     prompt->setString(text(2));
@@ -230,16 +230,16 @@ void TitleScene::showTapMessageTimer(float) {
     const Size bs = button->getContentSize();
     Menu* menu = Menu::create(button);
     menu->setPosition(Vec2(win.width - bs.width, title->getContentSize().height - bs.height));
-    title->addChild(menu, 0, TAG_REPAIR_MENU);
+    title->addChild(menu, 0, kTagRepairMenu);
 }
 
 void TitleScene::showRepairConfirm() {
-    Node* title = getChildByTag(TAG_TITLE);
-    if (!title || title->getChildByTag(TAG_REPAIR_POPUP)) return;
+    Node* title = getChildByTag(kTagTitle);
+    if (!title || title->getChildByTag(kTagRepairPopup)) return;
     playSound("infl.mp3");
 
     ModalLayer* layer = ModalLayer::create();
-    title->addChild(layer, 6, TAG_REPAIR_POPUP);
+    title->addChild(layer, 6, kTagRepairPopup);
     Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("pre_popup.png");
     if (!panel) {
         engine::log("missing frame => %s", "pre_popup.png");
@@ -250,7 +250,7 @@ void TitleScene::showRepairConfirm() {
     const Size ps = panel->getContentSize();
     const Size ls = layer->getContentSize();
     panel->setPosition(Vec2(ls.width / 2, ls.height + ps.height));
-    layer->addChild(panel, 1, TAG_REPAIR_PANEL);
+    layer->addChild(panel, 1, kTagRepairPanel);
     panel->runAction(slide(Vec2(ls.width / 2, ls.height / 2)));
 
     MenuItemSprite* close = frameButton("pre_close.png", [this](Ref* sender) {
@@ -292,9 +292,9 @@ void TitleScene::showRepairConfirm() {
 }
 
 void TitleScene::closeRepairConfirm(bool repair) {
-    Node* title = getChildByTag(TAG_TITLE);
-    Node* layer = title ? title->getChildByTag(TAG_REPAIR_POPUP) : nullptr;
-    Node* panel = layer ? layer->getChildByTag(TAG_REPAIR_PANEL) : nullptr;
+    Node* title = getChildByTag(kTagTitle);
+    Node* layer = title ? title->getChildByTag(kTagRepairPopup) : nullptr;
+    Node* panel = layer ? layer->getChildByTag(kTagRepairPanel) : nullptr;
     if (!panel) return;
     playSound("infl.mp3");
     const Vec2 out(panel->getPositionX(), layer->getContentSize().height + panel->getContentSize().height);

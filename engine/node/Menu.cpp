@@ -1,7 +1,7 @@
 #include "engine/node/Menu.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Sprite.h"
 
 namespace engine {

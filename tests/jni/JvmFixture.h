@@ -15,7 +15,7 @@
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "casino/ChouhanScene.h"
-#include "home/home_Fixture.h"
+#include "home/HomeTest.h"
 #include "kabu/KabuScene.h"
 #include "shell/TitleScene.h"
 #include "story/StoryScene.h"

@@ -1,0 +1,286 @@
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/app/Director.h"
+#include "engine/network/HttpClient.h"
+#include "harness/HttpTestServer.h"
+#include "svc_Fixture.h"
+
+using engine::Director;
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+namespace {
+struct Result {
+    bool done = false;
+    bool succeeded = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+    std::string tag;
+    bool onEngineThread = false;
+};
+
+bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Director::getInstance()->step(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+}  // namespace
+
+class HttpClientTest : public SvcTest {
+protected:
+    void SetUp() override {
+        SvcTest::SetUp();
+        Director::resetForTests();
+        ASSERT_TRUE(server.start());
+        mainThread = std::this_thread::get_id();
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        Director::getInstance()->step(0);  // releases what the client still held
+        server.stop();
+        SvcTest::TearDown();
+    }
+    // Sends a request (the sender's own reference is released at once, as the game does).
+    std::shared_ptr<Result> send(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET,
+                                 const std::string& body = "", const std::string& tag = "t") {
+        auto r = std::make_shared<Result>();
+        auto* req = new HttpRequest();
+        req->setUrl(url);
+        req->setRequestType(type);
+        if (type == HttpRequest::Type::POST) req->setRequestData(body.data(), body.size());
+        req->setTag(tag);
+        auto main = mainThread;
+        req->setResponseCallback([r, main](HttpClient*, HttpResponse* resp) {
+            r->done = true;
+            r->succeeded = resp->isSucceed();
+            r->status = resp->getResponseCode();
+            r->body.assign(resp->getResponseData()->begin(), resp->getResponseData()->end());
+            r->error = resp->getErrorBuffer();
+            r->tag = resp->getHttpRequest()->getTag();
+            r->onEngineThread = std::this_thread::get_id() == main && Director::getInstance()->isInStep();
+        });
+        HttpClient::getInstance()->send(req);
+        req->release();
+        return r;
+    }
+    std::shared_ptr<Result> sendAndWait(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET,
+                                        const std::string& body = "") {
+        auto r = send(url, type, body);
+        EXPECT_TRUE(pumpUntil([&] { return r->done; })) << url;
+        return r;
+    }
+
+    int countLog(const std::string& part) {
+        int n = 0;
+        for (const auto& l : logLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+    HttpTestServer server;
+    std::thread::id mainThread;
+};
+
+TEST_F(HttpClientTest, GetAndPostCarryBytesExactly) {
+    std::string binary;
+    for (int i = 0; i < 256; ++i) binary.push_back(static_cast<char>(i));
+    binary += "uuid=a b&name=\xE3\x81\x82%;'\"";
+    server.route("", "/echo", [](const HttpTestServer::Request& q) { return HttpTestServer::text(q.method + ":" + q.body); });
+    HttpTestServer::Reply bin = HttpTestServer::text(binary);
+    bin.contentType = "application/octet-stream";
+    server.get("/bin", bin);
+
+    long live = engine::Ref::liveCount();
+    auto post = send(server.url("/echo"), HttpRequest::Type::POST, binary, "send id");
+    auto empty = send(server.url("/echo"), HttpRequest::Type::POST, "");
+    auto get = send(server.url("/bin?x=1&y=%41"));
+    // The client holds the requests although the sender released them.
+    EXPECT_EQ(engine::Ref::liveCount(), live + 3);
+    ASSERT_TRUE(pumpUntil([&] { return post->done && empty->done && get->done; }));
+
+    EXPECT_TRUE(post->succeeded);
+    EXPECT_EQ(post->status, 200);
+    EXPECT_EQ(post->body, "POST:" + binary);
+    EXPECT_EQ(post->tag, "send id");
+    EXPECT_TRUE(post->onEngineThread);
+    EXPECT_EQ(empty->body, "POST:");
+    EXPECT_EQ(get->body, binary);
+    EXPECT_EQ(server.requestsTo("/bin").at(0).method, "GET");
+    EXPECT_EQ(server.requestsTo("/bin").at(0).query, "x=1&y=%41");
+    EXPECT_EQ(engine::Ref::liveCount(), live);  // released once the callbacks have run
+}
+
+TEST_F(HttpClientTest, FailuresAreNotSucceeded) {
+    server.get("/500", HttpTestServer::text("oops", 500));
+    HttpTestServer closed;
+    ASSERT_TRUE(closed.start());
+    std::string refusedUrl = closed.url("/x");
+    closed.stop();
+
+    const struct { std::string url; long status; const char* body; } cases[] = {
+        {server.url("/500"), 500, "oops"},
+        {server.url("/missing"), 404, "not found"},
+        {refusedUrl, 0, ""},
+        {"http://127.0.0.1:1/bad url with blanks", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto r = sendAndWait(c.url);
+        EXPECT_TRUE(r->done);
+        EXPECT_FALSE(r->succeeded);
+        EXPECT_EQ(r->status, c.status);
+        EXPECT_EQ(r->body, c.body);
+        EXPECT_FALSE(r->error.empty());
+    }
+}
+
+TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
+    HttpTestServer::Reply setter = HttpTestServer::text("ok");
+    setter.headers = {{"Set-Cookie", "sid=abc123; Path=/"}};
+    server.post("/login", setter);
+    server.post("/check", HttpTestServer::text("ok"));
+
+    // Before cookies are enabled nothing is stored.
+    sendAndWait(server.url("/login"), HttpRequest::Type::POST);
+    sendAndWait(server.url("/check"), HttpRequest::Type::POST);
+    EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
+
+    HttpClient::getInstance()->enableCookies(nullptr);
+    EXPECT_EQ(HttpClient::getInstance()->getCookieFilename(), dir_ + "cookieFile.txt");
+    sendAndWait(server.url("/login"), HttpRequest::Type::POST);
+    sendAndWait(server.url("/check"), HttpRequest::Type::POST);
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "abc123");
+
+    // A new client (the app restarted) reads the cookie file again.
+    HttpClient::destroyInstance();
+    HttpClient::getInstance()->enableCookies("");
+    sendAndWait(server.url("/check"), HttpRequest::Type::POST);
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "abc123");
+
+    // Another cookie file is another store: nothing leaks from the first.
+    HttpClient::getInstance()->enableCookies("other.txt");
+    sendAndWait(server.url("/check"), HttpRequest::Type::POST);
+    EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
+
+    // A client that never enables cookies sends none.
+    HttpClient::destroyInstance();
+    sendAndWait(server.url("/check"), HttpRequest::Type::POST);
+    EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
+}
+
+// Garbage lines are logged and skipped; a good cookie among them is still sent, and the file the
+// client writes back holds only cookies.
+TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {
+    writeRaw(dir_ + "cookieFile.txt",
+             "# Netscape HTTP Cookie File\n\x01\xff garbage\n\t\t\t\n#HttpOnly_\n127.0.0.1\tX\n"
+             "127.0.0.1\tFALSE\t/\tFALSE\t4102444800\tkeep\tme\n" + std::string("\0\0\x7f", 3));
+    HttpTestServer::Reply setter = HttpTestServer::text("ok");
+    setter.headers = {{"Set-Cookie", "sid=fresh"}};
+    server.get("/login", setter);
+    server.get("/check", HttpTestServer::text("ok"));
+    HttpClient::getInstance()->enableCookies(nullptr);
+    HttpClient::getInstance()->enableCookies(nullptr);  // looked over once per client
+    EXPECT_EQ(countLog("unreadable lines in the cookie file, skipped => 4 " + dir_ + "cookieFile.txt"), 1);
+    EXPECT_TRUE(sendAndWait(server.url("/login"))->succeeded);
+    EXPECT_EQ(server.requestsTo("/login").back().cookie("keep"), "me");
+    EXPECT_TRUE(sendAndWait(server.url("/check"))->succeeded);
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "fresh");
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");
+
+    logs_.clear();
+    HttpClient::destroyInstance();
+    HttpClient::getInstance()->enableCookies(nullptr);
+    EXPECT_FALSE(logged("unreadable lines"));
+    sendAndWait(server.url("/check"));
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "fresh");
+    EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");
+}
+
+TEST_F(HttpClientTest, SlowReplyDoesNotBlockTheEngine) {
+    HttpTestServer::Reply slow = HttpTestServer::text("late");
+    slow.delayMs = 700;
+    server.get("/slow", slow);
+    auto r = send(server.url("/slow"));
+    ASSERT_TRUE(server.waitForRequests(1));
+    double worst = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        Director::getInstance()->step(1.0f / 60);
+        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    EXPECT_FALSE(r->done);
+    EXPECT_LT(worst, 0.05);
+    ASSERT_TRUE(pumpUntil([&] { return r->done; }));
+    EXPECT_EQ(r->body, "late");
+}
+
+TEST_F(HttpClientTest, ClosureOfAGoneScreenDoesNothing) {
+    // A screen's handler holds only a weak token; once the screen has gone the reply is ignored.
+    struct Screen {
+        std::shared_ptr<int> token = std::make_shared<int>(0);
+        int replies = 0;
+    };
+    server.get("/x", HttpTestServer::text("ok"));
+    auto screen = std::make_unique<Screen>();
+    std::weak_ptr<int> weak = screen->token;
+    Screen* raw = screen.get();
+    bool ran = false;
+    auto* req = new HttpRequest();
+    req->setUrl(server.url("/x"));
+    req->setResponseCallback([weak, raw, &ran](HttpClient*, HttpResponse*) {
+        ran = true;
+        if (weak.expired()) return;
+        ++raw->replies;
+    });
+    long live = engine::Ref::liveCount();
+    HttpClient::getInstance()->send(req);
+    req->release();
+    screen.reset();
+    ASSERT_TRUE(pumpUntil([&] { return ran; }));
+    EXPECT_LT(engine::Ref::liveCount(), live);
+}
+
+TEST_F(HttpClientTest, RepliesOfAnySize) {
+    std::string big(8 << 20, 'x');
+    for (size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>(i);
+    server.get("/big", HttpTestServer::text(big));
+    server.get("/empty", HttpTestServer::text(""));
+    auto r = sendAndWait(server.url("/big"));
+    EXPECT_TRUE(r->succeeded);
+    EXPECT_TRUE(r->body == big);
+    auto e = sendAndWait(server.url("/empty"));
+    EXPECT_TRUE(e->succeeded);
+    EXPECT_TRUE(e->body.empty());
+
+    // Past the client's limit the reply ends as a failure, not a crash.
+    HttpClient::getInstance()->setMaxResponseSize(1 << 20);
+    auto over = sendAndWait(server.url("/big"));
+    EXPECT_FALSE(over->succeeded);
+    EXPECT_TRUE(over->body.empty());
+    EXPECT_NE(over->error.find("larger than"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientDropsPendingReplies) {
+    HttpTestServer::Reply slow = HttpTestServer::text("late");
+    slow.delayMs = 300;
+    server.get("/slow", slow);
+    server.get("/fast", HttpTestServer::text("fast"));
+    long live = engine::Ref::liveCount();
+    auto a = send(server.url("/slow"));
+    auto b = send(server.url("/fast"));
+    ASSERT_TRUE(server.waitForRequests(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let /fast finish on the network thread
+    HttpClient::destroyInstance();
+    for (int i = 0; i < 3; ++i) Director::getInstance()->step(0);
+    EXPECT_FALSE(a->done);
+    EXPECT_FALSE(b->done);
+    EXPECT_EQ(engine::Ref::liveCount(), live);
+}
