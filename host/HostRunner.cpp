@@ -32,6 +32,7 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Scene.h"
+#include "engine/node/TreeDump.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
@@ -436,7 +437,7 @@ bool Runner::command(const std::string& raw) {
     } else if (word == "act") {
         if (!spendAction()) return true;
     } else if (word == "dump") {
-        out_ << dumpTree(Director::getInstance()->getRunningScene());
+        out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
         const size_t n = std::stoul(word);
         if (n == 0 || n > view_.targets.size()) {
@@ -453,7 +454,7 @@ bool Runner::command(const std::string& raw) {
     // Let the command take effect before the screen is shown again.
     runFor(0.1);
     show(true);
-    if (args_.dump) out_ << dumpTree(Director::getInstance()->getRunningScene());
+    if (args_.dump) out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     return true;
 }
 

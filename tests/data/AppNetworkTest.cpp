@@ -65,7 +65,7 @@ TEST_F(AppNetworkTest, ANewlyInstalledPromotedAppEarnsTheRewardOnceBeforeTheLimi
     // an id is asked about again.
     settings()->setBoolForKey("isReward", false);
     apps_->asked.clear();
-    logs_.clear();
+    clearLogs();
     checkList(reply);
     EXPECT_FALSE(rewardDue());
     EXPECT_EQ(appList(), (std::vector<std::string>{"jp.one", "jp.two"}));

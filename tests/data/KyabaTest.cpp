@@ -37,7 +37,7 @@ TEST_F(KyabaTest, ResultsOfYesterdayAreKeptAndOlderOnesRefreshed) {
     ASSERT_EQ(server_.requestsTo(kNo1).size(), 1u);
     ASSERT_EQ(server_.requestsTo(kInfo).size(), 1u);
     // Sent in this order (they may arrive in either).
-    auto lines = logs_;
+    auto lines = logs();
     auto first = std::find(lines.begin(), lines.end(), "check kyagaNo1 Data from server");
     auto second = std::find(lines.begin(), lines.end(), "check kyaga Mitsugi Data from server");
     EXPECT_LT(first, second);
@@ -79,7 +79,7 @@ TEST_F(KyabaTest, RepliesThatCarryNoUsableResultsStoreNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        logs_.clear();
+        clearLogs();
         HttpTestServer::Reply reply = HttpTestServer::text(c.body, c.status);
         reply.delayMs = c.delayMs;
         server_.post(kNo1, reply);
@@ -96,7 +96,7 @@ TEST_F(KyabaTest, RepliesThatCarryNoUsableResultsStoreNothing) {
     }
     EXPECT_TRUE(logged("tag     :get yesterday no1"));
 
-    logs_.clear();
+    clearLogs();
     noListener();
     std::string before = snapshot();
     Util::getKyabaYesterdayNo1FromServer();

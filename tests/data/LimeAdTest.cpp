@@ -62,7 +62,7 @@ TEST_F(LimeAdTest, AnAdWithCountTwoIsTakenOnThreeDaysAndRefusedOnTheFourth) {
     for (int d = 11; d <= 14; ++d) {
         SCOPED_TRACE(d);
         day(d);
-        logs_.clear();
+        clearLogs();
         files()->removeFile(dir_ + "lime_ad_image_file.png");
         server_.clearRequests();
         fetch(HttpTestServer::text(body));
@@ -124,7 +124,7 @@ TEST_F(LimeAdTest, EachReplyMarksTheDayAndStoresOnlyAUsableAd) {
         sql("DELETE FROM lime_ad_count");
         // Yesterday's ad goes when the request is sent.
         sql("INSERT INTO lime_ad (no,message) VALUES(1,'yesterday')");
-        logs_.clear();
+        clearLogs();
         fetch(HttpTestServer::text(c.body, c.status));
         EXPECT_EQ(storedAd(), c.stored);
         EXPECT_EQ(Util::getLimeAdCount(5), c.count);
@@ -200,7 +200,7 @@ TEST_F(LimeAdTest, ANewPictureReplacesTheOldFileAndItsCachedTexture) {
         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03", 24), path));
     auto* cache = engine::Director::getInstance()->getTextureCache();
     ASSERT_NE(cache->addImage(path), nullptr);
-    baseline_ = engine::Ref::liveCount() - 1;  // the cached texture must go
+    markIdle(engine::Ref::liveCount() - 1);  // the cached texture must go
     nextDay(11);
     const std::string image = server_.url("/img/ad.png");
     fetch(HttpTestServer::text(ad("\"message\":\"m\",\"image_file\":\"" + image + "\"")));
@@ -222,5 +222,5 @@ TEST_F(LimeAdTest, StoreAccessors) {
     EXPECT_EQ(storedAd(), "2|b|u|i|s");  // the last row read
     Util::delLimeAd();
     EXPECT_EQ(Util::getLimeAd(), nullptr);
-    EXPECT_EQ(engine::Ref::liveCount(), baseline_);
+    EXPECT_EQ(engine::Ref::liveCount(), idleMark());
 }

@@ -8,6 +8,7 @@
 
 #include "data/BossBattleInfo.h"
 #include "SaveTest.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -132,14 +132,14 @@ TEST_F(SaveDatabaseTest, ResumeStartsTheServerChecksOnlyForARegisteredPlayer) {
     Util::initApp();
     Util::app_resume();
     EXPECT_EQ(settings()->getIntegerForKey("last_lime_ad_check_day", 0), 0);
-    for (const std::string& line : logs_) EXPECT_EQ(line.find("date => "), std::string::npos) << line;
+    for (const std::string& line : logs()) EXPECT_EQ(line.find("date => "), std::string::npos) << line;
 
-    logs_.clear();
+    clearLogs();
     Util::initUserStatus(3, "u", "n");
     // The club-result check (yesterday's date) runs before the messenger-ad check, which on a
     // fresh install only records today.
     std::vector<std::string> dates;
-    for (const std::string& line : logs_)
+    for (const std::string& line : logs())
         if (line.rfind("date => ", 0) == 0) dates.push_back(line);
     ASSERT_GE(dates.size(), 2u);
     EXPECT_EQ(dates.front(), "date => 20251231");
@@ -161,7 +161,7 @@ TEST_F(SaveDatabaseTest, SendDataConsent) {
 TEST_F(SaveDatabaseTest, FailedWriteStepLogsTheResultCode) {
     registerPlayer();
     sql("CREATE TRIGGER no_money BEFORE UPDATE OF money ON user_status BEGIN SELECT RAISE(ABORT, 'x'); END");
-    logs_.clear();
+    clearLogs();
     Util::setMoney(100);
     EXPECT_TRUE(logged("sql error => 19"));  // SQLITE_CONSTRAINT
     EXPECT_EQ(Util::getMoney(), 30000);
@@ -170,11 +170,11 @@ TEST_F(SaveDatabaseTest, FailedWriteStepLogsTheResultCode) {
 TEST_F(SaveDatabaseTest, PrepareFailureIsSilentAndReadsTheDefault) {
     registerPlayer();
     sql("DROP TABLE level_count");
-    logs_.clear();
+    clearLogs();
     Util::setLevelCount(1, 2);
     EXPECT_EQ(Util::getLevelCount(1), 0);
     EXPECT_FALSE(Util::isClear());
-    for (const std::string& line : logs_) EXPECT_EQ(line.find("sql error"), std::string::npos) << line;
+    for (const std::string& line : logs()) EXPECT_EQ(line.find("sql error"), std::string::npos) << line;
 }
 
 // Every replace (delete then insert) leaves exactly one row, and an insert that fails takes
@@ -209,7 +209,7 @@ TEST_F(SaveDatabaseTest, ReplaceKeepsOneRowAndSurvivesAFailedInsert) {
 
         sql(std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + c.table +
             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        logs_.clear();
+        clearLogs();
         c.write(2);
         EXPECT_TRUE(logged("sql error => 19"));
         EXPECT_EQ(rows(std::string("SELECT * FROM ") + c.table), before);
@@ -221,7 +221,7 @@ TEST_F(SaveDatabaseTest, FailedDeleteOfAReplaceStillInserts) {
     registerPlayer();
     Util::setLevelCount(5, 1);
     sql("CREATE TRIGGER refuse BEFORE DELETE ON level_count BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    logs_.clear();
+    clearLogs();
     Util::setLevelCount(5, 2);
     EXPECT_TRUE(logged("sql error => 19"));
     EXPECT_EQ(Util::getLevelCount(5), 2);  // the newer row is read

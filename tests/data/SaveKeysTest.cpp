@@ -14,11 +14,11 @@ protected:
 TEST_F(SaveKeysTest, AppDbKeyStoreKeepsOneRowPerKey) {
     EXPECT_EQ(Util::getUserDefaultInt("tutorial5"), 0);
     EXPECT_FALSE(Util::isUserDefaultInt("tutorial5"));
-    logs_.clear();
+    clearLogs();
     Util::setUserDefaultInt("tutorial5", 5);
     EXPECT_TRUE(logged("tutorial5 => 5"));
     EXPECT_EQ(Util::getUserDefaultInt("tutorial5"), 5);
-    logs_.clear();
+    clearLogs();
     Util::setUserDefaultInt("tutorial5", 7);
     EXPECT_TRUE(logged("sql update sccess"));
     EXPECT_TRUE(logged("tutorial5 => 7"));

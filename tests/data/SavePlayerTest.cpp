@@ -102,7 +102,7 @@ TEST_F(SavePlayerTest, TheGameWeek) {
     Util::setMoney(777);
     Util::setRenzokuZolvat(2);
     settings()->setIntegerForKey("episode_count", 1);
-    logs_.clear();
+    clearLogs();
     Util::initializeForNextReturnDays();
     EXPECT_TRUE(logged("reset action count"));
     EXPECT_EQ(Util::getActionCount(), 0);

@@ -27,12 +27,12 @@ class SavePresentationTest : public SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
-        engine::Director::resetForTests();
+        // Pictures at their pixel size.
+        engine::Director::getInstance()->setContentScaleFactor(1);
         engine::AudioEngine::getInstance()->clearCalls();
     }
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::Director::resetForTests();
         SaveTest::TearDown();
     }
     std::vector<std::string> music() {

@@ -1,14 +1,11 @@
 #pragma once
-// A fresh writable directory per test with a package folder "pkg/" as the only search path, a
-// settings store reloaded
-// from it, a fixed clock, zone and seed, and the log lines of the test.
+// The harness's fresh engine with a package folder "pkg/" of the writable directory as the only
+// search path, the server addresses on a closed local port, and direct SQL on the save files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -16,55 +13,33 @@
 
 #include "data/AppSettings.h"
 #include "data/Util.h"
-#include "engine/base/Clock.h"
-#include "engine/app/Director.h"
-#include "engine/base/Ref.h"
-#include "engine/base/Log.h"
+#include "EngineTest.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
-class SaveTest : public ::testing::Test {
+class SaveTest : public EngineTest {
 protected:
+    // The device seed of the save suites (set before derived fixtures seed their references).
+    SaveTest() { seed_ = 42; }
+
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        char pattern[] = "/tmp/velmi_save_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = std::string(pattern) + "/";
-        files()->setWritablePath(dir_);
+        EngineTest::SetUp();
+        dir_ = writablePath();
         files()->setSearchPaths({dir_ + "pkg/"});
+        files()->setSearchResolutionsOrder({});
         files()->purgeCachedEntries();
-        engine::UserDefault::destroyInstance();
-        engine::Clock::setUnixTimeSource([this] { return now_; });
-        engine::Seed::setSource([this] {
-            ++seedCalls_;
-            return seed_;
-        });
-        engine::setLogSink([this](const std::string& line) { logs_.push_back(line); });
         // The server checks of a registered player go to a closed local port.
         AppSettings::reset();
         AppSettings::set(AppSettings::kGameServerUrl, "http://127.0.0.1:9");
         AppSettings::set(AppSettings::kAppNetworkUrl, "http://127.0.0.1:9");
-        liveAtStart_ = engine::Ref::liveCount();
     }
 
     void TearDown() override {
         // Let the refused server checks come back and their handlers run, so no request outlives
-        // the test (bounded in real time).
-        auto* director = engine::Director::getInstance();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            director->step(0);
-            if (engine::Ref::liveCount() <= liveAtStart_ && director->pendingRunLater() == 0) break;
-            if (std::chrono::steady_clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        engine::setLogSink(nullptr);
+        // the test.
+        pumpIdle(3);
         AppSettings::reset();
-        engine::UserDefault::destroyInstance();
-        engine::Clock::setUnixTimeSource(nullptr);
-        engine::Seed::setSource(nullptr);
-        files()->removeDirectory(dir_);
+        EngineTest::TearDown();
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -121,17 +96,9 @@ protected:
         return out;
     }
 
-    bool logged(const std::string& line) const {
-        return std::find(logs_.begin(), logs_.end(), line) != logs_.end();
-    }
-    int loggedCount(const std::string& line) const {
-        return static_cast<int>(std::count(logs_.begin(), logs_.end(), line));
-    }
+    bool logged(const std::string& line) const { return hasLog(line); }
+    int loggedCount(const std::string& line) const { return static_cast<int>(countLog(line)); }
 
+    // The writable directory.
     std::string dir_;
-    int64_t now_ = 1767225600;  // 2026-01-01 00:00:00 UTC
-    uint32_t seed_ = 42;
-    int seedCalls_ = 0;
-    std::vector<std::string> logs_;
-    long liveAtStart_ = 0;
 };

@@ -101,7 +101,7 @@ TEST_F(ServerTest, EveryRequestGoesOutWithItsAddressMethodAndExactBody) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server_.clearRequests();
-        logs_.clear();
+        clearLogs();
         engine::HttpClient::destroyInstance();  // a client whose cookie store is still off
         c.send();
         ASSERT_TRUE(pumpIdle());
@@ -242,7 +242,7 @@ TEST_F(ServerTest, NoLogLineShowsTheAccessKeyOrThePreRegistrationCode) {
     Util::getAdPriorityInfo();
     ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(server_.requestCount(), 3u);
-    for (const auto& line : logs_) {
+    for (const auto& line : logs()) {
         EXPECT_EQ(line.find(kKey), std::string::npos) << line;
         EXPECT_EQ(line.find("SECRETCODE99"), std::string::npos) << line;
     }

@@ -68,7 +68,6 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         now_ = utc(2026, 3, 10, 12, 0, 0);
-        engine::Director::resetForTests();
         apps_ = std::make_shared<InstalledApps>();
         engine::JniHelper::setBackend(apps_);
 
@@ -83,8 +82,8 @@ protected:
         sql("INSERT INTO user_status (uno,uuid,name) VALUES(7,'uuid-7','taro')");
         ASSERT_EQ(Util::getUserNo(), 7);
         pumpIdle();
-        logs_.clear();
-        baseline_ = engine::Ref::liveCount();
+        clearLogs();
+        markIdle();
     }
 
     void TearDown() override {
@@ -94,21 +93,6 @@ protected:
         AppSettings::reset();
         SaveTest::TearDown();
     }
-
-    // Steps the engine without moving game time until every request sent so far has been answered
-    // and its handler has run (no request object is alive any more), within a real-time limit.
-    bool pumpIdle(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        auto* director = engine::Director::getInstance();
-        for (;;) {
-            director->step(0);
-            if (engine::Ref::liveCount() <= baseline_ && director->pendingRunLater() == 0) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    // True when a request object is waiting for its reply.
-    bool requestPending() const { return engine::Ref::liveCount() > baseline_; }
 
     // Everything the exchanges can change, as one text, to show that a reply changed nothing.
     std::string snapshot() {
@@ -150,7 +134,6 @@ protected:
 
     HttpTestServer server_;
     std::shared_ptr<InstalledApps> apps_;
-    long baseline_ = 0;
 };
 
 // One reply of the server in a test table.

@@ -41,7 +41,7 @@ TEST_F(TimeCheckTest, ClocksUpToTenWholeMinutesApartPassAndElevenFail) {
                                            {24 * 3600, true}}) {
         SCOPED_TRACE(c.deviceAhead);
         for (bool before : {false, true}) {
-            logs_.clear();
+            clearLogs();
             EXPECT_EQ(check(HttpTestServer::text(timeText(now_ - c.deviceAhead)), before), c.error);
             EXPECT_TRUE(logged("server gmttime=>" + timeText(now_ - c.deviceAhead)));
             EXPECT_TRUE(logged("device gmttime=>" + timeText(now_)));
@@ -73,7 +73,7 @@ TEST_F(TimeCheckTest, AFailedCheckSetsTheFlagAndNoDataLeavesIt) {
         EXPECT_EQ(check(c.reply, false), c.fromFalse);
         EXPECT_EQ(check(c.reply, true), c.fromTrue);
     }
-    logs_.clear();
+    clearLogs();
     stopServer();
     Util::setTimeError(false);
     Util::checkServerTime();

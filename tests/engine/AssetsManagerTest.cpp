@@ -9,7 +9,10 @@
 #include "engine/app/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
 #include "harness/HttpTestServer.h"
-#include "svc_Fixture.h"
+#include "EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::AssetsManager;
 using engine::Director;
@@ -64,14 +67,13 @@ std::string manifestJson(const std::string& version, const std::string& remote, 
 }
 }  // namespace
 
-class AssetsManagerTest : public SvcTest {
+class AssetsManagerTest : public EngineTest {
 protected:
     void SetUp() override {
-        SvcTest::SetUp();
-        Director::resetForTests();
+        EngineTest::SetUp();
         ASSERT_TRUE(server.start());
-        bundle = dir_ + "bundle/";
-        storage = dir_ + "assets/";
+        bundle = writablePath() + "bundle/";
+        storage = writablePath() + "assets/";
         FileUtils::getInstance()->createDirectory(bundle);
         FileUtils::getInstance()->setSearchPaths({bundle});
         remoteUrl = server.url("/resource.manifest");
@@ -81,7 +83,7 @@ protected:
         engine::HttpClient::destroyInstance();
         Director::getInstance()->step(0);
         server.stop();
-        SvcTest::TearDown();
+        EngineTest::TearDown();
     }
     void writeLocal(const std::string& version, const std::vector<Entry>& assets = {}) {
         writeRaw(bundle + "resource.manifest", manifestJson(version, remoteUrl, assets));
@@ -116,7 +118,6 @@ protected:
     }
     // Waits for the update to end (finished, failed, up to date, or a manifest error).
     bool waitEnd() {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         size_t from = ended;
         auto over = [&] {
             for (size_t i = from; i < seen.size(); ++i) {
@@ -130,12 +131,7 @@ protected:
             }
             return false;
         };
-        while (!over()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Director::getInstance()->step(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return pumpUntil(over, 10);
     }
     std::string local() { return bundle + "resource.manifest"; }
 
@@ -306,9 +302,9 @@ TEST_F(AssetsManagerTest, UnsafePathsAreRefusedAndNothingLeavesStorage) {
     EXPECT_EQ(count(Code::ERROR_UPDATING), 6);
     EXPECT_EQ(count(Code::ASSET_UPDATED), 1);
     EXPECT_EQ(server.requestCount(), 2u);  // manifest and the one safe file
-    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(dir_ + "evil.txt"));
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(writablePath() + "evil.txt"));
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist("/tmp/svc_evil_abs.txt"));
-    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(dir_ + "evil2.txt"));
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(writablePath() + "evil2.txt"));
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(storage + "ok/..x/fine..txt"), "fine");
 }
 
@@ -331,20 +327,12 @@ TEST_F(AssetsManagerTest, ManagerReleasedMidUpdateIsSafe) {
     server.get("/resource.manifest",
                HttpTestServer::text(manifestJson("2", remoteUrl, {{"late", "late.txt", sha("late")}})));
     start(local());
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server.requestCount() < 2 && std::chrono::steady_clock::now() < until) {
-        Director::getInstance()->step(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pumpUntil([&] { return server.requestCount() >= 2; });
     ASSERT_EQ(server.requestCount(), 2u);
     // The screen leaves: it removes its listener and drops the manager.
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     manager.reset();
     size_t before = seen.size();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!FileUtils::getInstance()->isFileExist(storage + "late.txt") && std::chrono::steady_clock::now() < end) {
-        Director::getInstance()->step(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    pumpUntil([&] { return FileUtils::getInstance()->isFileExist(storage + "late.txt"); }, 3);
     EXPECT_EQ(seen.size(), before);  // nobody hears it, nothing breaks
 }

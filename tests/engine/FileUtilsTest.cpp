@@ -1,14 +1,17 @@
-#include "svc_Fixture.h"
+#include "EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::FileUtils;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-class FileUtilsTest : public SvcTest {
+class FileUtilsTest : public EngineTest {
 protected:
     void put(const std::string& rel, const std::string& content = "x") {
-        std::string full = dir_ + rel;
+        std::string full = writablePath() + rel;
         fu()->createDirectory(full.substr(0, full.find_last_of('/')));
         writeRaw(full, content);
     }
@@ -17,8 +20,8 @@ protected:
 
 TEST_F(FileUtilsTest, SearchResolutionOrder) {
     // Two search paths; sub-folders as the start-up installs them, the last one absolute.
-    std::string assets = dir_ + "w/assets";
-    fu()->setSearchPaths({dir_ + "a", dir_ + "b"});
+    std::string assets = writablePath() + "w/assets";
+    fu()->setSearchPaths({writablePath() + "a", writablePath() + "b"});
     fu()->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", assets});
     EXPECT_EQ(fu()->getSearchResolutionsOrder().back(), assets + "/");
 
@@ -34,64 +37,64 @@ TEST_F(FileUtilsTest, SearchResolutionOrder) {
     for (const auto& c : cases) {
         for (const auto& p : c.copies) put(p);
         std::string name = c.expect.substr(c.expect.find_last_of('/') + 1);
-        EXPECT_EQ(fu()->fullPathForFilename(name), dir_ + c.expect) << name;
+        EXPECT_EQ(fu()->fullPathForFilename(name), writablePath() + c.expect) << name;
     }
     EXPECT_EQ(fu()->fullPathForFilename("nowhere.png"), "");
     EXPECT_FALSE(fu()->isFileExist("nowhere.png"));
     // Absolute names pass through, existing or not.
     EXPECT_EQ(fu()->fullPathForFilename("/abs/not/there.png"), "/abs/not/there.png");
-    EXPECT_TRUE(fu()->isFileExist(dir_ + "a/f1"));
-    EXPECT_FALSE(fu()->isFileExist(dir_ + "a/none"));
+    EXPECT_TRUE(fu()->isFileExist(writablePath() + "a/f1"));
+    EXPECT_FALSE(fu()->isFileExist(writablePath() + "a/none"));
 }
 
 TEST_F(FileUtilsTest, LookupCacheAndPurge) {
-    fu()->setSearchPaths({dir_});
+    fu()->setSearchPaths({writablePath()});
     fu()->setSearchResolutionsOrder({"HD"});
     put("pic.png", "root");
-    EXPECT_EQ(fu()->fullPathForFilename("pic.png"), dir_ + "pic.png");
+    EXPECT_EQ(fu()->fullPathForFilename("pic.png"), writablePath() + "pic.png");
     put("HD/pic.png", "hd");  // written behind the lookup's back
-    EXPECT_EQ(fu()->fullPathForFilename("pic.png"), dir_ + "pic.png");
+    EXPECT_EQ(fu()->fullPathForFilename("pic.png"), writablePath() + "pic.png");
     fu()->purgeCachedEntries();
-    EXPECT_EQ(fu()->fullPathForFilename("pic.png"), dir_ + "HD/pic.png");
+    EXPECT_EQ(fu()->fullPathForFilename("pic.png"), writablePath() + "HD/pic.png");
     // A miss is not cached: a file that appears later is found.
     EXPECT_EQ(fu()->fullPathForFilename("late.png"), "");
     put("late.png");
-    EXPECT_EQ(fu()->fullPathForFilename("late.png"), dir_ + "late.png");
+    EXPECT_EQ(fu()->fullPathForFilename("late.png"), writablePath() + "late.png");
     // Adding a search path at the front moves it there and drops the cache.
     put("front/pic.png", "front");
-    fu()->addSearchPath(dir_ + "front", true);
-    fu()->addSearchPath(dir_, true);
-    fu()->addSearchPath(dir_ + "front", true);
-    EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{dir_ + "front/", dir_}));
+    fu()->addSearchPath(writablePath() + "front", true);
+    fu()->addSearchPath(writablePath(), true);
+    fu()->addSearchPath(writablePath() + "front", true);
+    EXPECT_EQ(fu()->getSearchPaths(), (std::vector<std::string>{writablePath() + "front/", writablePath()}));
     EXPECT_EQ(fu()->getStringFromFile("pic.png"), "front");
 }
 
 TEST_F(FileUtilsTest, ReadsWritesAndDirectories) {
-    EXPECT_EQ(fu()->getWritablePath(), dir_);
+    EXPECT_EQ(fu()->getWritablePath(), writablePath());
     EXPECT_EQ(fu()->getWritablePath().back(), '/');
     std::string bytes("\0\x01\xff text\r\n", 11);
-    ASSERT_TRUE(fu()->createDirectory(dir_ + "x/y/z"));
-    EXPECT_TRUE(fu()->isDirectoryExist(dir_ + "x/y/z"));
-    EXPECT_TRUE(fu()->createDirectory(dir_ + "x/y/z"));  // already there
-    ASSERT_TRUE(fu()->writeStringToFile(bytes, dir_ + "x/y/b.bin"));
-    EXPECT_EQ(fu()->getStringFromFile(dir_ + "x/y/b.bin"), bytes);
-    auto data = fu()->getDataFromFile(dir_ + "x/y/b.bin");
+    ASSERT_TRUE(fu()->createDirectory(writablePath() + "x/y/z"));
+    EXPECT_TRUE(fu()->isDirectoryExist(writablePath() + "x/y/z"));
+    EXPECT_TRUE(fu()->createDirectory(writablePath() + "x/y/z"));  // already there
+    ASSERT_TRUE(fu()->writeStringToFile(bytes, writablePath() + "x/y/b.bin"));
+    EXPECT_EQ(fu()->getStringFromFile(writablePath() + "x/y/b.bin"), bytes);
+    auto data = fu()->getDataFromFile(writablePath() + "x/y/b.bin");
     EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
-    EXPECT_EQ(fu()->getFileSize(dir_ + "x/y/b.bin"), 11);
-    EXPECT_EQ(fu()->getFileSize(dir_ + "x/none"), -1);
-    EXPECT_TRUE(fu()->getDataFromFile(dir_ + "x/none").empty());
-    EXPECT_EQ(fu()->listFiles(dir_ + "x/y"), (std::vector<std::string>{dir_ + "x/y/b.bin", dir_ + "x/y/z/"}));
-    EXPECT_FALSE(fu()->isFileExist(FileUtils::temporaryPathFor(dir_ + "x/y/b.bin")));
-    EXPECT_FALSE(fu()->isDirectoryExist(dir_ + "x/y/b.bin"));
-    EXPECT_FALSE(fu()->writeStringToFile("x", dir_ + "no/such/dir/f"));  // no folder: fails, no crash
+    EXPECT_EQ(fu()->getFileSize(writablePath() + "x/y/b.bin"), 11);
+    EXPECT_EQ(fu()->getFileSize(writablePath() + "x/none"), -1);
+    EXPECT_TRUE(fu()->getDataFromFile(writablePath() + "x/none").empty());
+    EXPECT_EQ(fu()->listFiles(writablePath() + "x/y"), (std::vector<std::string>{writablePath() + "x/y/b.bin", writablePath() + "x/y/z/"}));
+    EXPECT_FALSE(fu()->isFileExist(FileUtils::temporaryPathFor(writablePath() + "x/y/b.bin")));
+    EXPECT_FALSE(fu()->isDirectoryExist(writablePath() + "x/y/b.bin"));
+    EXPECT_FALSE(fu()->writeStringToFile("x", writablePath() + "no/such/dir/f"));  // no folder: fails, no crash
 
-    ASSERT_TRUE(fu()->renameFile(dir_ + "x/y/b.bin", dir_ + "x/c.bin"));
-    EXPECT_EQ(fu()->getStringFromFile(dir_ + "x/c.bin"), bytes);
-    EXPECT_TRUE(fu()->removeFile(dir_ + "x/c.bin"));
-    EXPECT_FALSE(fu()->removeFile(dir_ + "x/c.bin"));
-    EXPECT_TRUE(fu()->removeDirectory(dir_ + "x"));
-    EXPECT_FALSE(fu()->isDirectoryExist(dir_ + "x"));
-    EXPECT_TRUE(fu()->listFiles(dir_ + "x").empty());
+    ASSERT_TRUE(fu()->renameFile(writablePath() + "x/y/b.bin", writablePath() + "x/c.bin"));
+    EXPECT_EQ(fu()->getStringFromFile(writablePath() + "x/c.bin"), bytes);
+    EXPECT_TRUE(fu()->removeFile(writablePath() + "x/c.bin"));
+    EXPECT_FALSE(fu()->removeFile(writablePath() + "x/c.bin"));
+    EXPECT_TRUE(fu()->removeDirectory(writablePath() + "x"));
+    EXPECT_FALSE(fu()->isDirectoryExist(writablePath() + "x"));
+    EXPECT_TRUE(fu()->listFiles(writablePath() + "x").empty());
 }
 
 TEST_F(FileUtilsTest, PlistRoundTrip) {
@@ -110,8 +113,8 @@ TEST_F(FileUtilsTest, PlistRoundTrip) {
         {"emptyArray", Value(ValueVector{})},
         {"dict", Value(ValueMap{{"frames", Value(ValueMap{{"a.png", Value("{{0,0},{10,20}}")}})}})},
     };
-    ASSERT_TRUE(fu()->writeValueMapToFile(map, dir_ + "m.plist"));
-    ValueMap back = fu()->getValueMapFromFile(dir_ + "m.plist");
+    ASSERT_TRUE(fu()->writeValueMapToFile(map, writablePath() + "m.plist"));
+    ValueMap back = fu()->getValueMapFromFile(writablePath() + "m.plist");
     EXPECT_TRUE(Value(back) == Value(map));
     EXPECT_EQ(back["string"].asString(), map["string"].asString());
     EXPECT_EQ(back["blanks"].asString(), "   ");
@@ -122,10 +125,10 @@ TEST_F(FileUtilsTest, PlistRoundTrip) {
     EXPECT_EQ(back["no"].getType(), Value::Type::BOOLEAN);
     EXPECT_EQ(back["array"].asValueVector().size(), 3u);
 
-    ASSERT_TRUE(fu()->writeValueVectorToFile(inner, dir_ + "v.plist"));
-    EXPECT_TRUE(Value(fu()->getValueVectorFromFile(dir_ + "v.plist")) == Value(inner));
+    ASSERT_TRUE(fu()->writeValueVectorToFile(inner, writablePath() + "v.plist"));
+    EXPECT_TRUE(Value(fu()->getValueVectorFromFile(writablePath() + "v.plist")) == Value(inner));
     // Through the lookup and from memory.
-    fu()->setSearchPaths({dir_});
+    fu()->setSearchPaths({writablePath()});
     EXPECT_EQ(fu()->getValueMapFromFile("m.plist").size(), map.size());
     std::string text = fu()->getStringFromFile("m.plist");
     EXPECT_TRUE(Value(fu()->getValueMapFromData(text.data(), text.size())) == Value(map));
@@ -154,18 +157,18 @@ TEST_F(FileUtilsTest, MalformedPlistGivesEmptyMapAndLogLine) {
     int i = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.substr(0, 120));
-        std::string path = dir_ + "bad" + std::to_string(i++) + ".plist";
+        std::string path = writablePath() + "bad" + std::to_string(i++) + ".plist";
         writeRaw(path, c);
-        logs_.clear();
+        clearLogs();
         EXPECT_TRUE(fu()->getValueMapFromFile(path).empty());
-        EXPECT_TRUE(logged("plist parse error!! => " + path));
-        logs_.clear();
+        EXPECT_TRUE(hasLogContaining("plist parse error!! => " + path));
+        clearLogs();
         EXPECT_TRUE(fu()->getValueMapFromData(c.data(), c.size()).empty());
-        EXPECT_TRUE(logged("plist parse error!!"));
+        EXPECT_TRUE(hasLogContaining("plist parse error!!"));
     }
-    logs_.clear();
+    clearLogs();
     EXPECT_TRUE(fu()->getValueMapFromFile("missing.plist").empty());
-    EXPECT_TRUE(logged("plist not found => missing.plist"));
+    EXPECT_TRUE(hasLogContaining("plist not found => missing.plist"));
     EXPECT_TRUE(fu()->getValueMapFromData(nullptr, 0).empty());
 }
 
@@ -185,7 +188,7 @@ TEST_F(FileUtilsTest, PlistBadNumbersReadAsZero) {
     EXPECT_EQ(m["ok"].asInt64(), 7);
     EXPECT_DOUBLE_EQ(m["f"].asDouble(), -25.0);
     EXPECT_EQ(m["s"].asString(), "kept");
-    EXPECT_TRUE(logged("plist bad number => <integer>12abc"));
-    EXPECT_TRUE(logged("plist bad number => <real>x"));
-    EXPECT_FALSE(logged("plist parse error"));
+    EXPECT_TRUE(hasLogContaining("plist bad number => <integer>12abc"));
+    EXPECT_TRUE(hasLogContaining("plist bad number => <real>x"));
+    EXPECT_FALSE(hasLogContaining("plist parse error"));
 }

@@ -5,7 +5,10 @@
 #include "engine/app/Director.h"
 #include "engine/network/HttpClient.h"
 #include "harness/HttpTestServer.h"
-#include "svc_Fixture.h"
+#include "EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::Director;
 using engine::HttpClient;
@@ -23,22 +26,12 @@ struct Result {
     bool onEngineThread = false;
 };
 
-bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Director::getInstance()->step(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 }  // namespace
 
-class HttpClientTest : public SvcTest {
+class HttpClientTest : public EngineTest {
 protected:
     void SetUp() override {
-        SvcTest::SetUp();
-        Director::resetForTests();
+        EngineTest::SetUp();
         ASSERT_TRUE(server.start());
         mainThread = std::this_thread::get_id();
     }
@@ -46,7 +39,7 @@ protected:
         HttpClient::destroyInstance();
         Director::getInstance()->step(0);  // releases what the client still held
         server.stop();
-        SvcTest::TearDown();
+        EngineTest::TearDown();
     }
     // Sends a request (the sender's own reference is released at once, as the game does).
     std::shared_ptr<Result> send(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET,
@@ -80,7 +73,7 @@ protected:
 
     int countLog(const std::string& part) {
         int n = 0;
-        for (const auto& l : logLines()) n += l.find(part) != std::string::npos;
+        for (const auto& l : logs()) n += l.find(part) != std::string::npos;
         return n;
     }
 
@@ -154,7 +147,7 @@ TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
     EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
 
     HttpClient::getInstance()->enableCookies(nullptr);
-    EXPECT_EQ(HttpClient::getInstance()->getCookieFilename(), dir_ + "cookieFile.txt");
+    EXPECT_EQ(HttpClient::getInstance()->getCookieFilename(), writablePath() + "cookieFile.txt");
     sendAndWait(server.url("/login"), HttpRequest::Type::POST);
     sendAndWait(server.url("/check"), HttpRequest::Type::POST);
     EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "abc123");
@@ -179,7 +172,7 @@ TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
 // Garbage lines are logged and skipped; a good cookie among them is still sent, and the file the
 // client writes back holds only cookies.
 TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {
-    writeRaw(dir_ + "cookieFile.txt",
+    writeRaw(writablePath() + "cookieFile.txt",
              "# Netscape HTTP Cookie File\n\x01\xff garbage\n\t\t\t\n#HttpOnly_\n127.0.0.1\tX\n"
              "127.0.0.1\tFALSE\t/\tFALSE\t4102444800\tkeep\tme\n" + std::string("\0\0\x7f", 3));
     HttpTestServer::Reply setter = HttpTestServer::text("ok");
@@ -188,17 +181,17 @@ TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {
     server.get("/check", HttpTestServer::text("ok"));
     HttpClient::getInstance()->enableCookies(nullptr);
     HttpClient::getInstance()->enableCookies(nullptr);  // looked over once per client
-    EXPECT_EQ(countLog("unreadable lines in the cookie file, skipped => 4 " + dir_ + "cookieFile.txt"), 1);
+    EXPECT_EQ(countLog("unreadable lines in the cookie file, skipped => 4 " + writablePath() + "cookieFile.txt"), 1);
     EXPECT_TRUE(sendAndWait(server.url("/login"))->succeeded);
     EXPECT_EQ(server.requestsTo("/login").back().cookie("keep"), "me");
     EXPECT_TRUE(sendAndWait(server.url("/check"))->succeeded);
     EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "fresh");
     EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");
 
-    logs_.clear();
+    clearLogs();
     HttpClient::destroyInstance();
     HttpClient::getInstance()->enableCookies(nullptr);
-    EXPECT_FALSE(logged("unreadable lines"));
+    EXPECT_FALSE(hasLogContaining("unreadable lines"));
     sendAndWait(server.url("/check"));
     EXPECT_EQ(server.requestsTo("/check").back().cookie("sid"), "fresh");
     EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");

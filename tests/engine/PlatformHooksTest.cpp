@@ -4,24 +4,27 @@
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/TextureKey.h"
-#include "svc_Fixture.h"
+#include "EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::AudioEngine;
 
-class AudioEngineTest : public SvcTest {
+class AudioEngineTest : public EngineTest {
 protected:
     void SetUp() override {
-        SvcTest::SetUp();
+        EngineTest::SetUp();
         AudioEngine::destroyInstance();
-        engine::FileUtils::getInstance()->createDirectory(dir_ + "sound/bgm");
-        writeRaw(dir_ + "sound/bgm/bgm_room.mp3", "mp3");
-        writeRaw(dir_ + "infl.mp3", "mp3");
-        engine::FileUtils::getInstance()->setSearchPaths({dir_});
+        engine::FileUtils::getInstance()->createDirectory(writablePath() + "sound/bgm");
+        writeRaw(writablePath() + "sound/bgm/bgm_room.mp3", "mp3");
+        writeRaw(writablePath() + "infl.mp3", "mp3");
+        engine::FileUtils::getInstance()->setSearchPaths({writablePath()});
         engine::FileUtils::getInstance()->setSearchResolutionsOrder({"sound/bgm"});
     }
     void TearDown() override {
         AudioEngine::destroyInstance();
-        SvcTest::TearDown();
+        EngineTest::TearDown();
     }
 };
 
@@ -43,13 +46,13 @@ TEST_F(AudioEngineTest, MusicStateAndRestart) {
     auto plays = a->callsOf("playMusic");
     ASSERT_EQ(plays.size(), 2u);
     EXPECT_EQ(plays[1].file, "bgm_room.mp3");
-    EXPECT_EQ(plays[1].path, dir_ + "sound/bgm/bgm_room.mp3");  // found through the lookup
+    EXPECT_EQ(plays[1].path, writablePath() + "sound/bgm/bgm_room.mp3");  // found through the lookup
     EXPECT_TRUE(plays[1].loop);
 
     // A missing file is logged, recorded, and does not count as playing.
     a->playBackgroundMusic("nothing.mp3");
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
-    EXPECT_TRUE(logged("audio file not found => nothing.mp3"));
+    EXPECT_TRUE(hasLogContaining("audio file not found => nothing.mp3"));
     EXPECT_EQ(a->callsOf("playMusic").back().path, "");
 }
 

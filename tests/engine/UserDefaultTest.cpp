@@ -2,7 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "svc_Fixture.h"
+#include "EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using engine::FileUtils;
 using engine::UserDefault;
@@ -14,7 +17,7 @@ UserDefault* reload() {
 }
 }  // namespace
 
-class UserDefaultTest : public SvcTest {};
+class UserDefaultTest : public EngineTest {};
 
 TEST_F(UserDefaultTest, TypedValuesDefaultsAndReload) {
     UserDefault* ud = UserDefault::getInstance();
@@ -59,7 +62,7 @@ TEST_F(UserDefaultTest, FollowsAChangedWritableDirectory) {
     std::string other = std::string(::mkdtemp(tmpl)) + "/";
     FileUtils::getInstance()->setWritablePath(other);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("a", 0), 0);
-    FileUtils::getInstance()->setWritablePath(dir_);
+    FileUtils::getInstance()->setWritablePath(writablePath());
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("a", 0), 1);
     FileUtils::getInstance()->removeDirectory(other);
 }
@@ -74,18 +77,18 @@ TEST_F(UserDefaultTest, DamagedOrForeignFileReadsEmptyAndIsReplaced) {
     };
     for (const auto& content : cases) {
         SCOPED_TRACE(content);
-        logs_.clear();
+        clearLogs();
         writeRaw(UserDefault::getFilePath(), content);
         UserDefault* ud = reload();
         EXPECT_EQ(ud->getIntegerForKey("a", 42), 42);
-        EXPECT_TRUE(logged("unreadable settings file"));
+        EXPECT_TRUE(hasLogContaining("unreadable settings file"));
         // The damaged bytes are kept aside, then the next flush writes a good store.
         EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(UserDefault::getFilePath() + ".bad"), content);
         ud->setIntegerForKey("a", 5);
         ASSERT_TRUE(ud->flush());
-        logs_.clear();
+        clearLogs();
         EXPECT_EQ(reload()->getIntegerForKey("a", 0), 5);
-        EXPECT_FALSE(logged("unreadable"));
+        EXPECT_FALSE(hasLogContaining("unreadable"));
     }
 }
 

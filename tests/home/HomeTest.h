@@ -32,7 +32,7 @@
 #include "home/RoomScene.h"
 #include "home/ZolvatResultScene.h"
 
-class HomeTest : public EngineTest {
+class HomeTest : public ScreenTest {
 protected:
     static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
     static constexpr int kToday = 20260110;
@@ -169,32 +169,12 @@ protected:
         ASSERT_GT(menu->getChildrenCount(), static_cast<size_t>(index));
         tap(menu->getChildren()[index]);
     }
-    // Taps the menu item with the tag, below `from`.
-    void tapItemTagged(engine::Node* from, int tag) {
-        engine::MenuItem* found = nullptr;
-        visit(from, [&](engine::Node* n) {
-            if (!found && n->getTag() == tag) found = dynamic_cast<engine::MenuItem*>(n);
-        });
-        ASSERT_NE(found, nullptr) << "item " << tag;
-        tap(found);
-    }
     // A tap where nothing but the screen itself listens (the lower left corner).
     void tapEmpty() { tap(engine::Vec2(300, 200)); }
 
     std::string roomText(int id) const { return Util::getText("roomtext")[id]; }
     std::string resultText(int id) const { return Util::getText("zolvatresulttext")[id]; }
 
-    bool hasCommand(const std::string& title, const std::string& message = "") const {
-        for (const auto& r : engine::recordedMessageBoxes())
-            if (r.title == title && (message.empty() || r.message == message)) return true;
-        return false;
-    }
-    size_t effectsPlayed(const std::string& file) const {
-        size_t n = 0;
-        for (const auto& c : engine::AudioEngine::getInstance()->callsOf("playEffect"))
-            if (c.file == file) ++n;
-        return n;
-    }
 
     static void setBoss(int bossNo, int status, int kind) {
         BossBattleInfo* info = new BossBattleInfo();

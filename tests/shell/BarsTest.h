@@ -26,7 +26,7 @@
 #include "shell/FooterMenuLayer.h"
 #include "shell/HeaderMenuLayer.h"
 
-class BarsTest : public EngineTest {
+class BarsTest : public ScreenTest {
 protected:
     static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
     static constexpr int kToday = 20260110;
@@ -113,23 +113,8 @@ protected:
         return label ? label->getString() : "<none>";
     }
 
-    // The first node below `from` with the tag.
-    engine::Node* findTagged(engine::Node* from, int tag) const {
-        engine::Node* found = nullptr;
-        visit(from, [&](engine::Node* n) {
-            if (!found && n->getTag() == tag) found = n;
-        });
-        return found;
-    }
-
     std::string text(int id) const { return Util::getText("headermenutext")[id]; }
 
-    size_t effectsPlayed(const std::string& file) const {
-        size_t n = 0;
-        for (const auto& c : engine::AudioEngine::getInstance()->callsOf("playEffect"))
-            if (c.file == file) ++n;
-        return n;
-    }
 
     void exec(const std::string& sql) {
         sqlite3* db = nullptr;
@@ -138,12 +123,6 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
-    }
-
-    bool hasCommand(const std::string& title, const std::string& message) const {
-        for (const auto& r : engine::recordedMessageBoxes())
-            if (r.title == title && r.message == message) return true;
-        return false;
     }
 
     HttpTestServer server;

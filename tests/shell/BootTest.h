@@ -27,7 +27,7 @@
 #include "shell/LoadingScene.h"
 #include "shell/TitleScene.h"
 
-class BootTest : public EngineTest {
+class BootTest : public ScreenTest {
 protected:
     static constexpr const char* kUuid = "uuid-boot-1";
 
@@ -124,13 +124,6 @@ protected:
 
     // The first menu item under a node.
     engine::MenuItem* firstButton(engine::Node* from) const { return findByClass<engine::MenuItem>(from); }
-
-    size_t effectsPlayed(const std::string& file) const {
-        size_t n = 0;
-        for (const auto& c : engine::AudioEngine::getInstance()->callsOf("playEffect"))
-            if (c.file == file) ++n;
-        return n;
-    }
 
     HttpTestServer server;
     std::string bundle;

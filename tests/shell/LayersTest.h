@@ -19,7 +19,7 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 
-class LayersTest : public EngineTest {
+class LayersTest : public ScreenTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -96,18 +96,4 @@ protected:
     }
 
     engine::Size win() const { return engine::Director::getInstance()->getWinSize(); }
-
-    size_t effectsPlayed(const std::string& file) const {
-        size_t n = 0;
-        for (const auto& c : engine::AudioEngine::getInstance()->callsOf("playEffect"))
-            if (c.file == file) ++n;
-        return n;
-    }
-
-    // Whether a node is still somewhere in the running scene.
-    bool inTree(const engine::Node* node) const {
-        bool found = false;
-        visit(root(), [&](engine::Node* n) { found = found || n == node; });
-        return found;
-    }
 };
