@@ -137,7 +137,7 @@ bool ZolvatResultScene::init() {
     return true;
 }
 
-// --- Dialogue ---------------------------------------------------------------------------------
+// Dialogue
 
 void ZolvatResultScene::showNextMessage() {
     Node* backdrop = getChildByTag(kTagBackdrop);
@@ -209,7 +209,7 @@ void ZolvatResultScene::showNextMessage() {
     runAction(Sequence::create(DelayTime::create(0.75f), CallFunc::create([this]() { busy_ = false; }), nullptr));
 }
 
-// --- Outcome ----------------------------------------------------------------------------------
+// Outcome
 
 void ZolvatResultScene::applyOutcome() {
     engine::log("apply zolvat result => %d", outcome_);
@@ -393,7 +393,7 @@ void ZolvatResultScene::showBossCome() {
     });
 }
 
-// --- History upload ---------------------------------------------------------------------------
+// History upload
 
 std::string ZolvatResultScene::historyFields() const {
     char body[256];

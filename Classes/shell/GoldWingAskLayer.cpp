@@ -70,21 +70,21 @@ bool GoldWingAskLayer::init() {
 void GoldWingAskLayer::update(float) {}
 
 void GoldWingAskLayer::onBuy() {
-    if (leaving) return;
+    if (leaving_) return;
     playTapSound();
     if (Scene* buyScene = Screens::create(Screens::Kind::Buy)) Director::getInstance()->pushScene(buyScene);
     slideOut();
 }
 
 void GoldWingAskLayer::onClose() {
-    if (leaving) return;
+    if (leaving_) return;
     playTapSound();
     slideOut();
 }
 
 // Either button's tap is the prompt's last: a second tap during the slide-out does nothing.
 void GoldWingAskLayer::slideOut() {
-    leaving = true;
+    leaving_ = true;
     Node* panel = getChildByTag(kTagPanel);
     if (!panel) {
         removeFromParentAndCleanup(true);

@@ -36,5 +36,5 @@ private:
 
     engine::Size windowSize;                 // taken at set-up
     TextTable askTexts;     // "goldwingasktext"
-    bool leaving = false;
+    bool leaving_ = false;
 };

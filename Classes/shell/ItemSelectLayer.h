@@ -53,6 +53,6 @@ private:
     void closePopup(std::function<void()> after);
 
     TextTable itemTexts;  // "itemtext"
-    int sceneId = 0;                       // as passed to showItem
-    bool closing = false;
+    int sceneId_ = 0;                       // as passed to showItem
+    bool closing_ = false;
 };

@@ -165,8 +165,8 @@ void MessageLayer::setTutorial(std::string key) {
     // of the next frame (after its caller has added it and set its callback).
     log("MessageLayer::setTutorial => no lines for %s", key.c_str());
     isLocked = true;
-    if (removalPending) return;
-    removalPending = true;
+    if (removalPending_) return;
+    removalPending_ = true;
     retain();
     Director::getInstance()->runLater([this] {
         removeAndNotify();

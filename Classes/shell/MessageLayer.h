@@ -57,5 +57,5 @@ private:
     engine::Ref* removeTarget = nullptr;  // not owned
     std::function<void(engine::Ref*)> removeCallback;
     TextTable messageTexts;
-    bool removalPending = false;
+    bool removalPending_ = false;
 };

@@ -219,8 +219,8 @@ void SettingLayer::onOptions(MenuItem* button) {
 }
 
 void SettingLayer::onClose() {
-    if (closing) return;
-    closing = true;
+    if (closing_) return;
+    closing_ = true;
     playTapSound();
     Util::setCurrentScene(savedSceneId);
     Node* modal = getChildByTag(kTagModal);

@@ -64,5 +64,5 @@ private:
 
     int savedSceneId = 0;                   // the scene id found at set-up
     TextTable otherTexts;  // "othertext", texts 22 to 25
-    bool closing = false;
+    bool closing_ = false;
 };
