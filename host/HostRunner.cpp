@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "EmbeddedServer.h"
+#include "EventCommands.h"
 #include "ScreenView.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
@@ -29,6 +31,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/base/GLView.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Scene.h"
@@ -57,10 +60,13 @@ struct Args {
     float width = 640, height = 1136;
     std::string data, server, script, content;
     bool dump = false;
+    bool fixedSeed = false;
+    uint32_t seed = 0;
 };
 
 const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
+    "  [--seed N]\n"
     "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back;\n"
     "  act; background; foreground; dump; quit\n";
 
@@ -96,6 +102,17 @@ bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* err
             if (!value(&out->script)) return false;
         } else if (a == "--content") {
             if (!value(&out->content)) return false;
+        } else if (a == "--seed") {
+            std::string v;
+            if (!value(&v)) return false;
+            std::istringstream in(v);
+            unsigned long seed = 0;
+            if (v.empty() || v[0] == '-' || !(in >> seed) || !in.eof() || seed > 0xffffffffUL) {
+                *error = "--seed wants a whole number from 0 to 4294967295";
+                return false;
+            }
+            out->fixedSeed = true;
+            out->seed = static_cast<uint32_t>(seed);
         } else if (a == "--dump") {
             out->dump = true;
         } else {
@@ -120,8 +137,7 @@ std::string defaultDataDir() {
 // the files. False when the text is no manifest.
 bool pointManifestAt(const std::string& json, const std::string& base, std::string* out) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!engine::parseJson(json, doc) || !doc.IsObject()) return false;
     auto setString = [&doc](const char* name, const std::string& value) {
         rapidjson::Value v(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), doc.GetAllocator());
         if (doc.HasMember(name))
@@ -241,6 +257,12 @@ bool Runner::setUp() {
     AppSettings::reset();
     AdKit::NativeMovieAd::resetForTests();
 
+    // A fixed seed makes every draw of the session, episodes among them, the same at each run.
+    if (args_.fixedSeed) {
+        const uint32_t seed = args_.seed;
+        Seed::setSource([seed] { return seed; });
+    }
+
     FileUtils* files = FileUtils::getInstance();
     if (!files->createDirectory(hostDir)) {
         out_ << "cannot create the data folder " << data << "\n";
@@ -315,6 +337,7 @@ void Runner::tearDown() {
     UserDefault::destroyInstance();
     AdKit::NativeMovieAd::resetForTests();
     AppDelegate::setLoadWorkerStarter(nullptr);
+    if (args_.fixedSeed) Seed::setSource(nullptr);
     setLogSink(nullptr);
 }
 
@@ -375,6 +398,7 @@ bool Runner::spendAction() {
     }
     Util::doAction();
     out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
+    if (leadIntoEpisode(out_)) return true;
     Util::setCurrentScene(SceneId::Room);
     Util::clearDataForChangeScene();
     if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
@@ -439,7 +463,8 @@ bool Runner::command(const std::string& raw) {
     } else if (word == "dump") {
         out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
-        const size_t n = std::stoul(word);
+        // Digits only, so strtoull cannot fail; a number past the list (however long) is no target.
+        const unsigned long long n = std::strtoull(word.c_str(), nullptr, 10);
         if (n == 0 || n > view_.targets.size()) {
             out_ << "no [" << word << "] on this screen\n";
             return true;

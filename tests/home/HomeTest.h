@@ -75,7 +75,7 @@ protected:
         AppSettings::reset();
         engine::JniHelper::recorder().reset();
         engine::AudioEngine::destroyInstance();
-        EngineTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // The asset update's data.db: the test data set.

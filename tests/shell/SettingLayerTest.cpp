@@ -11,6 +11,7 @@
 #include "shell/SettingLayer.h"
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
+#include "story/ExtrasPanel.h"
 #include "work/ItemScene.h"
 #include "work/OtherScene.h"
 
@@ -48,9 +49,16 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed (the placeholders return on a tap).
+    // Pops whatever the menu pushed: the extras screen by its back button, the placeholders on a
+    // tap.
     void returnFromPushed() {
-        tap(Vec2(160, 284));
+        if (auto* extras = runningScreen<BonusScene>()) {
+            Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+        } else {
+            tap(Vec2(160, 284));
+        }
         step();
     }
 };
