@@ -44,7 +44,7 @@ void EngineTest::SetUp() {
         std::lock_guard<std::mutex> lock(logMutex_);
         logs_.push_back(line);
     });
-    Clock::setUnixTimeSource([this] { return now_; });
+    Clock::setUnixTimeSource([this] { return now_.load(); });
     Clock::setMonotonicSource([] { return Director::getInstance()->getTotalTime(); });
     Seed::setSource([this] {
         ++seedCalls_;

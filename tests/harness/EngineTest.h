@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -126,7 +127,8 @@ protected:
     // Writes bytes to a path as they are, outside the engine's file layer.
     static void writeRaw(const std::string& path, const std::string& bytes);
 
-    int64_t now_ = 1767225600;  // 2026-01-01 00:00:00 UTC
+    // Read by the loopback server's threads too (its time reply).
+    std::atomic<int64_t> now_{1767225600};  // 2026-01-01 00:00:00 UTC
     uint32_t seed_ = 12345;
     int seedCalls_ = 0;
 
