@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string>
 
+#include "BenchEngine.h"
+#include "SaveFileCounter.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -18,8 +20,6 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "BenchEngine.h"
-#include "SaveFileCounter.h"
 #include "shell/HeaderMenuLayer.h"
 
 using namespace engine;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "BenchEngine.h"
+#include "SaveFileCounter.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -24,8 +26,6 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "BenchEngine.h"
-#include "SaveFileCounter.h"
 #include "home/RoomScene.h"
 #include "home/ZolvatResultScene.h"
 

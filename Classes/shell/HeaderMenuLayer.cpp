@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "app/Screens.h"
-#include "data/HandOver.h"
 #include "data/AppPlatform.h"
+#include "data/BossBattleInfo.h"
+#include "data/HandOver.h"
 #include "data/KyabaData.h"
 #include "data/LimeAdData.h"
 #include "data/Util.h"
@@ -25,7 +26,6 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
 #include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"

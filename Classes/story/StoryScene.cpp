@@ -4,6 +4,7 @@
 
 #include "casino/ChouhanScene.h"
 #include "data/AppPlatform.h"
+#include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -12,7 +13,6 @@
 #include "engine/node/Label.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
 #include "shell/TitleScene.h"

@@ -1,8 +1,8 @@
 // The messenger ad: its day mark, its count limit day by day on a fixed clock, every kind of reply,
 // and the picture download.
+#include "ServerTest.h"
 #include "data/LimeAdData.h"
 #include "engine/node/Texture.h"
-#include "ServerTest.h"
 
 class LimeAdTest : public ServerTest {
 protected:

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "SaveTest.h"
 #include "data/Util.h"
 #include "engine/base/Ref.h"
-#include "SaveTest.h"
 
 class MasterDataTest : public SaveTest {
 protected:

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "MasterDataTest.h"
 #include "data/EventData.h"
 #include "data/KyabaQuestion.h"
 #include "data/Util.h"
 #include "data/VisitorData.h"
-#include "MasterDataTest.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MasterDataTest.h"
 #include "data/EventData.h"
 #include "data/EventEpisodeData.h"
 #include "data/EventResultData.h"
@@ -13,11 +14,10 @@
 #include "data/KyabaGoodsData.h"
 #include "data/KyabaQuestion.h"
 #include "data/StoryData.h"
+#include "data/SumoData.h"
 #include "data/Util.h"
 #include "data/VisitorData.h"
 #include "data/WorkData.h"
-#include "MasterDataTest.h"
-#include "data/SumoData.h"
 
 namespace {
 

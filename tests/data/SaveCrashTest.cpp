@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "data/BossBattleInfo.h"
 #include "SaveTest.h"
+#include "data/BossBattleInfo.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "data/BossBattleInfo.h"
 #include "SaveTest.h"
+#include "data/BossBattleInfo.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The player row, the game week and the two rule tables.
 #include <climits>
 
+#include "SaveTest.h"
 #include "data/AppPlatform.h"
 #include "engine/platform/JniHelper.h"
-#include "SaveTest.h"
 
 class SavePlayerTest : public SaveTest {};
 

@@ -1,13 +1,13 @@
 // The music rule, the button pulse, sprite sheets, sprite pictures and label colours.
+#include "SaveTest.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Texture.h"
-#include "SaveTest.h"
 
 namespace {
 

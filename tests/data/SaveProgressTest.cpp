@@ -1,7 +1,7 @@
 // Progress tables, the boss-battle record, the data reset and the episode records.
-#include "engine/base/Ref.h"
-#include "data/BossBattleInfo.h"
 #include "SaveTest.h"
+#include "data/BossBattleInfo.h"
+#include "engine/base/Ref.h"
 
 class SaveProgressTest : public SaveTest {
 protected:

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "data/ServerRequest.h"
 #include "ServerTest.h"
+#include "data/ServerRequest.h"
 
 namespace {
 

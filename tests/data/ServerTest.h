@@ -17,11 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "SaveTest.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
-#include "engine/base/Clock.h"
 #include "engine/app/Director.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/network/HttpClient.h"
@@ -29,7 +30,6 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "harness/HttpTestServer.h"
-#include "SaveTest.h"
 
 // Answers checkIntalledApp_Java from a set of installed package names.
 class InstalledApps : public engine::JavaBackend {

@@ -1,7 +1,7 @@
 // The server-time check: the clocks 10:59 and 11:00 apart both ways, every kind of failed reply,
 // a late reply, and clocks that agree across a daylight-saving change.
-#include "data/ServerRequest.h"
 #include "ServerTest.h"
+#include "data/ServerRequest.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/assets/AssetsManager.h"
-#include "engine/assets/Sha256.h"
+#include "EngineTest.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
-#include "engine/network/HttpClient.h"
-#include "harness/HttpTestServer.h"
-#include "EngineTest.h"
+#include "engine/assets/AssetsManager.h"
+#include "engine/assets/Sha256.h"
 #include "engine/base/Log.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "harness/HttpTestServer.h"
 
 using engine::AssetsManager;
 using engine::Director;

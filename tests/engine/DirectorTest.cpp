@@ -4,8 +4,8 @@
 
 #include "EngineTest.h"
 #include "engine/action/ActionInstant.h"
-#include "engine/action/ActionManager.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/action/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"

@@ -2,15 +2,15 @@
 #include <memory>
 #include <thread>
 
+#include "EngineTest.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
-#include "harness/HttpTestServer.h"
-#include "EngineTest.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "harness/HttpTestServer.h"
 #include "harness/ReplyGate.h"
 
 using engine::Director;

@@ -1,13 +1,13 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/ads/NativeMovieAd.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/app/Director.h"
-#include "engine/platform/TextureKey.h"
 #include "EngineTest.h"
+#include "engine/ads/NativeMovieAd.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TextureKey.h"
 #include "engine/platform/UserDefault.h"
 
 using engine::AudioEngine;

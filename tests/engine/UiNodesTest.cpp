@@ -1,5 +1,6 @@
 #include "engine/action/Animation.h"
 #include "engine/app/Director.h"
+#include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Scale9Sprite.h"
@@ -8,7 +9,6 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/node/Label.h"
 #include "harness/EngineTest.h"
 
 using namespace engine;

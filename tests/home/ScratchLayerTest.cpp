@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "HomeTest.h"
 #include "engine/node/Layer.h"
 #include "engine/node/RenderTexture.h"
 #include "home/ScratchCardLayer.h"
 #include "home/ScratchLayer.h"
-#include "HomeTest.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/MessageLayer.h"
 

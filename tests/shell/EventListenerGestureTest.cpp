@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EventDispatcher.h"
 #include "LayersTest.h"
+#include "engine/app/EventDispatcher.h"
 #include "shell/EventListenerGesture.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 // only when its value changed, the music by scene id, and the shop and status buttons.
 #include "BarsTest.h"
 #include "casino/CasinoScene.h"
-#include "engine/node/Sprite.h"
 #include "data/BossBattleInfo.h"
+#include "engine/node/Sprite.h"
 #include "home/RoomScene.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/SettingLayer.h"

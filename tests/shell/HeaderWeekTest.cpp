@@ -2,8 +2,8 @@
 // room, and the boss battle that suspends it; the back key's exit confirmation.
 #include "BarsTest.h"
 #include "casino/CasinoScene.h"
-#include "engine/node/Transition.h"
 #include "data/BossBattleInfo.h"
+#include "engine/node/Transition.h"
 #include "home/RoomScene.h"
 #include "shell/ModalLayer.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "LayersTest.h"
 #include "casino/ChouhanScene.h"
 #include "engine/node/Transition.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
-#include "LayersTest.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/RunningScreen.h"
 #include "story/EpisodeEventScene.h"

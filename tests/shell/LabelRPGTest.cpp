@@ -1,13 +1,13 @@
 // The popup base and the typewriter label.
 #include "EngineTest.h"
-#include "shell/LabelRPG.h"
-#include "shell/ModalLayer.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
+#include "shell/LabelRPG.h"
+#include "shell/ModalLayer.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 
 #include "EngineTest.h"
 #include "data/Util.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"

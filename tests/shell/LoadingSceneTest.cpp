@@ -5,11 +5,11 @@
 #include <sqlite3.h>
 
 #include "BootTest.h"
-#include "harness/ReplyGate.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/TextureKey.h"
 #include "engine/ui/EditBox.h"
+#include "harness/ReplyGate.h"
 #include "shell/ModalLayer.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "LayersTest.h"
 #include "engine/node/Sprite.h"
 #include "engine/platform/UserDefault.h"
-#include "LayersTest.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/MessageLayer.h"
 

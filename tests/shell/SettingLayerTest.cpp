@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "LayersTest.h"
 #include "casino/CasinoScene.h"
 #include "engine/node/Sprite.h"
-#include "LayersTest.h"
 #include "shell/RunningScreen.h"
 #include "shell/SettingLayer.h"
 #include "story/AlbumScene.h"

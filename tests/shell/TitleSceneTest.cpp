@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "BootTest.h"
-#include "engine/node/SpriteFrame.h"
 #include "data/BossBattleInfo.h"
+#include "engine/node/SpriteFrame.h"
 #include "home/RoomScene.h"
 #include "shell/ModalLayer.h"
 #include "story/EpisodeEventScene.h"
