@@ -17,10 +17,7 @@ class ActionRemovalTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scene* scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer);
-        runScene(scene);
+        layer = runLayerScene();
     }
 
     Node* nodeWithActions(int count, int tag = 0) {

@@ -21,10 +21,8 @@ class NodesTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer);
-        runScene(scene);
+        layer = runLayerScene();
+        scene = Director::getInstance()->getRunningScene();
     }
     Scene* scene = nullptr;
     Layer* layer = nullptr;

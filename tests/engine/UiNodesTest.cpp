@@ -28,10 +28,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("svc_sheet.plist"));
-        scene = Scene::create();
-        layer = Layer::create();
-        scene->addChild(layer);
-        runScene(scene);
+        layer = runLayerScene();
+        scene = Director::getInstance()->getRunningScene();
     }
     Scene* scene = nullptr;
     Layer* layer = nullptr;

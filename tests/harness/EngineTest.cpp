@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Label.h"
+#include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
@@ -284,6 +285,14 @@ size_t EngineTest::countLog(const std::string& exact) const {
 void EngineTest::runScene(Scene* scene) {
     Director::getInstance()->runWithScene(scene);
     step(0);
+}
+
+Layer* EngineTest::runLayerScene() {
+    Scene* scene = Scene::create();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    runScene(scene);
+    return layer;
 }
 
 std::string EngineTest::fixturePath(const std::string& relative) {

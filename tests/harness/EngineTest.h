@@ -15,6 +15,7 @@ namespace engine {
 class Node;
 class Scene;
 class Label;
+class Layer;
 class UserDefault;
 }  // namespace engine
 
@@ -120,6 +121,8 @@ protected:
 
     // Screen set-up helpers.
     void runScene(engine::Scene* scene);  // runs it and takes one step so it is on stage
+    // Runs a new scene holding one new layer, on stage; the layer.
+    engine::Layer* runLayerScene();
     void setFrameSize(float width, float height);  // before the screen is built
 
     const std::string& writablePath() const { return writable_; }

@@ -16,10 +16,7 @@ class PopupTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scene* scene = Scene::create();
-        screen = Layer::create();
-        scene->addChild(screen);
-        runScene(scene);
+        screen = runLayerScene();
         // A screen button below every popup.
         auto* item = MenuItemSprite::create(Sprite::create("test_box.png"), nullptr, [this](Ref*) { ++screenTaps; });
         Menu* menu = Menu::create(item, nullptr);
