@@ -4,15 +4,16 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
+#include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -20,13 +21,12 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
-#include "home/StageCurtains.h"
+#include "shell/StageCurtains.h"
 #include "shell/LabelRPG.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "story/StoryScene.h"
+#include "app/Screens.h"
 
 using namespace engine;
 
@@ -137,7 +137,7 @@ bool ZolvatResultScene::init() {
     return true;
 }
 
-// --- Dialogue ---------------------------------------------------------------------------------
+// Dialogue
 
 void ZolvatResultScene::showNextMessage() {
     Node* backdrop = getChildByTag(kTagBackdrop);
@@ -209,7 +209,7 @@ void ZolvatResultScene::showNextMessage() {
     runAction(Sequence::create(DelayTime::create(0.75f), CallFunc::create([this]() { busy_ = false; }), nullptr));
 }
 
-// --- Outcome ----------------------------------------------------------------------------------
+// Outcome
 
 void ZolvatResultScene::applyOutcome() {
     engine::log("apply zolvat result => %d", outcome_);
@@ -218,7 +218,7 @@ void ZolvatResultScene::applyOutcome() {
         Util::initializeForNextReturnDays();
         if (gameOver_) {
             HandOver::setStoryType(StoryType::GameOver);
-            fadeTo(1.0f, StoryScene::createScene());
+            fadeTo(1.0f, Screens::create(Screens::Kind::Story));
             return;
         }
         showChangLevelConfirm(false);
@@ -353,7 +353,7 @@ void ZolvatResultScene::routeAfterLevelChange(bool up, int newLevel) {
         AppPlatform::showInterstitialAd();
         return;
     }
-    fadeTo(0.5f, StoryScene::createScene());
+    fadeTo(0.5f, Screens::create(Screens::Kind::Story));
 }
 
 void ZolvatResultScene::setBossInfo() {
@@ -389,11 +389,11 @@ void ZolvatResultScene::setBossInfo() {
 void ZolvatResultScene::showBossCome() {
     StageCurtains::close(this, kTagCurtains, Director::getInstance()->getVisibleSize(), [] {
         HandOver::setStoryType(StoryType::BattleStart);
-        Director::getInstance()->replaceScene(StoryScene::createScene());
+        Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Story));
     });
 }
 
-// --- History upload ---------------------------------------------------------------------------
+// History upload
 
 std::string ZolvatResultScene::historyFields() const {
     char body[256];

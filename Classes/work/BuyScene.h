@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/base/Types.h"
 #include "shell/GameScreen.h"
 #include "work/InappPurchaseDelegate.h"

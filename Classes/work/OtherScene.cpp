@@ -1,7 +1,7 @@
 #include "work/OtherScene.h"
 
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 
 using namespace engine;
 

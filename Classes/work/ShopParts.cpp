@@ -1,7 +1,7 @@
 #include "work/ShopParts.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "shell/GameScreen.h"
 
 class Popup;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/AppPlatform.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/node/Scene.h"
 #include "work/BuyScene.h"
 #include "work/GoldWingPurchase.h"

@@ -4,7 +4,7 @@
 // credited after the screen has gone.
 #ifdef VELMI_JNI_SUITE
 #include "JvmFixture.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
