@@ -56,18 +56,8 @@ Label* ttf(const std::string& text, float size, const Color4B& colour) {
     return PopupParts::ttfLabel(text, size, colour);
 }
 
-// A sprite of a loaded frame, or an empty sprite (with a log line) so the layout goes on.
-Sprite* frameSprite(const std::string& name) {
-    if (Sprite* s = Sprite::createWithSpriteFrameName(name)) return s;
-    engine::log("frame missing => %s", name.c_str());
-    return Sprite::create();
-}
-
-Sprite* pictureSprite(const std::string& file) {
-    if (Sprite* s = Sprite::create(file)) return s;
-    engine::log("picture missing => %s", file.c_str());
-    return Sprite::create();
-}
+using PopupParts::frameSprite;
+using PopupParts::pictureSprite;
 
 // The arrow's appearance: hidden, shown a second later, then blinking for good.
 void blinkLater(Node* node) {

@@ -1,16 +1,129 @@
 #include "work/WorkScene.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "data/ItemData.h"
+#include "data/ServerRequest.h"
+#include "data/Util.h"
+#include "data/WorkData.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Animation.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+#include "engine/node/SpriteFrame.h"
+#include "engine/node/Transition.h"
+#include "engine/platform/UserDefault.h"
+#include "home/RoomScene.h"
 #include "shell/FooterMenuLayer.h"
+#include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
+#include "shell/MessageLayer.h"
+#include "shell/ModalLayer.h"
+#include "shell/PopupParts.h"
+#include "work/WorkRules.h"
 
 using namespace engine;
 
-Scene* WorkScene::createScene() { return sceneWith(create()); }
-WorkScene* WorkScene::create() { return createPlaceholder<WorkScene>(); }
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color3B kBlue3(0, 0, 255);
+constexpr int kPopupZ = 10;
+constexpr int kTutorialZ = 30;
+constexpr int kForceShiftSeconds = 300;
+const char* const kClosing = "closing";
+
+using PopupParts::frameSprite;
+using PopupParts::pictureSprite;
+
+Scale9Sprite* slicedFrame(const std::string& name) {
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName(name);
+    if (!s) engine::log("frame missing => %s", name.c_str());
+    return s;
+}
+
+Label* ttf(const std::string& text, float size, const Color4B& colour) {
+    return PopupParts::ttfLabel(text, size, colour);
+}
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// Hidden for a second, then blinking for good (the tutorial's pointers).
+void blinkLater(Node* node) {
+    node->setVisible(false);
+    node->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), CallFuncN::create([](Node* n) {
+        n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
+    }), nullptr));
+}
+
+// A master-data record handed over with one reference, released when the holder goes.
+template <class T>
+RefPtr<T> adopt(T* record) {
+    RefPtr<T> held(record);
+    if (record) record->release();
+    return held;
+}
+
+Menu* menuOf(std::initializer_list<MenuItem*> items, int tag, Node* parent, const Vec2& at, float padding) {
+    return PopupParts::addMenu(parent, items, at, tag, padding, false);
+}
+
+}  // namespace
+
+// --- Set-up ----------------------------------------------------------------------------------
+
+Scene* WorkScene::createScene() { return createSceneWith<WorkScene>(); }
+
+WorkScene* WorkScene::create() { return createNode<WorkScene>(); }
+
+std::string WorkScene::text(int no) const { return PopupParts::textOf(textMap, no); }
+
+Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
+
+void WorkScene::cleanup() {
+    *onStage_ = false;
+    Layer::cleanup();
+}
 
 bool WorkScene::init() {
-    if (!initWithName("WorkScene")) return false;
-    if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
+    if (!Layer::init()) return false;
+    Director* director = Director::getInstance();
+    visibleSize_ = director->getVisibleSize();
+    visibleOrigin_ = director->getVisibleOrigin();
+    Util::loadSpriteFrame({"work.plist"});
+
+    Sprite* large = pictureSprite("background_large.png");
+    large->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    addChild(large, 0, kTagBackground);
+    textMap = Util::getText("worktext");
+    timeCheckPending = true;
+    timeErrorText = "";
+    isDoublePay = false;
+
+    int level = Util::getLevel();
+    if (const int running = Util::getCurrentWorkNo()) {
+        if (RefPtr<WorkData> job = adopt(Util::getWorkData(running))) level = job->getLevel();
+    }
+    Sprite* picture = pictureSprite(numbered("job%d_bg.png", level));
+    picture->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    addChild(picture, 1, kTagJobPicture);
+
+    HeaderMenuLayer* header = HeaderMenuLayer::create();
+    if (header) {
         header->setMenu(false);
         addChild(header, 10, kTagHeader);
     }
@@ -20,5 +133,634 @@ bool WorkScene::init() {
         // must cover the footer's buttons.
         addChild(footer, 9, kTagFooter);
     }
+
+    if (Util::getUserDefaultInt("tutorial15") == 0) {
+        Util::setUserDefaultInt("tutorial15", 1);
+        Util::setOnlyButton(0);
+    }
+
+    // The title bar hangs 10 points under the header.
+    if (Scale9Sprite* bar = slicedFrame("titlebar.png")) {
+        const Size ps = picture->getContentSize();
+        const float headerBottom =
+            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
+        const Vec2 top = picture->convertToNodeSpace(Vec2(0, headerBottom - 10));
+        bar->setPosition(Vec2(ps.width / 2, top.y - bar->getContentSize().height / 2));
+        if (Label* title = ttf(text(1), 18, kBlack)) {
+            title->setAlignment(TextHAlignment::CENTER);
+            title->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
+            bar->addChild(title);
+        }
+        picture->addChild(bar, 5, kTagTitleBar);
+    }
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { onFigureTap(touch->getLocation()); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    checkServerTime();
     return true;
+}
+
+// --- Server time check -------------------------------------------------------------------------
+
+void WorkScene::checkServerTime() {
+    // A reply is shown while the screen lives, also under the shop, the status menu or a screen
+    // they pushed (it appears on return); once the screen is removed it builds nothing.
+    std::weak_ptr<bool> alive = onStage_;
+    ServerRequest::get(ServerRequest::Service::Game, "/api/gettime.php")
+        .tag("check time")
+        .send([this, alive](const ServerReply& reply) {
+            auto flag = alive.lock();
+            if (!flag || !*flag) return;
+            const int scene = Util::getCurrentScene();
+            if (scene != 8 && scene != 9 && scene != 11 && scene != 15) return;
+            onTimeReply(reply);
+        });
+}
+
+void WorkScene::timeFailed() {
+    timeErrorText = text(2);
+    showPopup(text(3), timeErrorText);
+    Util::setTimeError(true);
+}
+
+void WorkScene::onTimeReply(const ServerReply& reply) {
+    if (reply.failed()) {
+        engine::log("time check error : connection failed");
+        timeFailed();
+        return;
+    }
+    if (reply.isNoData()) return;
+    int minutes = 0;
+    if (!ServerClock::minutesApart(reply.text, minutes)) {
+        // The maintenance answer or anything else that is no date: no comparison was possible.
+        engine::log("time check error : bad reply");
+        timeFailed();
+        return;
+    }
+    if (minutes > ServerClock::kToleranceMinutes) {
+        engine::log("Time ERROR!! past min %d", minutes);
+        timeErrorText = text(4);
+        showPopup(text(3), timeErrorText);
+        Util::setTimeError(true);
+        return;
+    }
+    engine::log("Time OK!! past min %d", minutes);
+    timeCheckPending = false;
+    timeErrorText = "";
+    if (Util::isForceWork())
+        showForceWork();
+    else if (Util::getCurrentWorkNo() != 0)
+        showWork();
+    else
+        showWorkTimeSetting();
+}
+
+// --- Popups ------------------------------------------------------------------------------------
+
+Node* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor, float restY) {
+    if (!parent) return nullptr;
+    Scale9Sprite* panel = slicedFrame("popup.png");
+    if (!panel) return nullptr;
+    ModalLayer* cover = ModalLayer::create();
+    const Size natural = panel->getContentSize();
+    panel->setContentSize(Size(natural.width * widthFactor, natural.height * heightFactor));
+    // Starts just above the visible area's top edge.
+    const float startY = visibleOrigin_.y + visibleSize_.height + panel->getContentSize().height / 2;
+    panel->setPosition(Vec2(cover->getContentSize().width / 2, startY));
+    cover->addChild(panel, 1, kTagPopupPanel);
+    parent->addChild(cover, kPopupZ, tag);
+    PopupParts::slideTo(panel, restY, nullptr);
+    return panel;
+}
+
+bool WorkScene::isClosing(Node* cover) const { return !cover || cover->getName() == kClosing; }
+
+void WorkScene::closePopup(Node* cover, std::function<void()> after) {
+    if (isClosing(cover)) return;
+    cover->setName(kClosing);
+    Node* panel = cover->getChildByTag(kTagPopupPanel);
+    if (!panel) {
+        cover->removeFromParent();
+        if (after) after();
+        return;
+    }
+    const float outY = visibleOrigin_.y + visibleSize_.height + panel->getContentSize().height / 2;
+    PopupParts::slideTo(panel, outY, [this, cover, after = std::move(after)]() {
+        std::function<void()> next = after;
+        retain();
+        cover->removeFromParent();
+        if (next) next();
+        release();
+    });
+}
+
+MenuItemSprite* WorkScene::popupButton(Node* cover, const char* frame, std::function<void(MenuItemSprite*)> onTap) {
+    return PopupParts::tintedButton(frame, [this, cover, onTap](Ref* sender) {
+        // After one of its buttons has closed the popup, none acts again.
+        if (isClosing(cover)) return;
+        PopupParts::playTapSound();
+        onTap(static_cast<MenuItemSprite*>(sender));
+    });
+}
+
+void WorkScene::showPopup(std::string title, std::string message) {
+    Node* picture = jobPicture();
+    if (!picture) return;
+    Node* panel = openPopup(picture, kTagTimePopup, 1.5f, 1.5f, picture->getContentSize().height / 2);
+    if (!panel) return;
+    Node* cover = panel->getParent();
+    const Size ps = panel->getContentSize();
+    if (Label* t = ttf(title, 16, kBlack)) {
+        t->setAlignment(TextHAlignment::CENTER);
+        t->setPosition(Vec2(ps.width / 2, ps.height - 10 - t->getContentSize().height / 2));
+        panel->addChild(t, 1, kTagPopupTitle);
+    }
+    if (Label* m = ttf(message, 16, kBlue)) {
+        m->setMaxLineWidth(ps.width - 20);
+        m->setAlignment(TextHAlignment::CENTER);
+        m->setPosition(Vec2(ps.width / 2, ps.height / 2));
+        panel->addChild(m, 1, kTagPopupMessage);
+    }
+    MenuItemSprite* ok = popupButton(cover, "button4.png", [this, cover](MenuItemSprite*) { closePopup(cover, nullptr); });
+    if (ok) menuOf({ok}, kTagPopupMenu, panel, Vec2(ps.width / 2, ok->getContentSize().height / 2 + 10), 0);
+}
+
+void WorkScene::showTutorial(const char* key) {
+    Node* picture = jobPicture();
+    MessageLayer* window = MessageLayer::create();
+    if (!picture || !window) return;
+    const Size ps = picture->getContentSize();
+    window->setPosition(Vec2(ps.width / 2, ps.height + window->getContentSize().height / 2));
+    picture->addChild(window, kTutorialZ, kTagTutorial);
+    window->setTutorial(key);
+    PopupParts::slideTo(window, ps.height / 2, nullptr);
+}
+
+void WorkScene::showBuyWing() {
+    GoldWingAskLayer* ask = GoldWingAskLayer::create();
+    if (!ask) return;
+    ask->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    addChild(ask, 20, kTagBuyWing);
+}
+
+// --- Job offer and start -----------------------------------------------------------------------
+
+bool WorkScene::hasOffer() const {
+    Node* picture = jobPicture();
+    return picture && picture->getChildByTag(kTagOffer);
+}
+
+void WorkScene::showWorkTimeSetting() {
+    Node* picture = jobPicture();
+    RefPtr<WorkData> job = adopt(Util::getWorkDataByLevel(Util::getLevel()));
+    if (!picture || !job) {
+        engine::log("no job for level %d", Util::getLevel());
+        return;
+    }
+    const Size ps = picture->getContentSize();
+    ModalLayer* cover = ModalLayer::create();
+    picture->addChild(cover, kPopupZ, kTagOffer);
+    Scale9Sprite* panel = slicedFrame("menuuebg.png");
+    if (!panel) return;
+    panel->setOpacity(150);
+    panel->setContentSize(Size(visibleSize_.width - 20, panel->getContentSize().height * 2));
+    panel->setPosition(cover->convertToNodeSpace(picture->convertToWorldSpace(Vec2(ps.width / 2, ps.height / 2))));
+    cover->addChild(panel, 1, kTagPopupPanel);
+    const Size pn = panel->getContentSize();
+
+    const int pay = WorkRules::payForLevel(Util::getLevel());
+    const std::string offer = Util::formatText(text(10), {job->getName(), job->getMin(), Util::formatNumber(pay)});
+    if (Label* label = ttf(offer, 18, kBlack)) {
+        label->setPosition(Vec2(pn.width / 2, pn.height - label->getContentSize().height / 2 - 10));
+        const WorkRules::Span span = WorkRules::bracketSpan(Util::getOneChara(offer));
+        for (int i = span.first; i <= span.last; ++i)
+            if (Sprite* letter = label->getLetter(i)) letter->setColor(kBlue3);
+        panel->addChild(label, 1, kTagOfferText);
+    }
+    if (Label* prompt = ttf(text(11), 16, kBlack)) {
+        prompt->setPosition(Vec2(pn.width / 2, pn.height / 2));
+        panel->addChild(prompt, 1, kTagPopupMessage);
+    }
+    MenuItemSprite* start = PopupParts::tintedButton("button3.png", [this](Ref*) { startWork(); });
+    if (!start) return;
+    start->setTag(kTagStartButton);
+    menuOf({start}, kTagPopupMenu, panel, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), 0);
+
+    if (Util::getUserDefaultInt("tutorial19") == 0) {
+        showTutorial("tutorial19");
+        for (Node* image : {start->getNormalImage(), start->getSelectedImage()}) {
+            Sprite* arrow = frameSprite("arrow_up.png");
+            arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
+            image->addChild(arrow, 1, kTagArrow);
+            blinkLater(arrow);
+        }
+    }
+}
+
+void WorkScene::startWork() {
+    if (Util::getCurrentWorkNo() != 0) return;
+    if (timeCheckPending) {
+        showPopup(text(3), timeErrorText);
+        return;
+    }
+    RefPtr<WorkData> job = adopt(Util::getWorkDataByLevel(Util::getLevel()));
+    if (!job) return;
+    if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
+    Util::setCurrentWorkNo(job->getNo());
+    Util::setWorkEndTime(job->getMin() * 60);
+    // The new screen's header is built before the action counts: a seventh action ends the week
+    // only at the next header.
+    if (Scene* next = WorkScene::createScene())
+        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, next, Color3B::BLACK));
+    Util::doAction();
+}
+
+// --- Job view ----------------------------------------------------------------------------------
+
+std::string WorkScene::getRemainString(int seconds) const {
+    const int h = seconds / 3600, m = (seconds % 3600) / 60, s = seconds % 60;
+    std::string out;
+    if (h > 0) out += Util::formatText(text(5), {h});
+    if (m > 0 || h > 0) out += Util::formatText(text(6), {m});
+    out += Util::formatText(text(7), {s});
+    return out;
+}
+
+Node* WorkScene::buildPanel(const std::string& headline) {
+    Node* picture = jobPicture();
+    Scale9Sprite* panel = picture ? slicedFrame("menuuebg.png") : nullptr;
+    if (!panel) return nullptr;
+    const Size ps = picture->getContentSize();
+    panel->setOpacity(150);
+    panel->setContentSize(Size(visibleSize_.width - 20, panel->getContentSize().height * 1.5f));
+    panel->setPosition(Vec2(ps.width / 2, ps.height / 3));
+    picture->addChild(panel, 3, kTagPanel);
+    const Size pn = panel->getContentSize();
+
+    float y = pn.height - 8;
+    if (Label* line = ttf(headline, 14, kBlack)) {
+        y -= line->getContentSize().height / 2;
+        line->setPosition(Vec2(pn.width / 2, y));
+        panel->addChild(line, 1, kTagJobLine);
+        y -= line->getContentSize().height / 2;
+    }
+    Sprite* frame = frameSprite("gauge_frame.png");
+    const Size fs = frame->getContentSize();
+    frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
+    panel->addChild(frame, 1, kTagGaugeFrame);
+    if (Scale9Sprite* gauge = slicedFrame("gauge.png")) {
+        gauge->setAnchorPoint(Vec2(0, 0.5f));
+        gauge->setPosition(Vec2(3, fs.height / 2));
+        frame->addChild(gauge, 1, kTagGauge);
+    }
+    gaugeRoom_ = fs.width - 6;
+    if (Label* remain = ttf("", 14, kBlack)) {
+        remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
+        panel->addChild(remain, 1, kTagRemainLabel);
+    }
+    MenuItemSprite* end = PopupParts::tintedButton("button3.png", [this](Ref* sender) {
+        auto* button = static_cast<MenuItemSprite*>(sender);
+        // It leaves the screen: it acts once.
+        button->setEnabled(false);
+        PopupParts::playTapSound();
+        if (Util::isForceWork() || Util::getCurrentWorkNo() == 0) {
+            goToRoom();
+        } else if (Util::getUserItemNum(5) >= 1) {
+            showConfirmItemUse();
+        } else {
+            showWorkEnd();
+        }
+    });
+    if (end) {
+        end->setTag(kTagEndButton);
+        menuOf({end}, kTagEndMenu, panel, frame->getPosition(), 0);
+        end->setVisible(false);
+    }
+    return panel;
+}
+
+void WorkScene::setGauge(int width) {
+    Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
+    Node* frame = panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr;
+    Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr;
+    if (gauge) gauge->setContentSize(Size(static_cast<float>(width), gauge->getContentSize().height));
+}
+
+void WorkScene::setRemainText(const std::string& line) {
+    Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
+    if (auto* label = panel ? dynamic_cast<Label*>(panel->getChildByTag(kTagRemainLabel)) : nullptr)
+        label->setString(line);
+}
+
+void WorkScene::showWork() {
+    Node* picture = jobPicture();
+    RefPtr<WorkData> job = adopt(Util::getWorkData(Util::getCurrentWorkNo()));
+    if (!picture || !job) {
+        engine::log("no record of job %d", Util::getCurrentWorkNo());
+        return;
+    }
+    jobLevel_ = job->getLevel();
+    jobSeconds_ = job->getMin() * 60;
+    const int remaining = Util::getCurrentWorkRemainSec();
+    const Size ps = picture->getContentSize();
+    if (Node* title = picture->getChildByTag(kTagTitleBar)) title->setVisible(false);
+
+    Sprite* figure = pictureSprite(numbered("level%d_jobwife_1.png", jobLevel_));
+    figure->setPosition(Vec2(ps.width / 2, ps.height / 2));
+    picture->addChild(figure, 2, kTagFigure);
+    Animation* animation = Animation::create();
+    animation->addSpriteFrameWithFile(numbered("level%d_jobwife_1.png", jobLevel_));
+    animation->addSpriteFrameWithFile(numbered("level%d_jobwife_2.png", jobLevel_));
+    animation->setDelayPerUnit(0.75f);
+    if (!animation->getFrames().empty()) figure->runAction(RepeatForever::create(Animate::create(animation)));
+
+    const std::string pay = Util::formatText(text(29), {Util::formatNumber(WorkRules::payForLevel(jobLevel_))});
+    Node* panel = buildPanel(Util::formatText("%s(%s/%d%s)", {job->getName(), pay, job->getMin(), text(8)}));
+    if (!panel) return;
+    Node* frame = panel->getChildByTag(kTagGaugeFrame);
+    Node* endMenu = panel->getChildByTag(kTagEndMenu);
+
+    if (remaining < 1) {
+        setRemainText(text(9));
+        setGauge(static_cast<int>(frame->getContentSize().width));
+        frame->setVisible(false);
+        if (endMenu) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
+    } else {
+        setRemainText(getRemainString(remaining));
+        setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+        if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
+            showTutorial("tutorial30");
+            Util::setOnlyButton(0);
+            Util::setUserDefaultInt("tutorial30", 1);
+        }
+        schedule([this](float dt) { updateWorkTime(dt); }, 1.0f, "updateWorkTime");
+        MenuItemSprite* quick = PopupParts::tintedButton("button18.png", [this](Ref*) {
+            PopupParts::playTapSound();
+            showConfirmQuickEnd();
+        });
+        if (quick) {
+            quick->setTag(kTagQuickButton);
+            menuOf({quick}, kTagQuickMenu, panel, Vec2(panel->getContentSize().width / 2, 10 + quick->getContentSize().height / 2), 0);
+        }
+    }
+
+    if (Util::getUserDefaultInt("tutorial20") == 0) {
+        runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this]() {
+            showTutorial("tutorial20");
+            Util::setOnlyButton(0);
+            Util::setUserDefaultInt("tutorial20", 1);
+        }), nullptr));
+    }
+}
+
+void WorkScene::updateWorkTime(float) {
+    Node* picture = jobPicture();
+    Node* panel = picture ? picture->getChildByTag(kTagPanel) : nullptr;
+    if (!panel) return;
+    const int remaining = Util::getCurrentWorkRemainSec();
+    if (remaining < 1) {
+        setRemainText(text(9));
+        if (Node* endMenu = panel->getChildByTag(kTagEndMenu)) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
+        if (Node* frame = panel->getChildByTag(kTagGaugeFrame)) frame->setVisible(false);
+        if (Node* quick = panel->getChildByTag(kTagQuickMenu)) quick->setVisible(false);
+        unschedule("updateWorkTime");
+        return;
+    }
+    setRemainText(getRemainString(remaining));
+    setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+}
+
+void WorkScene::onFigureTap(const Vec2& world) {
+    Node* picture = jobPicture();
+    Node* figure = picture ? picture->getChildByTag(kTagFigure) : nullptr;
+    if (!figure || !figure->getBoundingBox().containsPoint(picture->convertToNodeSpace(world))) return;
+    if (Util::getCurrentWorkRemainSec() <= 0) return;
+    UserDefault* keys = UserDefault::getInstance();
+    keys->setIntegerForKey("work_end_time", std::max(0, keys->getIntegerForKey("work_end_time", 0) - 1));
+    keys->flush();
+    updateWorkTime(0);
+
+    Sprite* drop = frameSprite("baitoase1.png");
+    Animation* animation = Animation::create();
+    animation->addSpriteFrameWithName("baitoase1.png");
+    animation->addSpriteFrameWithName("baitoase2.png");
+    animation->setDelayPerUnit(0.1875f);
+    if (!animation->getFrames().empty()) drop->runAction(RepeatForever::create(Animate::create(animation)));
+    const WorkRules::DropPlace place = WorkRules::dropPlace(jobLevel_);
+    const Size ds = drop->getContentSize(), ps = picture->getContentSize();
+    drop->setPosition(Vec2(static_cast<float>(static_cast<int>(ps.width / 2 + ds.width * place.x)),
+                           static_cast<float>(static_cast<int>(ps.height / 2 + ds.height * place.y))));
+    drop->setFlippedX(place.mirrored);
+    picture->addChild(drop, 4, kTagSweatDrop);
+    drop->runAction(Sequence::create(DelayTime::create(0.3f), RemoveSelf::create(), nullptr));
+}
+
+// --- Quick end and pay-out ---------------------------------------------------------------------
+
+void WorkScene::showConfirmQuickEnd() {
+    Node* picture = jobPicture();
+    if (!picture) return;
+    const int cost = WorkRules::quickEndCost(Util::getCurrentWorkRemainSec());
+    Node* panel = openPopup(picture, kTagQuickConfirm, 1.5f, 1.0f, picture->getContentSize().height / 2);
+    if (!panel) return;
+    Node* cover = panel->getParent();
+    const Size pn = panel->getContentSize();
+    if (Label* first = ttf(text(12), 16, kBlack)) {
+        first->setPosition(Vec2(pn.width / 2, pn.height - 15 - first->getContentSize().height / 2));
+        panel->addChild(first, 1);
+    }
+    Sprite* icon = frameSprite("icon_gold.png");
+    icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
+    panel->addChild(icon, 1);
+    if (Label* x = ttf("X", 16, kBlack)) {
+        x->setPosition(Vec2(pn.width / 2, pn.height / 2 + 10));
+        panel->addChild(x, 1);
+    }
+    if (Label* n = ttf(Util::formatText("%d", {cost}), 16, kBlue)) {
+        n->setPosition(Vec2(pn.width / 2 + 30, pn.height / 2 + 10));
+        panel->addChild(n, 1, kTagCost);
+    }
+    if (Label* second = ttf(text(13), 16, kBlack)) {
+        second->setPosition(Vec2(pn.width / 2, pn.height / 2 - 20));
+        panel->addChild(second, 1);
+    }
+    MenuItemSprite* yes = popupButton(cover, "button1.png", [this, cover, cost](MenuItemSprite* button) {
+        const int wings = Util::getGoldWing();
+        if (wings < cost) {
+            showBuyWing();
+            return;
+        }
+        button->setEnabled(false);
+        // A job that ended by itself meanwhile is not charged for.
+        if (Util::getCurrentWorkRemainSec() >= 1) {
+            Util::setGoldWing(wings - cost);
+            Util::setWorkEndTime(0);
+        }
+        closePopup(cover, nullptr);
+    });
+    MenuItemSprite* no = popupButton(cover, "button2.png", [this, cover](MenuItemSprite*) { closePopup(cover, nullptr); });
+    if (yes) yes->setTag(kTagYesButton);
+    if (no) no->setTag(kTagNoButton);
+    const float h = yes ? yes->getContentSize().height : 0;
+    menuOf({yes, no}, kTagPopupMenu, panel, Vec2(pn.width / 2, h / 2 + 10), 10);
+}
+
+void WorkScene::showConfirmItemUse() {
+    RefPtr<ItemData> item = adopt(Util::getItemData(5));
+    if (!item) {
+        // Without the item's record the job must still be paid.
+        showWorkEnd();
+        return;
+    }
+    const int count = Util::getUserItemNum(5);
+    engine::log("itemNo:%d   %s => %d個", 5, item->getName().c_str(), count);
+    const float centreY = visibleOrigin_.y + visibleSize_.height / 2;
+    Node* panel = openPopup(this, kTagItemConfirm, 1.5f, 1.4f, centreY);
+    if (!panel) {
+        showWorkEnd();
+        return;
+    }
+    panel->getParent()->setLocalZOrder(20);
+    Node* cover = panel->getParent();
+    const Size pn = panel->getContentSize();
+    float y = pn.height - 15;
+    if (Label* name = ttf(item->getName(), 16, kBlue)) {
+        y -= name->getContentSize().height / 2;
+        name->setPosition(Vec2(pn.width / 2, y));
+        panel->addChild(name, 1);
+        y -= name->getContentSize().height / 2 + 5;
+    }
+    Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
+    picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
+    panel->addChild(picture, 1);
+    if (Label* owned = ttf("x" + Util::formatNumber(count), 16, kBlack)) {
+        owned->setPosition(Vec2(pn.width / 2 + 30, picture->getPositionY()));
+        panel->addChild(owned, 1);
+    }
+    y -= picture->getContentSize().height + 5;
+    if (Label* detail = ttf(item->getDetail(), 14, kBlack)) {
+        y -= detail->getContentSize().height / 2;
+        detail->setPosition(Vec2(pn.width / 2, y));
+        panel->addChild(detail, 1);
+        y -= detail->getContentSize().height / 2 + 5;
+    }
+    if (Label* question = ttf(text(14), 16, kBlue)) {
+        question->setPosition(Vec2(pn.width / 2, y - question->getContentSize().height / 2));
+        panel->addChild(question, 1);
+    }
+    MenuItemSprite* use = popupButton(cover, "button1.png", [this, cover](MenuItemSprite* button) {
+        button->setEnabled(false);
+        Util::setUserItem(5, std::max(0, Util::getUserItemNum(5) - 1));
+        isDoublePay = true;
+        closePopup(cover, [this]() { showWorkEnd(); });
+    });
+    MenuItemSprite* skip = popupButton(cover, "button2.png", [this, cover](MenuItemSprite*) {
+        closePopup(cover, [this]() { showWorkEnd(); });
+    });
+    if (use) use->setTag(kTagYesButton);
+    if (skip) skip->setTag(kTagNoButton);
+    const float h = use ? use->getContentSize().height : 0;
+    menuOf({use, skip}, kTagPopupMenu, panel, Vec2(pn.width / 2, h / 2 + 10), 20);
+}
+
+void WorkScene::showWorkEnd() {
+    RefPtr<WorkData> job = adopt(Util::getWorkData(Util::getCurrentWorkNo()));
+    Node* picture = jobPicture();
+    if (!job || !picture) return;
+    int pay = WorkRules::payForLevel(job->getLevel());
+    if (isDoublePay) pay *= 2;
+    // Past the save data's limit the money stops there; the popup shows what was credited.
+    const WorkRules::Credit credit = WorkRules::credit(Util::getMoney(), pay);
+    Util::setMoney(credit.money);
+    Util::setCurrentWorkNo(0);
+
+    Node* panel = openPopup(picture, kTagPayOut, 1.2f, 1.0f, picture->getContentSize().height / 2);
+    if (!panel) {
+        goToRoom();
+        return;
+    }
+    Node* cover = panel->getParent();
+    const Size pn = panel->getContentSize();
+    if (Label* message = ttf(Util::formatText(text(15), {Util::formatNumber(credit.credited)}), 16, kBlue)) {
+        message->setAlignment(TextHAlignment::CENTER);
+        message->setPosition(Vec2(pn.width / 2, pn.height / 2 + 15));
+        panel->addChild(message, 1, kTagPopupMessage);
+    }
+    MenuItemSprite* ok = popupButton(cover, "button4.png", [this, cover](MenuItemSprite*) {
+        closePopup(cover, [this]() { goToRoom(); });
+    });
+    if (ok) menuOf({ok}, kTagPopupMenu, panel, Vec2(pn.width / 2, ok->getContentSize().height / 2 + 10), 0);
+}
+
+void WorkScene::goToRoom() {
+    if (Scene* room = RoomScene::createScene())
+        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, room, Color3B::BLACK));
+}
+
+// --- Forced shift ------------------------------------------------------------------------------
+
+void WorkScene::showForceWork() {
+    Node* picture = jobPicture();
+    if (!picture) return;
+    const int remaining = Util::getForceWorkTimeRemainSec();
+    const Size ps = picture->getContentSize();
+    // Only the picture's own image turns black; its children keep their colours.
+    picture->setColor(Color3B(0, 0, 0));
+    if (Node* title = picture->getChildByTag(kTagTitleBar)) title->setVisible(false);
+    const std::string line = text(16 + Util::getRand(0, 5));
+
+    Sprite* start = pictureSprite("zolvat_start.png");
+    start->setPosition(Vec2(ps.width / 2, ps.height / 2 + 30));
+    picture->addChild(start, 2, kTagForceStart);
+    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
+    const Size bs = balloon->getContentSize();
+    const float startTop = start->getPositionY() + start->getContentSize().height / 2;
+    balloon->setPosition(Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2));
+    picture->addChild(balloon, 3, kTagBalloon);
+    if (Label* said = ttf(line, 16, kBlack)) {
+        said->setAlignment(TextHAlignment::CENTER);
+        said->setPosition(Vec2(bs.width / 2, bs.height / 2));
+        balloon->addChild(said, 1, kTagBalloonLabel);
+    }
+
+    Node* panel = buildPanel(text(22));
+    if (!panel) return;
+    Node* frame = panel->getChildByTag(kTagGaugeFrame);
+    Node* button = panel->getChildByTag(kTagEndMenu) ? panel->getChildByTag(kTagEndMenu)->getChildByTag(kTagEndButton) : nullptr;
+    const float fullWidth = frame->getContentSize().width;
+    if (remaining < 1) {
+        setRemainText(text(23));
+        setGauge(static_cast<int>(fullWidth));
+        frame->setVisible(false);
+        if (button) button->setVisible(true);
+        Util::setForceWork(false);
+        return;
+    }
+    setRemainText(getRemainString(remaining));
+    // The first width spans the whole frame from 4 points in; refreshes use the inner room.
+    setGauge(WorkRules::gaugeWidth(fullWidth, kForceShiftSeconds, remaining));
+    if (Node* gauge = frame->getChildByTag(kTagGauge)) gauge->setPositionX(4);
+    schedule([this](float dt) { updateForceWorkTime(dt); }, 0.5f, "updateForceWorkTime");
+}
+
+void WorkScene::updateForceWorkTime(float) {
+    Node* picture = jobPicture();
+    Node* panel = picture ? picture->getChildByTag(kTagPanel) : nullptr;
+    if (!panel) return;
+    Node* frame = panel->getChildByTag(kTagGaugeFrame);
+    const int remaining = Util::getForceWorkTimeRemainSec();
+    if (remaining < 1) {
+        Util::setForceWork(false);
+        setRemainText(text(23));
+        if (Node* endMenu = panel->getChildByTag(kTagEndMenu)) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
+        if (frame) frame->setVisible(false);
+        unschedule("updateForceWorkTime");
+        return;
+    }
+    setRemainText(getRemainString(remaining));
+    setGauge(WorkRules::gaugeWidth(gaugeRoom_, kForceShiftSeconds, remaining));
+    if (Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr) gauge->setPositionX(3);
 }

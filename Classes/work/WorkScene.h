@@ -1,19 +1,134 @@
 #pragma once
-#include "shell/PlaceholderLayer.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/base/Create.h"
+#include "engine/node/Layer.h"
 
 namespace engine {
+class Label;
+class MenuItemSprite;
+class Node;
 class Scene;
-}
+class Sprite;
+}  // namespace engine
+struct ServerReply;
+class WorkData;
 
-// Placeholder of the part-time work screen: keeps the scene id 8 that the footer wrote and
-// carries the header and the footer.
-class WorkScene : public PlaceholderLayer {
+// The part-time work screen, the week's real-time action: the wife takes the job of the life
+// level and the device clock runs it, even while the app is closed. Nothing is offered or shown
+// until the screen's own server time check agrees with the device clock; then it shows the job
+// offer, the job in progress (with its quick end and pay-out), or the forced shift after a failed
+// repayment. Every part of the work view lies on the job picture, behind the header and footer.
+//
+// The footer writes scene id 8 before it opens this screen; the screen never writes one.
+class WorkScene : public engine::Layer {
 public:
-    static constexpr int kTagHeader = 2;
-    static constexpr int kTagFooter = 3;
+    enum Tag {
+        kTagHeader = 2,
+        kTagFooter = 3,
+        kTagBackground,
+        kTagJobPicture,
+        // On the job picture.
+        kTagTitleBar,
+        kTagTimePopup,
+        kTagOffer,
+        kTagFigure,
+        kTagPanel,
+        kTagJobLine,
+        kTagGaugeFrame,
+        kTagGauge,  // on the gauge frame
+        kTagRemainLabel,
+        kTagEndMenu,
+        kTagEndButton,  // in the end menu, also the forced shift's room button
+        kTagQuickMenu,
+        kTagQuickButton,
+        kTagQuickConfirm,
+        kTagPayOut,
+        kTagSweatDrop,
+        kTagForceStart,
+        kTagBalloon,
+        kTagBalloonLabel,  // on the balloon
+        kTagTutorial,
+        // On a popup's panel.
+        kTagPopupPanel,
+        kTagPopupMenu,
+        kTagPopupTitle,
+        kTagPopupMessage,
+        kTagOfferText,
+        kTagCost,
+        kTagStartButton,  // in the popup menu
+        kTagYesButton,
+        kTagNoButton,
+        kTagArrow,  // on the start button's images
+        // On the screen itself, in front of the bars.
+        kTagItemConfirm,
+        kTagBuyWing,
+    };
 
     static engine::Scene* createScene();
     static WorkScene* create();
-    WorkScene() = default;
     bool init() override;
+    void cleanup() override;
+
+    void checkServerTime();
+    void showPopup(std::string title, std::string message);
+    void showWorkTimeSetting();
+    void showWork();
+    void showForceWork();
+    void updateWorkTime(float dt);
+    void updateForceWorkTime(float dt);
+    std::string getRemainString(int seconds) const;
+    void showConfirmQuickEnd();
+    void showConfirmItemUse();
+    void showWorkEnd();
+    void showBuyWing();
+
+    // The start button's tap (the host runner's `act` presses it too).
+    void startWork();
+    bool hasOffer() const;
+
+    bool isTimeCheckPending() const { return timeCheckPending; }
+    const std::string& getTimeErrorText() const { return timeErrorText; }
+    bool getDoublePay() const { return isDoublePay; }
+    engine::Node* jobPicture() const;
+
+protected:
+    WorkScene() = default;
+    template <class U> friend U* engine::createNode();
+
+private:
+    std::string text(int no) const;
+    void onTimeReply(const ServerReply& reply);
+    void timeFailed();
+    // The work view's popups: a dimmed cover on parent holding the "popup.png" panel at the given
+    // size factors, sliding in from above the visible area to restY; null when the panel is missing.
+    engine::Node* openPopup(engine::Node* parent, int tag, float widthFactor, float heightFactor, float restY);
+    // Slides the popup's panel back out, removes the cover, then runs after. Acts once per popup.
+    void closePopup(engine::Node* cover, std::function<void()> after);
+    bool isClosing(engine::Node* cover) const;
+    engine::MenuItemSprite* popupButton(engine::Node* cover, const char* frame,
+                                        std::function<void(engine::MenuItemSprite*)> onTap);
+    void showTutorial(const char* key);
+    // Job line, gauge frame and remaining-time label of the job view and the forced shift.
+    engine::Node* buildPanel(const std::string& headline);
+    void setGauge(int width);
+    void setRemainText(const std::string& text);
+    void onFigureTap(const engine::Vec2& world);
+    void goToRoom();
+
+    bool timeCheckPending = true;
+    std::string timeErrorText;
+    bool isDoublePay = false;
+    std::map<int, std::string> textMap;
+
+    // False once the screen is cleaned up: a late reply builds nothing.
+    std::shared_ptr<bool> onStage_ = std::make_shared<bool>(true);
+    engine::Size visibleSize_;
+    engine::Vec2 visibleOrigin_;
+    int jobLevel_ = 0;     // level of the job shown (its pay, figure and drops)
+    int jobSeconds_ = 0;   // the job's total seconds
+    float gaugeRoom_ = 0;  // points the gauge fills at most
 };

@@ -49,7 +49,13 @@ protected:
     }
 
     // Pops whatever the menu pushed (the placeholders return on a tap).
+    // The stand-ins return on a tap; the options screen through its back button and its pulse.
     void returnFromPushed() {
+        if (OtherScene* options = runningScreen<OtherScene>()) {
+            tap(findByTagPath({OtherScene::kTagHolder, OtherScene::kTagBackMenu, OtherScene::kTagBackButton}, options));
+            for (int frame = 0; frame < 60 && runningScreen<OtherScene>() == options; ++frame) step();
+            return;
+        }
         tap(Vec2(160, 284));
         step();
     }
