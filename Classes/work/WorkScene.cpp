@@ -285,6 +285,7 @@ void WorkScene::showPopup(std::string title, std::string message) {
         panel->addChild(m, 1, kTagPopupMessage);
     }
     MenuItemSprite* ok = popupButton(cover, "button4.png", [this, cover](MenuItemSprite*) { closePopup(cover, nullptr); });
+    if (ok) ok->setTag(kTagOkButton);
     if (ok) menuOf({ok}, kTagPopupMenu, panel, Vec2(ps.width / 2, ok->getContentSize().height / 2 + 10), 0);
 }
 
@@ -389,7 +390,7 @@ std::string WorkScene::getRemainString(int seconds) const {
     return out;
 }
 
-Node* WorkScene::buildPanel(const std::string& headline) {
+Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> onEnd) {
     Node* picture = jobPicture();
     Scale9Sprite* panel = picture ? slicedFrame("menuuebg.png") : nullptr;
     if (!panel) return nullptr;
@@ -421,18 +422,11 @@ Node* WorkScene::buildPanel(const std::string& headline) {
         remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
         panel->addChild(remain, 1, kTagRemainLabel);
     }
-    MenuItemSprite* end = PopupParts::tintedButton("button3.png", [this](Ref* sender) {
-        auto* button = static_cast<MenuItemSprite*>(sender);
+    MenuItemSprite* end = PopupParts::tintedButton("button3.png", [onEnd](Ref* sender) {
         // It leaves the screen: it acts once.
-        button->setEnabled(false);
+        static_cast<MenuItemSprite*>(sender)->setEnabled(false);
         PopupParts::playTapSound();
-        if (Util::isForceWork() || Util::getCurrentWorkNo() == 0) {
-            goToRoom();
-        } else if (Util::getUserItemNum(5) >= 1) {
-            showConfirmItemUse();
-        } else {
-            showWorkEnd();
-        }
+        onEnd();
     });
     if (end) {
         end->setTag(kTagEndButton);
@@ -478,7 +472,12 @@ void WorkScene::showWork() {
     if (!animation->getFrames().empty()) figure->runAction(RepeatForever::create(Animate::create(animation)));
 
     const std::string pay = Util::formatText(text(29), {Util::formatNumber(WorkRules::payForLevel(jobLevel_))});
-    Node* panel = buildPanel(Util::formatText("%s(%s/%d%s)", {job->getName(), pay, job->getMin(), text(8)}));
+    Node* panel = buildPanel(Util::formatText("%s(%s/%d%s)", {job->getName(), pay, job->getMin(), text(8)}), [this]() {
+        if (Util::getUserItemNum(5) >= 1)
+            showConfirmItemUse();
+        else
+            showWorkEnd();
+    });
     if (!panel) return;
     Node* frame = panel->getChildByTag(kTagGaugeFrame);
     Node* endMenu = panel->getChildByTag(kTagEndMenu);
@@ -525,7 +524,7 @@ void WorkScene::updateWorkTime(float) {
         setRemainText(text(9));
         if (Node* endMenu = panel->getChildByTag(kTagEndMenu)) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
         if (Node* frame = panel->getChildByTag(kTagGaugeFrame)) frame->setVisible(false);
-        if (Node* quick = panel->getChildByTag(kTagQuickMenu)) quick->setVisible(false);
+        if (Node* quick = panel->getChildByTag(kTagQuickMenu)) quick->getChildByTag(kTagQuickButton)->setVisible(false);
         unschedule("updateWorkTime");
         return;
     }
@@ -692,6 +691,7 @@ void WorkScene::showWorkEnd() {
     MenuItemSprite* ok = popupButton(cover, "button4.png", [this, cover](MenuItemSprite*) {
         closePopup(cover, [this]() { goToRoom(); });
     });
+    if (ok) ok->setTag(kTagOkButton);
     if (ok) menuOf({ok}, kTagPopupMenu, panel, Vec2(pn.width / 2, ok->getContentSize().height / 2 + 10), 0);
 }
 
@@ -726,7 +726,7 @@ void WorkScene::showForceWork() {
         balloon->addChild(said, 1, kTagBalloonLabel);
     }
 
-    Node* panel = buildPanel(text(22));
+    Node* panel = buildPanel(text(22), [this]() { goToRoom(); });
     if (!panel) return;
     Node* frame = panel->getChildByTag(kTagGaugeFrame);
     Node* button = panel->getChildByTag(kTagEndMenu) ? panel->getChildByTag(kTagEndMenu)->getChildByTag(kTagEndButton) : nullptr;

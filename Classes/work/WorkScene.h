@@ -62,6 +62,7 @@ public:
         kTagStartButton,  // in the popup menu
         kTagYesButton,
         kTagNoButton,
+        kTagOkButton,
         kTagArrow,  // on the start button's images
         // On the screen itself, in front of the bars.
         kTagItemConfirm,
@@ -112,8 +113,9 @@ private:
     engine::MenuItemSprite* popupButton(engine::Node* cover, const char* frame,
                                         std::function<void(engine::MenuItemSprite*)> onTap);
     void showTutorial(const char* key);
-    // Job line, gauge frame and remaining-time label of the job view and the forced shift.
-    engine::Node* buildPanel(const std::string& headline);
+    // Panel with the headline, gauge frame, remaining-time label and the hidden end button (which
+    // runs onEnd once) of the job view and the forced shift.
+    engine::Node* buildPanel(const std::string& headline, std::function<void()> onEnd);
     void setGauge(int width);
     void setRemainText(const std::string& text);
     void onFigureTap(const engine::Vec2& world);
