@@ -1,99 +1,34 @@
 #pragma once
-// The work and options screens on a fresh engine: save tables in a real app.db with a player row
-// (user number 42, level 1, 50,000 in money, 2 gold wings), the test data.db as the asset
-// update's copy with one job per level (job n is level n's, 30 minutes), the bar and layer
-// sheets, a loopback server that answers the time check with the device clock (shifted at will)
-// and a fixed day. The header's daily checks start quiet and the tutorial steps are done.
-#include <sqlite3.h>
-
+// The work and options screens on the home fixture (a real app.db with player 42, the test
+// data.db as the asset update's copy, the bar and layer sheets, a loopback game server, a fixed
+// day, quiet daily checks): life level 1, one job per level (job n is level n's, 30 minutes),
+// the headband (item 5) in the master data, and a time check that the server answers with the
+// device clock, shifted at will.
 #include <ctime>
 #include <string>
-#include <vector>
 
-#include "EngineTest.h"
-#include "data/AppPlatform.h"
-#include "data/AppSettings.h"
-#include "data/Util.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/network/HttpClient.h"
-#include "engine/node/Label.h"
-#include "engine/node/Menu.h"
-#include "engine/node/Scene.h"
-#include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/MessageBox.h"
-#include "engine/platform/UserDefault.h"
-#include "harness/HttpTestServer.h"
+#include "home/home_Fixture.h"
 #include "work/WorkScene.h"
 
-class JobTest : public EngineTest {
+class JobTest : public HomeTest {
 protected:
-    static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
-    static constexpr int kToday = 20260110;
-
     void SetUp() override {
-        EngineTest::SetUp();
-        setNow(kNoon);
-        engine::AudioEngine::destroyInstance();
-        engine::clearRecordedMessageBoxes();
-        engine::JniHelper::recorder().reset();
-        ASSERT_TRUE(server.start());
+        HomeTest::SetUp();
         serverAhead(0);
-        AppSettings::set(AppSettings::kGameServerUrl, server.baseUrl());
-        AppSettings::set(AppSettings::kAppNetworkUrl, server.baseUrl());
-        copyDataDb();
-        std::string jobs = "DELETE FROM work_data;";
+        std::string sql = "DELETE FROM work_data;";
         for (int level = 1; level <= 10; ++level)
-            jobs += "INSERT INTO work_data VALUES(" + std::to_string(level) + ", 'Job" + std::to_string(level) + "', " +
-                    std::to_string(level) + ", 30, 1);";
-        exec(jobs + "INSERT INTO item_data VALUES(5, 'Headband', 'Doubles the pay');");
-        Util::init_rand();
-        Util::init_db();
-        Util::initUserStatus(42, "work-uuid", "work");
-        Util::setMoney(50000);
+            sql += "INSERT INTO work_data VALUES(" + std::to_string(level) + ", 'Job" + std::to_string(level) + "', " +
+                   std::to_string(level) + ", 30, 1);";
+        exec(sql + "INSERT INTO item_data VALUES(5, 'Headband', 'Doubles the pay');");
         Util::setLevel(1);
-        Util::setActionCount(0);
-        Util::setGoldWing(2);
-        setKey("last_scratch_day", kToday);
-        setKey("last_lime_check_day", kToday);
-        for (const char* t : {"tutorial1", "tutorial15", "tutorial16", "tutorial19", "tutorial20", "tutorial22",
-                              "tutorial28", "tutorial30", "tutorial33"})
-            Util::setUserDefaultInt(t, 1);
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* sheet : {"bars.plist", "layers.plist"})
-            ASSERT_TRUE(frames->addSpriteFramesWithFile(sheet)) << sheet;
+        for (const char* t : {"tutorial19", "tutorial30"}) Util::setUserDefaultInt(t, 1);
         Util::setCurrentScene(8);
-        settle();  // the data layer's own exchanges after registration
+        settle();  // the data layer's own exchanges after registration, before the route was set
+        Util::setTimeError(false);
+        clearLogs();
     }
 
-    void TearDown() override {
-        pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }, 5.0);
-        server.stop();
-        AppSettings::reset();
-        engine::JniHelper::recorder().reset();
-        engine::AudioEngine::destroyInstance();
-        EngineTest::TearDown();
-    }
-
-    void copyDataDb() {
-        auto* files = engine::FileUtils::getInstance();
-        std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-        ASSERT_FALSE(bytes.empty());
-        files->createDirectory(writablePath() + "assets");
-        ASSERT_TRUE(files->writeDataToFile(bytes, writablePath() + "assets/data.db"));
-    }
-    // Runs SQL on the asset update's data.db.
-    void exec(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((writablePath() + "assets/data.db").c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void exec(const std::string& sql) { execOn(writablePath() + "assets/data.db", sql); }
 
     // The time check's answer: the device clock shifted by seconds, as the server writes it.
     static std::string utcText(int64_t unixSeconds) {
@@ -120,25 +55,7 @@ protected:
         settle();
         return work();
     }
-    WorkScene* work() const {
-        engine::Node* r = root();
-        if (!r) return nullptr;
-        for (engine::Node* c : r->getChildren())
-            if (auto* t = dynamic_cast<WorkScene*>(c)) return t;
-        return nullptr;
-    }
-    // Steps until the running screen's layer is of the class and no fade runs, bounded.
-    template <class T>
-    T* waitFor(double seconds = 5.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) {
-            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (running && !dynamic_cast<engine::TransitionScene*>(running))
-                for (engine::Node* c : running->getChildren())
-                    if (auto* t = dynamic_cast<T*>(c)) return t;
-            step();
-        }
-        return nullptr;
-    }
+    WorkScene* work() const { return screenOf<WorkScene>(); }
 
     // A job of the level running with remaining seconds left.
     void runningJob(int level, int remaining) {
@@ -146,7 +63,6 @@ protected:
         setKey("work_end_time", static_cast<int>(now()) + remaining);
     }
 
-    static engine::Node* child(engine::Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
     static engine::Node* path(engine::Node* from, std::initializer_list<int> tags) {
         engine::Node* n = from;
         for (int t : tags) n = child(n, t);
@@ -184,12 +100,4 @@ protected:
     }
     std::string workText(int no) const { return Util::getText("worktext")[no]; }
 
-    size_t effectsPlayed(const std::string& file) const {
-        size_t n = 0;
-        for (const auto& c : engine::AudioEngine::getInstance()->callsOf("playEffect"))
-            if (c.file == file) ++n;
-        return n;
-    }
-
-    HttpTestServer server;
 };
