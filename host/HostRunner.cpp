@@ -22,6 +22,7 @@
 #include "ScreenView.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/base/Application.h"
@@ -379,13 +380,13 @@ bool Runner::spendAction() {
         out_ << "no actions on repayment day\n";
         return false;
     }
-    if (Util::getActionCount() >= 7) {
+    if (Util::getActionCount() >= kActionsPerWeek) {
         out_ << "the week has no action left; end it from the header\n";
         return false;
     }
     Util::doAction();
-    out_ << "action " << Util::getActionCount() << " of 7\n";
-    Util::setCurrentScene(1);
+    out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
+    Util::setCurrentScene(SceneId::Room);
     Util::clearDataForChangeScene();
     if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
     return true;

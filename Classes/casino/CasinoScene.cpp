@@ -10,7 +10,7 @@ CasinoScene* CasinoScene::create() { return createPlaceholder<CasinoScene>(); }
 
 bool CasinoScene::init() {
     if (!initWithName("CasinoScene")) return false;
-    Util::setCurrentScene(4);
+    Util::setCurrentScene(SceneId::Casino);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/NativeAdHost.h"
 #include "shell/PlaceholderLayer.h"
 
 namespace engine {
@@ -7,7 +8,7 @@ class Scene;
 
 // Placeholder of the casino menu: writes scene id 4 at set-up. Its native video ad is not built
 // yet, so hiding and showing it only log.
-class CasinoScene : public PlaceholderLayer {
+class CasinoScene : public PlaceholderLayer, public NativeAdHost {
 public:
     static engine::Scene* createScene();
     static CasinoScene* create();
@@ -15,6 +16,6 @@ public:
     bool init() override;
 
     // Called by the popups that cover the casino menu, and when they close.
-    void hideNativeAd_ext();
-    void showNativeAd_ext();
+    void hideNativeAd_ext() override;
+    void showNativeAd_ext() override;
 };

@@ -10,7 +10,7 @@ ChouhanScene* ChouhanScene::create() { return createPlaceholder<ChouhanScene>();
 
 bool ChouhanScene::init() {
     if (!initWithName("ChouhanScene")) return false;
-    Util::setCurrentScene(6);
+    Util::setCurrentScene(SceneId::Chouhan);
     Util::setCurrentUseItemNo(0);
     currentUseItem = 0;
     return true;

@@ -1,5 +1,6 @@
 #include "club/KyabaScene.h"
 
+#include "data/SceneId.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/HeaderMenuLayer.h"
 
@@ -15,7 +16,7 @@ bool KyabaScene::init() {
         addChild(header, 10, kTagHeader);
     }
     if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
-        footer->setMenu(3);
+        footer->setMenu(toInt(SceneId::Club));
         // Below the header: its popups and the end-of-week message lie on the header and
         // must cover the footer's buttons.
         addChild(footer, 9, kTagFooter);

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
-#include "engine/node/Node.h"
 #include "engine/platform/MessageBox.h"
 
 namespace {
@@ -107,7 +107,7 @@ void AppPlatform::initInterstitialAd() { command("load_interstitial"); }
 
 bool AppPlatform::showInterstitialAd() {
     // No interstitial once the week is used up: repayment day comes next.
-    if (Util::getActionCount() > 6) return false;
+    if (Util::getActionCount() >= kActionsPerWeek) return false;
     command("show_interstitial");
     return true;
 }
@@ -115,20 +115,6 @@ bool AppPlatform::showInterstitialAd() {
 bool AppPlatform::startAdMovie() {
     if (!isAdMovie()) return false;
     command("show_ad_movie");
-    return true;
-}
-
-bool AppPlatform::playAdMovie(engine::Node* screen, std::function<void(bool rewarded)> onEnd) {
-    if (!screen || !startAdMovie()) return false;
-    screen->schedule(
-        [screen, onEnd](float) {
-            if (!isAdMovieEnd()) return;
-            screen->unschedule(kAdMovieCheckKey);
-            const bool rewarded = isAdMovieReward();
-            setAdMovieDelegate(nullptr);
-            if (onEnd) onEnd(rewarded);
-        },
-        0.5f, kAdMovieCheckKey);
     return true;
 }
 

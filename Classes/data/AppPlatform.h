@@ -58,6 +58,7 @@ public:
     // whether it has been closed; then empties the ad-movie slot and calls `onEnd` with whether
     // it was watched to the end. The check goes with the screen: once the screen is cleaned up,
     // `onEnd` never runs. False, with nothing sent or scheduled, when no video is loaded.
+    // Defined with the shell's layers (it needs the node's timers).
     static bool playAdMovie(engine::Node* screen, std::function<void(bool rewarded)> onEnd);
     static constexpr const char* kAdMovieCheckKey = "ad_movie_check";
 

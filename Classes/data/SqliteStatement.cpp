@@ -2,11 +2,34 @@
 
 #include <sqlite3.h>
 
-#include "data/Util.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+std::string SqliteConnection::userDbPath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "app.db";
+}
+
+int SqliteConnection::openUserDb(sqlite3** db) {
+    int rc = sqlite3_open(userDbPath().c_str(), db);
+    // The Java thread reads the ad order over a connection of its own: a statement that meets
+    // the other connection's write waits for it instead of failing and losing the write.
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(*db, 2000);
+    return rc;
+}
+
+// The asset update's copy is the master data the game reads. It is opened read-only, so a
+// reader never leaves an empty file in its place; until the update has delivered one, the
+// start-up copy in the writable directory stands in.
+int SqliteConnection::openDataDb(sqlite3** db) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    std::string path = writable + "assets/data.db";
+    if (files->getFileSize(path) < 0) path = writable + "data.db";
+    return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+}
 
 SqliteConnection::SqliteConnection(Target target) {
-    openResult_ = target == Target::UserDb ? Util::open_user_db(&db_) : Util::open_data_db(&db_);
+    openResult_ = target == Target::UserDb ? openUserDb(&db_) : openDataDb(&db_);
     ok_ = openResult_ == SQLITE_OK && db_ != nullptr;
 }
 

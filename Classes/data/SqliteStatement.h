@@ -16,6 +16,13 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+    // The save database "app.db" in the writable directory, opened read-write with a busy
+    // timeout; and the master data "data.db", read-only. Each returns the open's result code and
+    // leaves a handle in *db that the caller closes in every case.
+    static std::string userDbPath();
+    static int openUserDb(sqlite3** db);
+    static int openDataDb(sqlite3** db);
+
     bool ok() const { return ok_; }
     int openResult() const { return openResult_; }
     sqlite3* handle() const { return db_; }

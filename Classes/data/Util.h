@@ -1,11 +1,13 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "data/SceneId.h"
 #include "engine/base/Types.h"
 
 struct sqlite3;
@@ -104,6 +106,8 @@ public:
     static void setSE(bool on);
     static int getCurrentScene();
     static void setCurrentScene(int sceneId);
+    static void setCurrentScene(SceneId id) { setCurrentScene(toInt(id)); }
+    static SceneId getCurrentSceneId() { return static_cast<SceneId>(getCurrentScene()); }
     static bool isOnlyButton(int id);
     static void setOnlyButton(int id);
     static int getCurrentUseItemNo();
@@ -124,7 +128,7 @@ public:
     static bool isNativeAd();
     static void setNativeAd(bool loaded);
 
-    // --- Text, number, random, date and presentation helpers ------------------------------
+    // --- Text, number, random and date helpers -------------------------------------------
     static std::map<int, std::string> getText(std::string name);
     static std::vector<std::string> split(const std::string& s, char delimiter);
     static std::string trim(std::string s);
@@ -159,8 +163,12 @@ public:
     static int getDateInteger(int offsetDays);
     static int getSystemCurrentTimeSec();
 
-    static void setBackgroundMusic(std::string name);
     static std::string getCurrentBGM();
+
+    // --- Presentation helpers ------------------------------------------------------------
+    // Declared here for the screens that call them as Util's; defined with the shell's layers,
+    // so the data layer itself needs none of the engine's nodes.
+    static void setBackgroundMusic(std::string name);
     static engine::ActionInterval* buttonScaleAction();
     static void loadSpriteFrame(std::vector<std::string> sheets);
     static void unloadSpriteFrame(std::vector<std::string> sheets);
@@ -219,7 +227,12 @@ public:
     // --- Episode events ------------------------------------------------------------------
     static bool checkEpisodeStatus();
     static void clearEpisodeStatus();
+    // Covers the running screen's layer and opens the episode event. The screen work belongs to
+    // the story screens, which install it at start; with no opener installed this logs and does
+    // nothing.
     static void showEventEpisode(engine::Layer* layer);
+    using EpisodeEventOpener = std::function<void(engine::Layer*)>;
+    static void setEpisodeEventOpener(EpisodeEventOpener opener);
     static int getAlreadyEpisodeNoOfLevel(int level);
     static void setAlreadyEpisodeNoOfLevel(int level, int episodeNo);
     static int getCurrentEpisodeNo(int level);

@@ -18,11 +18,10 @@
 #include "data/KyabaQuestion.h"
 #include "data/SqliteStatement.h"
 #include "data/StoryData.h"
+#include "data/SumoData.h"
 #include "data/Util.h"
 #include "data/VisitorData.h"
 #include "data/WorkData.h"
-#include "engine/platform/FileUtils.h"
-#include "sumo/SumoData.h"
 
 namespace {
 
@@ -232,16 +231,7 @@ EventResultData* makeEventResult(const Row& row) {
 
 }  // namespace
 
-// The asset update's copy is the master data the game reads. It is opened read-only, so a
-// reader never leaves an empty file in its place; until the update has delivered one, the
-// start-up copy in the writable directory stands in.
-int Util::open_data_db(sqlite3** db) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string writable = files->getWritablePath();
-    std::string path = writable + "assets/data.db";
-    if (files->getFileSize(path) < 0) path = writable + "data.db";
-    return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
-}
+int Util::open_data_db(sqlite3** db) { return SqliteConnection::openDataDb(db); }
 
 VisitorData* Util::getVisitorData(int level) {
     return readRandom("SELECT * FROM visitor_data WHERE min_level <= ? AND max_level >= ?",

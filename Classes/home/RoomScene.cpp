@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/AppPlatform.h"
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "data/VisitorData.h"
 #include "engine/action/ActionEase.h"
@@ -43,8 +44,6 @@ const Color4B kBlack4(0, 0, 0, 255);
 const Color4B kBlue4(0, 0, 255, 255);
 const Color4B kRed4(255, 0, 0, 255);
 constexpr int kPopupZ = 16;
-
-UserDefault* keys() { return UserDefault::getInstance(); }
 
 std::string format1(const char* pattern, int value) {
     char buf[64];
@@ -110,7 +109,7 @@ Action* RoomScene::figureAnimation(const std::vector<std::string>& frames, float
     return RepeatForever::create(Sequence::create(Animate::create(animation), DelayTime::create(pause), nullptr));
 }
 
-std::string RoomScene::text(int id) const { return PopupParts::textOf(texts_, id); }
+std::string RoomScene::text(int id) const { return texts_.text(id); }
 
 std::string RoomScene::levelText(int id, int level10Id) const {
     return text(Util::getLevel() >= 10 ? level10Id : id);
@@ -122,11 +121,11 @@ bool RoomScene::init() {
     Director* director = Director::getInstance();
     const Size win = director->getWinSize();
     if (!LayerColor::initWithColor(Color4B(255, 255, 255, 255), win.width, win.height)) return false;
-    Util::setCurrentScene(1);
+    Util::setCurrentScene(SceneId::Room);
 
     visibleSize_ = director->getVisibleSize();
     visibleOrigin_ = director->getVisibleOrigin();
-    texts_ = Util::getText("roomtext");
+    texts_.load("roomtext");
     // The room's frames come with their own sheet (nothing when it is already loaded).
     Util::loadSpriteFrame({"room.plist"});
 
@@ -144,10 +143,8 @@ bool RoomScene::init() {
     const int level = Util::getLevel();
     monthlyInstalment_ = Util::getReturnMoneyOfMonth(level);
 
-    isZolvat_ = keys()->getBoolForKey("isZolvat", false);
-    keys()->setBoolForKey("isZolvat", false);
-    keys()->flush();
-    if (isZolvat_) Util::setCurrentScene(10);
+    isZolvat_ = HandOver::takeRepaymentDay();
+    if (isZolvat_) Util::setCurrentScene(SceneId::Repayment);
 
     char name[64];
     std::snprintf(name, sizeof name, "level%d_bg.png", level);
@@ -163,7 +160,7 @@ bool RoomScene::init() {
         addChild(header, 12, kTagHeader);
     }
     if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
-        footer->setMenu(1);
+        footer->setMenu(toInt(SceneId::Room));
         addChild(footer, 9, kTagFooter);
         if (isZolvat_) footer->setVisible(false);
     }
@@ -175,7 +172,7 @@ bool RoomScene::init() {
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     // The boss mail waits for a tap or 10 s; nothing else runs in this room.
-    if (keys()->getIntegerForKey("story_type", 0) == 3) {
+    if (HandOver::peekStoryType() == StoryType::BossMail) {
         ModalLayer* wait = ModalLayer::create();
         wait->setBackgroundOpacity(0);
         wait->setRemoveCB(this, [this](Ref*) { showBossMail(); });
@@ -198,7 +195,7 @@ bool RoomScene::init() {
         bg->addChild(bar, 9, kTagItemBar);
     }
 
-    if (!isZolvat_ && actions < 7) {
+    if (!isZolvat_ && actions < kActionsPerWeek) {
         if (Util::getUserDefaultInt("lucky_visitor_count") < 1) {
             if (Util::getUserDefaultInt("tutorial33") != 0)
                 schedule([this](float dt) { visitorTimer(dt); }, 5.0f, "visitorTimer");
@@ -408,13 +405,9 @@ void RoomScene::chooseTutorial() {
         return;
     }
 
-    const bool levelUp = keys()->getBoolForKey("is_level_up", false);
-    const bool levelDown = keys()->getBoolForKey("is_level_down", false);
-    const bool bossLose = keys()->getBoolForKey("is_boss_lose", false);
-    keys()->setBoolForKey("is_level_up", false);
-    keys()->setBoolForKey("is_level_down", false);
-    keys()->setBoolForKey("is_boss_lose", false);
-    keys()->flush();
+    const bool levelUp = HandOver::takeLevelUp();
+    const bool levelDown = HandOver::takeLevelDown();
+    const bool bossLose = HandOver::takeBossLose();
 
     if (bossLose) {
         showTutorial("tutorial55");
@@ -749,7 +742,7 @@ void RoomScene::onDoorTapped() {
     const int lucky = Util::getUserDefaultInt("lucky_visitor_count");
     const int money = Util::getMoney();
     const bool forced = lucky >= 1 || money < 1 || firstVisit;
-    VisitorData* visitor = drawVisitor(forced);
+    auto visitor = engine::adoptRef(drawVisitor(forced));
     if (!visitor) {
         showMessagePopup(text(3), Color3B::BLACK);
         roomState_ = kStateVisitOver;
@@ -794,7 +787,6 @@ void RoomScene::onDoorTapped() {
     }
     visitorMoneyChange_ = applied;
     visitorAnswer_ = visitor->getAnswer();
-    visitor->release();
     roomState_ = kStateVisitorAsked;
 }
 
@@ -854,7 +846,7 @@ void RoomScene::showZolvatOK_Confirm() {
         panel->addChild(label, 1, kTagPopupLabel);
     }
     addMenu(panel, {okButton("button3.png", [this](MenuItemSprite*) {
-                if (popupPanel()) zolvatSuccess(1);
+                if (popupPanel()) zolvatSuccess(toInt(ZolvatResult::Cash));
             })},
             Vec2(ps.width / 2, 30));
 }
@@ -863,9 +855,8 @@ void RoomScene::zolvatSuccess(int result) {
     // Once per room: a second result screen would read the instalment as already taken (0).
     if (handedOver_) return;
     handedOver_ = true;
-    keys()->setIntegerForKey("zolvat_result", result);
-    keys()->setIntegerForKey("zolvat_money", monthlyInstalment_);
-    keys()->flush();
+    HandOver::setZolvatResult(static_cast<ZolvatResult>(result));
+    HandOver::setZolvatMoney(monthlyInstalment_);
     engine::log("zolvat result => %d", result);
     Director::getInstance()->replaceScene(TransitionFade::create(1.0f, ZolvatResultScene::createScene()));
 }
@@ -952,7 +943,7 @@ void RoomScene::showZolvatNG_Confirm() {
             return;
         }
         self->setEnabled(false);
-        zolvatSuccess(3);
+        zolvatSuccess(toInt(ZolvatResult::GoldWings));
     });
     if (wings) {
         wings->setTag(kTagGoldWingButton);
@@ -995,8 +986,7 @@ void RoomScene::showZolvatNG_Confirm() {
             runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this]() {
                 if (handedOver_) return;
                 handedOver_ = true;
-                keys()->setIntegerForKey("zolvat_result", -1);
-                keys()->flush();
+                HandOver::setZolvatResult(ZolvatResult::GaveUp);
                 engine::log("zolvat result => %d", -1);
                 Director::getInstance()->replaceScene(TransitionFade::create(1.0f, ZolvatResultScene::createScene()));
             }), nullptr));
@@ -1130,7 +1120,7 @@ void RoomScene::completeAdMovieAfter(float) {
         addMenu(panel, {okButton("button4.png", [this](MenuItemSprite*) {
                     closePopup([this]() {
                         if (Node* b = background())
-                            if (b->getChildByTag(kTagPopup)) zolvatSuccess(2);
+                            if (b->getChildByTag(kTagPopup)) zolvatSuccess(toInt(ZolvatResult::Helper));
                     }, false);
                 })},
                 Vec2(ps.width / 2, 30));

@@ -11,6 +11,7 @@
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/ui/EditBox.h"
+#include "shell/TextTable.h"
 
 namespace engine {
 class Action;
@@ -168,7 +169,7 @@ private:
     std::string visitorAnswer_;
     std::vector<int> helpersOffered_;
     std::vector<int> helpersAsked_;
-    std::map<int, std::string> texts_;
+    TextTable texts_;
     bool isZolvat_ = false;
     bool visitorInRoom_ = false;
     bool videoRunning_ = false;

@@ -35,8 +35,6 @@ ScratchCardLayer::~ScratchCardLayer() = default;
 
 void ScratchCardLayer::update(float) {}
 
-std::string ScratchCardLayer::text(int no) const { return PopupParts::textOf(texts_, no); }
-
 ScratchLayer* ScratchCardLayer::getCell(int tag) const {
     Node* card = getChildByTag(kTagCard);
     return card ? dynamic_cast<ScratchLayer*>(card->getChildByTag(tag)) : nullptr;
@@ -44,7 +42,7 @@ ScratchLayer* ScratchCardLayer::getCell(int tag) const {
 
 bool ScratchCardLayer::init() {
     if (!Layer::init()) return false;
-    texts_ = Util::getText("scratchtext");
+    texts_.load("scratchtext");
     // The card's frames come with their own sheet; nothing when another sheet already has them.
     if (!SpriteFrameCache::getInstance()->getSpriteFrameByName("scratch_mark1.png")) Util::loadSpriteFrame({kSheet});
 
@@ -100,7 +98,7 @@ bool ScratchCardLayer::init() {
         }
     }
 
-    if (Label* remain = PopupParts::ttfLabel(Util::formatText(text(1), {kScratches}), 16, Color4B::WHITE)) {
+    if (Label* remain = PopupParts::ttfLabel(texts_.format(1, {kScratches}), 16, Color4B::WHITE)) {
         remain->setAlignment(TextHAlignment::CENTER);
         remain->setPosition(Vec2(win.width / 2, card->getPositionY() + cs.height / 2 + remain->getContentSize().height));
         addChild(remain, 0, kTagRemain);
@@ -162,7 +160,7 @@ void ScratchCardLayer::countScratches() {
         }
     }
     if (auto* remain = dynamic_cast<Label*>(getChildByTag(kTagRemain)))
-        remain->setString(Util::formatText(text(1), {kScratches - static_cast<int>(counted_.size())}));
+        remain->setString(texts_.format(1, {kScratches - static_cast<int>(counted_.size())}));
 }
 
 void ScratchCardLayer::checkResultTiming() {
@@ -212,7 +210,7 @@ void ScratchCardLayer::showResult() {
     modal->addChild(panel, 1, kTagPanel);
     PopupParts::slideTo(panel, visible.height / 2, nullptr);
 
-    if (Label* headline = PopupParts::ttfLabel(Util::formatText(text(2), {wins}), 14, Color4B::BLACK)) {
+    if (Label* headline = PopupParts::ttfLabel(texts_.format(2, {wins}), 14, Color4B::BLACK)) {
         headline->setAlignment(TextHAlignment::CENTER);
         headline->setPosition(Vec2(ps.width / 2, ps.height - 2 * headline->getContentSize().height));
         panel->addChild(headline);
@@ -231,7 +229,7 @@ void ScratchCardLayer::showResult() {
             }
         }
     }
-    if (Label* note = PopupParts::ttfLabel(text(3), 14, Color4B::BLACK)) {
+    if (Label* note = PopupParts::ttfLabel(texts_.text(3), 14, Color4B::BLACK)) {
         note->setAlignment(TextHAlignment::CENTER);
         note->setPosition(Vec2(ps.width / 2, ps.height / 3));
         panel->addChild(note);

@@ -5,6 +5,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
+#include "shell/TextTable.h"
 
 class ScratchLayer;
 
@@ -51,11 +52,10 @@ private:
     void countScratches();
     void checkResultTiming();
     void onOk();
-    std::string text(int no) const;
 
     std::vector<int> cellTags_;
     std::vector<int> counted_;
-    std::map<int, std::string> texts_;
+    TextTable texts_;
     bool resultShown_ = false;
     bool leaving_ = false;
 };

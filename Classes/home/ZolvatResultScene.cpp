@@ -4,6 +4,7 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
+#include "data/HandOver.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
@@ -19,7 +20,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "home/StageCurtains.h"
 #include "shell/LabelRPG.h"
@@ -34,8 +35,6 @@ namespace {
 const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack4(0, 0, 0, 255);
 
-UserDefault* keys() { return UserDefault::getInstance(); }
-
 void fadeTo(float seconds, Scene* next) {
     Director::getInstance()->replaceScene(TransitionFade::create(seconds, next, Color3B::BLACK));
 }
@@ -44,11 +43,8 @@ bool isBossLevel(int level) { return level == 5 || level == 8 || level == 10; }
 
 // The challenge's stage, or 0 without a record.
 int bossStatus() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return 0;
-    const int status = info->getStatus();
-    info->release();
-    return status;
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
+    return info ? info->getStatus() : 0;
 }
 
 }  // namespace
@@ -59,10 +55,8 @@ ZolvatResultScene* ZolvatResultScene::create() { return createNode<ZolvatResultS
 
 ZolvatResultScene::~ZolvatResultScene() = default;
 
-std::string ZolvatResultScene::text(int id) const { return PopupParts::textOf(texts_, id); }
-
 bool ZolvatResultScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     Director* director = Director::getInstance();
     const Size visible = director->getVisibleSize();
     const Vec2 origin = director->getVisibleOrigin();
@@ -71,7 +65,7 @@ bool ZolvatResultScene::init() {
         large->setPosition(Vec2(visible.width / 2, visible.height / 2));
         addChild(large, 0);
     }
-    texts_ = Util::getText("zolvatresulttext");
+    loadTexts("zolvatresulttext");
     gameOver_ = false;
     busy_ = true;
     lineCount_ = 0;
@@ -92,14 +86,12 @@ bool ZolvatResultScene::init() {
     addChild(backdrop, 1, kTagBackdrop);
     const Size B = backdrop->getContentSize();
 
-    outcome_ = keys()->getIntegerForKey("zolvat_result", -1);
-    amountPaid_ = keys()->getIntegerForKey("zolvat_money", 0);
+    outcome_ = toInt(HandOver::zolvatResult());
+    amountPaid_ = HandOver::takeZolvatMoney();
     levelAtStart_ = Util::getLevel();
-    keys()->setIntegerForKey("zolvat_money", 0);
-    keys()->flush();
     engine::log("zolvat result screen => %d %d", outcome_, amountPaid_);
 
-    Sprite* picture = Sprite::create(outcome_ == -1 ? "zolvat_failed.png" : "zolvat_success.png");
+    Sprite* picture = Sprite::create(outcome_ == toInt(ZolvatResult::GaveUp) ? "zolvat_failed.png" : "zolvat_success.png");
     if (!picture) picture = Sprite::create();
     picture->setPosition(Vec2(B.width / 2, B.height / 2 + picture->getContentSize().height / 4));
     backdrop->addChild(picture, 2);
@@ -153,7 +145,7 @@ void ZolvatResultScene::showNextMessage() {
     if (!panel) return;
     ++lineCount_;
 
-    if (outcome_ == -1 && !gameOver_) {
+    if (outcome_ == toInt(ZolvatResult::GaveUp) && !gameOver_) {
         char f1[64], f2[64];
         std::snprintf(f1, sizeof f1, "level%d_wife_3.png", levelAtStart_);
         std::snprintf(f2, sizeof f2, "level%d_wife_4.png", levelAtStart_);
@@ -198,7 +190,7 @@ void ZolvatResultScene::showNextMessage() {
     backdrop->removeChildByTag(kTagLine);
     LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT, 0);
     const Size ps = panel->getContentSize();
-    if (outcome_ == -1) {
+    if (outcome_ == toInt(ZolvatResult::GaveUp)) {
         panel->stopAllActions();
         panel->setPosition(panelPosition_);
         panel->runAction(Repeat::create(Sequence::create(MoveBy::create(0.025f, Vec2(-15, 0)), MoveBy::create(0.025f, Vec2(15, 0)),
@@ -221,19 +213,18 @@ void ZolvatResultScene::showNextMessage() {
 
 void ZolvatResultScene::applyOutcome() {
     engine::log("apply zolvat result => %d", outcome_);
-    if (outcome_ == -1) {
+    if (outcome_ == toInt(ZolvatResult::GaveUp)) {
         Util::setBossBattleInfo(nullptr);
         Util::initializeForNextReturnDays();
         if (gameOver_) {
-            keys()->setIntegerForKey("story_type", 2);
-            keys()->flush();
+            HandOver::setStoryType(StoryType::GameOver);
             fadeTo(1.0f, StoryScene::createScene());
             return;
         }
         showChangLevelConfirm(false);
         return;
     }
-    if (outcome_ == 1) {
+    if (outcome_ == toInt(ZolvatResult::Cash)) {
         Util::initializeForNextReturnDays();
         if (isBossLevel(Util::getLevel()) && bossStatus() == BossBattleInfo::STATUS_MAIL_READ) {
             Util::setMoney(Util::getMoney() - amountPaid_);
@@ -245,7 +236,7 @@ void ZolvatResultScene::applyOutcome() {
         return;
     }
     // Helper (2) or gold wings (3).
-    if (outcome_ == 3) Util::setGoldWing(Util::getGoldWing() - Util::getLevel());
+    if (outcome_ == toInt(ZolvatResult::GoldWings)) Util::setGoldWing(Util::getGoldWing() - Util::getLevel());
     Util::initializeForNextReturnDays();
     Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
     if (Util::getLevel() >= 10 && bossStatus() == BossBattleInfo::STATUS_MAIL_READ) {
@@ -302,8 +293,7 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
         newLevel = std::max(1, newLevel - 2);
         Util::setLevel(newLevel);
         Util::setMissCount(0);
-        keys()->setBoolForKey("is_level_down", true);
-        keys()->flush();
+        HandOver::setLevelDown(true);
     } else {
         Util::setMoney(Util::getMoney() - amountPaid_);
         Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
@@ -314,8 +304,7 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
         }
         newLevel += 1;
         Util::setLevel(newLevel);
-        keys()->setBoolForKey("is_level_up", true);
-        keys()->flush();
+        HandOver::setLevelUp(true);
         if (isBossLevel(newLevel)) setBossInfo();
     }
     engine::log("level change => %d", newLevel);
@@ -325,7 +314,7 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
     const std::string amount = Util::formatNumber(Util::getReturnMoneyOfMonth(newLevel));
     const std::string name = Util::getLifeLevelName(newLevel);
     const std::string headline = text(up ? 65 : 66);
-    const std::string note = Util::formatText(text(up && newLevel == 10 ? 68 : 67), {amount});
+    const std::string note = texts().format(up && newLevel == 10 ? 68 : 67, {amount});
     Node* panel = openPopup(Util::formatText("%s\n[%s]\n\n%s", {headline, name, note}));
     if (!panel) return;
     if (auto* label = dynamic_cast<Label*>(panel->getChildByTag(kTagPopupLabel))) {
@@ -354,16 +343,12 @@ void ZolvatResultScene::routeAfterLevelChange(bool up, int newLevel) {
     const int status = bossStatus();
     if (!up) {
         Util::setBossBattleInfo(nullptr);
-        if (newLevel <= 2 && Util::getLevelCount(newLevel) == 0) keys()->setIntegerForKey("story_type", 10);
+        if (newLevel <= 2 && Util::getLevelCount(newLevel) == 0) HandOver::setStoryType(StoryType::LevelDown);
     } else if (newLevel > 3 && Util::getLevelCount(newLevel) == 0) {
-        keys()->setIntegerForKey("story_type", 9);
+        HandOver::setStoryType(StoryType::LevelUp);
     }
-    keys()->flush();
-    if (keys()->getIntegerForKey("story_type", 0) == 0) {
-        if (up && status == BossBattleInfo::STATUS_ARMED) {
-            keys()->setIntegerForKey("story_type", 3);
-            keys()->flush();
-        }
+    if (HandOver::peekStoryType() == StoryType::None) {
+        if (up && status == BossBattleInfo::STATUS_ARMED) HandOver::setStoryType(StoryType::BossMail);
         fadeTo(0.5f, RoomScene::createScene());
         AppPlatform::showInterstitialAd();
         return;
@@ -391,21 +376,19 @@ void ZolvatResultScene::setBossInfo() {
         engine::log("boss already beaten => %d", bossNo);
         return;
     }
-    BossBattleInfo* info = new BossBattleInfo();
+    auto info = engine::adoptRef(new BossBattleInfo());
     info->setBossNo(bossNo);
     info->setStatus(BossBattleInfo::STATUS_ARMED);
     info->setBossWin(0);
     info->setPlayerWin(0);
     info->setBattleKind(kind);
-    Util::setBossBattleInfo(info);
-    info->release();
+    Util::setBossBattleInfo(info.get());
     engine::log("boss armed => %d", bossNo);
 }
 
 void ZolvatResultScene::showBossCome() {
     StageCurtains::close(this, kTagCurtains, Director::getInstance()->getVisibleSize(), [] {
-        keys()->setIntegerForKey("story_type", 5);
-        keys()->flush();
+        HandOver::setStoryType(StoryType::BattleStart);
         Director::getInstance()->replaceScene(StoryScene::createScene());
     });
 }
@@ -430,7 +413,7 @@ void ZolvatResultScene::sendHistory() {
     history_.uno = Util::getUserNo();
     history_.money = Util::getMoney();
     history_.level = Util::getLevel();
-    history_.paid = outcome_ == -1 ? 0 : amountPaid_;
+    history_.paid = outcome_ == toInt(ZolvatResult::GaveUp) ? 0 : amountPaid_;
     history_.debt = Util::getSyakin();
     history_.clears = Util::getClearCount();
     history_.wings = Util::getGoldWing();

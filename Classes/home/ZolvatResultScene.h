@@ -6,15 +6,15 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Types.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 // The screen after every repayment day. It reads the outcome ("zolvat_result": 1 cash, 2 helper,
 // 3 gold wings, -1 give up) and the amount paid ("zolvat_money"), uploads the week's history,
 // tells the outcome line by line, and at the end of the dialogue applies it: the next week starts,
 // money, gold wings, streak and life level change, a boss is armed or called, and the room or a
 // story follows.
-class ZolvatResultScene : public engine::Layer {
+class ZolvatResultScene : public GameScreen {
 public:
     static constexpr int kTagBackdrop = 1;
     static constexpr int kTagPanel = 2;     // on the backdrop
@@ -55,7 +55,6 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int id) const;
     void applyOutcome();
     void showWeekEndPopup();
     void routeAfterLevelChange(bool up, int newLevel);
@@ -70,7 +69,6 @@ private:
     bool busy_ = false;
     std::list<std::string> lines_;
     std::vector<std::string> sheets_;
-    std::map<int, std::string> texts_;
 
     // The upload's values, read at creation before anything changes.
     struct History {

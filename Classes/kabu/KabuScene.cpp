@@ -10,7 +10,7 @@ KabuScene* KabuScene::create() { return createPlaceholder<KabuScene>(); }
 
 bool KabuScene::init() {
     if (!initWithName("KabuScene")) return false;
-    Util::setCurrentScene(7);
+    Util::setCurrentScene(SceneId::Kabu);
     Util::setCurrentUseItemNo(0);
     currentUseItem = 0;
     return true;

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppHooks.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
@@ -66,6 +67,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    installAppHooks();
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "casino/CasinoScene.h"
-#include "club/KyabaScene.h"
+#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -13,11 +12,9 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "work/WorkScene.h"
 
 using namespace engine;
 
@@ -29,21 +26,20 @@ const Color3B kLitTint(255, 255, 135);
 struct FooterButton {
     int picture;          // "button_main%d_%d.png"
     int lockId;           // the tutorial button lock that lets it through
-    int firstScene;       // scene ids that light it and make it ignore a tap
-    int lastScene;
-    int target;           // scene id written before the switch
-    Scene* (*createScene)();
+    SceneId firstScene;   // scene ids that light it and make it ignore a tap
+    SceneId lastScene;
+    SceneId target;       // scene id written before the switch, and the screen opened
     int tag;
 };
 
 const FooterButton kButtons[] = {
-    {1, 3, 4, 7, 4, &CasinoScene::createScene, FooterMenuLayer::kTagCasinoButton},
-    {2, 4, 3, 3, 3, &KyabaScene::createScene, FooterMenuLayer::kTagClubButton},
-    {4, 5, 8, 8, 8, &WorkScene::createScene, FooterMenuLayer::kTagWorkButton},
-    {5, 6, 1, 1, 1, &RoomScene::createScene, FooterMenuLayer::kTagRoomButton},
+    {1, 3, SceneId::Casino, SceneId::Kabu, SceneId::Casino, FooterMenuLayer::kTagCasinoButton},
+    {2, 4, SceneId::Club, SceneId::Club, SceneId::Club, FooterMenuLayer::kTagClubButton},
+    {4, 5, SceneId::Work, SceneId::Work, SceneId::Work, FooterMenuLayer::kTagWorkButton},
+    {5, 6, SceneId::Room, SceneId::Room, SceneId::Room, FooterMenuLayer::kTagRoomButton},
 };
 
-bool lights(const FooterButton& b, int sceneId) { return sceneId >= b.firstScene && sceneId <= b.lastScene; }
+bool lights(const FooterButton& b, int sceneId) { return sceneId >= toInt(b.firstScene) && sceneId <= toInt(b.lastScene); }
 
 bool workFinished() {
     return !Util::isTimeError() && Util::getCurrentWorkNo() != 0 && !Util::isForceWork() &&
@@ -103,7 +99,7 @@ void FooterMenuLayer::setMenu(int /*sceneId*/) {
 
 ActionInterval* FooterMenuLayer::createScaleAction() { return Repeat::create(Util::buttonScaleAction(), 2); }
 
-bool FooterMenuLayer::isMove() { return Util::getCurrentScene() != 10; }
+bool FooterMenuLayer::isMove() { return Util::getCurrentSceneId() != SceneId::Repayment; }
 
 void FooterMenuLayer::onButton(int index, MenuItemSprite* button) {
     const FooterButton& b = kButtons[index];
@@ -115,8 +111,8 @@ void FooterMenuLayer::onButton(int index, MenuItemSprite* button) {
     blocker->setPosition(convertToNodeSpace(blocker->getPosition()));
     addChild(blocker, 999, kTagBlocker);
     Util::clearDataForChangeScene();
-    auto createScene = b.createScene;
-    button->runAction(Sequence::create(createScaleAction(), CallFunc::create([createScene] {
-        if (Scene* scene = createScene()) Director::getInstance()->replaceScene(scene);
+    const SceneId target = b.target;
+    button->runAction(Sequence::create(createScaleAction(), CallFunc::create([target] {
+        if (Scene* scene = Screens::create(target)) Director::getInstance()->replaceScene(scene);
     })));
 }

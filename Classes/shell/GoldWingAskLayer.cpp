@@ -1,5 +1,6 @@
 #include "shell/GoldWingAskLayer.h"
 
+#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -8,7 +9,6 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
-#include "work/BuyScene.h"
 
 using namespace engine;
 
@@ -22,7 +22,7 @@ bool GoldWingAskLayer::init() {
     if (!Layer::init()) return false;
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    askTexts = Util::getText("goldwingasktext");
+    askTexts.load("goldwingasktext");
     windowSize = Director::getInstance()->getWinSize();
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -46,8 +46,8 @@ bool GoldWingAskLayer::init() {
         wing->setPosition(Vec2(ps.width / 2 - 6 * ws.width, textY));
         panel->addChild(wing);
     }
-    Label* text2 = ttfLabel(textOf(askTexts, 2), 18, Color4B::BLACK);
-    Label* text3 = ttfLabel(textOf(askTexts, 3), 18, Color4B::BLACK);
+    Label* text2 = ttfLabel(askTexts.text(2), 18, Color4B::BLACK);
+    Label* text3 = ttfLabel(askTexts.text(3), 18, Color4B::BLACK);
     if (text2 && text3) {
         text2->setPosition(Vec2(ps.width / 2 + 10, textY));
         panel->addChild(text2);
@@ -72,7 +72,7 @@ void GoldWingAskLayer::update(float) {}
 void GoldWingAskLayer::onBuy() {
     if (leaving) return;
     playTapSound();
-    if (Scene* buyScene = BuyScene::createScene()) Director::getInstance()->pushScene(buyScene);
+    if (Scene* buyScene = Screens::create(Screens::Kind::Buy)) Director::getInstance()->pushScene(buyScene);
     slideOut();
 }
 

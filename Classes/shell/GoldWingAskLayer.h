@@ -5,6 +5,7 @@
 #include "engine/base/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
+#include "shell/TextTable.h"
 
 // The prompt shown when the player has too few gold wings: two lines of "goldwingasktext", a
 // buy button that pushes the gold-wing purchase screen and a close button. Either button slides
@@ -34,6 +35,6 @@ private:
     void slideOut();
 
     engine::Size windowSize;                 // taken at set-up
-    std::map<int, std::string> askTexts;     // "goldwingasktext"
+    TextTable askTexts;     // "goldwingasktext"
     bool leaving = false;
 };

@@ -3,7 +3,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "casino/CasinoScene.h"
+#include "app/Screens.h"
+#include "data/HandOver.h"
 #include "data/AppPlatform.h"
 #include "data/KyabaData.h"
 #include "data/LimeAdData.h"
@@ -24,14 +25,11 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
-#include "home/RoomScene.h"
-#include "home/ScratchCardLayer.h"
+#include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
+#include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
-#include "shell/SettingLayer.h"
-#include "work/ShopScene.h"
 
 
 using namespace engine;
@@ -44,17 +42,15 @@ const char* const kLimeAdImageFile = "lime_ad_image_file.png";
 const Color3B kPressedTint(100, 100, 100);
 const Color3B kInertTint(255, 255, 135);
 
-enum SceneId { kSceneRoom = 1, kSceneShop = 9, kSceneZolvat = 10, kSceneSetting = 11, kSceneOther = 15 };
-
 UserDefault* keys() { return UserDefault::getInstance(); }
 
 // The casino menu's native ad, when the casino menu is the screen shown right now.
 void hideCasinoAd() {
-    if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->hideNativeAd_ext();
+    if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->hideNativeAd_ext();
 }
 
 void showCasinoAd() {
-    if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
+    if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
 }
 
 // A label in the game font; the system font stands in when the font file is missing so that a
@@ -108,18 +104,12 @@ int leadingNumber(const std::string& s) {
 }
 
 bool bossBattleUnderWay() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    bool battle = info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-    info->release();
-    return battle;
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
+    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
 }
 
 bool hasBossRecord() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    info->release();
-    return true;
+    return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
 }
 
 // Slides a popup panel up out of its cover and then removes the cover.
@@ -142,41 +132,38 @@ HeaderMenuLayer::~HeaderMenuLayer() = default;
 
 HeaderMenuLayer* HeaderMenuLayer::create() { return createNode<HeaderMenuLayer>(); }
 
-std::string HeaderMenuLayer::text(int id) const {
-    auto it = texts_.find(id);
-    return it == texts_.end() ? std::string() : it->second;
-}
+std::string HeaderMenuLayer::text(int id) const { return texts_.text(id); }
 
 bool HeaderMenuLayer::init() {
     if (!Layer::init()) return false;
 
     sceneId_ = Util::getCurrentScene();
     shownMoney_ = Util::getMoney();
-    shownDays_ = 7 - Util::getActionCount();
-    texts_ = Util::getText("headermenutext");
+    shownDays_ = kActionsPerWeek - Util::getActionCount();
+    texts_.load("headermenutext");
 
     buildBar();
 
     schedule([this](float dt) { updateStatus(dt); }, 0.5f, "updateStatus");
 
-    const bool quietScreen = sceneId_ == kSceneZolvat || sceneId_ == kSceneSetting || sceneId_ == kSceneShop ||
-                             sceneId_ == kSceneOther;
+    const bool quietScreen = sceneId_ == toInt(SceneId::Repayment) || sceneId_ == toInt(SceneId::StatusMenu) || sceneId_ == toInt(SceneId::Shop) ||
+                             sceneId_ == toInt(SceneId::Options);
     if (!quietScreen && !bossBattleUnderWay()) {
-        if (Util::getActionCount() > 6)
+        if (Util::getActionCount() >= kActionsPerWeek)
             endOfWeek();
         else
             eventCheck();
     }
 
     switch (sceneId_) {
-        case kSceneZolvat:
+        case toInt(SceneId::Repayment):
             Util::setBackgroundMusic("zolvat.mp3");
             break;
         case 5:
         case 6:
         case 7:
-        case kSceneShop:
-        case kSceneOther:
+        case toInt(SceneId::Shop):
+        case toInt(SceneId::Options):
             break;
         default:
             Util::setBackgroundMusic("home.mp3");
@@ -280,7 +267,7 @@ void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
     std::snprintf(statusFrame, sizeof statusFrame, "button_other1_%02d.png", variant);
 
     // The overlay's own bar shows its shop button inert.
-    const bool onShop = sceneId_ == kSceneShop;
+    const bool onShop = sceneId_ == toInt(SceneId::Shop);
     Sprite* shopNormal = frameSprite(shopFrame, onShop ? kInertTint : Color3B::WHITE);
     Sprite* shopPressed = frameSprite(shopFrame, onShop ? kInertTint : kPressedTint);
     Sprite* statusNormal = frameSprite(statusFrame);
@@ -333,13 +320,13 @@ void HeaderMenuLayer::addBadge(Sprite* image, int tag) {
 }
 
 void HeaderMenuLayer::onShopButton(MenuItemSprite* button) {
-    if (!Util::isOnlyButton(1) || Util::getCurrentScene() == kSceneShop) return;
-    openOverScreen(button, [] { return static_cast<Node*>(ShopScene::create()); });
+    if (!Util::isOnlyButton(1) || Util::getCurrentScene() == toInt(SceneId::Shop)) return;
+    openOverScreen(button, [] { return Screens::createShop(); });
 }
 
 void HeaderMenuLayer::onStatusButton(MenuItemSprite* button) {
     if (!Util::isOnlyButton(2)) return;
-    openOverScreen(button, [] { return static_cast<Node*>(SettingLayer::create()); });
+    openOverScreen(button, [] { return Screens::createStatusMenu(); });
 }
 
 void HeaderMenuLayer::openOverScreen(MenuItemSprite* button, std::function<Node*()> makeLayer) {
@@ -403,7 +390,7 @@ void HeaderMenuLayer::updateMoney(float) {
 }
 
 void HeaderMenuLayer::updateRemainDay(float) {
-    const int days = 7 - Util::getActionCount();
+    const int days = kActionsPerWeek - Util::getActionCount();
     if (days == shownDays_) return;
     shownDays_ = days;
     daysLabel_->setString(Util::formatText(text(2), {days}));
@@ -438,10 +425,9 @@ void HeaderMenuLayer::endOfWeek() {
         arrive(layer.width / 2, first->getPositionY()), CallFunc::create([second, arrive, layer] {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
-                                                   keys()->setBoolForKey("isZolvat", true);
-                                                   keys()->flush();
+                                                   HandOver::setRepaymentDay(true);
                                                    Director::getInstance()->replaceScene(
-                                                       TransitionFade::create(2.5f, RoomScene::createScene()));
+                                                       TransitionFade::create(2.5f, Screens::create(Screens::Kind::Room)));
                                                })));
         })));
 }
@@ -474,7 +460,7 @@ void HeaderMenuLayer::showConfirmExit() {
         PopupParts::playTapSound();
         cancel->setEnabled(false);
         closePanel(panel, cover, [] {
-            if (Util::getCurrentScene() != kSceneShop) showCasinoAd();
+            if (Util::getCurrentScene() != toInt(SceneId::Shop)) showCasinoAd();
         });
     });
     Menu* menu = Menu::create(end, cancel);
@@ -533,7 +519,7 @@ void HeaderMenuLayer::eventCheck() {
         if (last < today) {
             if (last == 0 && Util::getUserDefaultInt("tutorial20") != 1) return;
             hideCasinoAd();
-            if (ScratchCardLayer* card = ScratchCardLayer::create()) {
+            if (Node* card = Screens::createScratchCard()) {
                 Director* director = Director::getInstance();
                 const Size visible = director->getVisibleSize();
                 const Vec2 origin = director->getVisibleOrigin();
@@ -546,11 +532,11 @@ void HeaderMenuLayer::eventCheck() {
             }
             return;
         }
-        if (sceneId_ == kSceneRoom && checkLime()) return;
+        if (sceneId_ == toInt(SceneId::Room) && checkLime()) return;
     }
 
     // The messenger ad, also while the clock check has failed.
-    if (Util::getUserDefaultInt("tutorial28") == 1 && sceneId_ == kSceneRoom) checkLimeAd();
+    if (Util::getUserDefaultInt("tutorial28") == 1 && sceneId_ == toInt(SceneId::Room)) checkLimeAd();
 }
 
 void HeaderMenuLayer::showGoldWingMessage(std::string message, int goldWing) {
@@ -642,7 +628,7 @@ bool HeaderMenuLayer::checkLime() {
 }
 
 bool HeaderMenuLayer::showLimeMessage(int girlNo) {
-    KyabaData* girl = Util::getKyabaData(girlNo);
+    auto girl = engine::adoptRef(Util::getKyabaData(girlNo));
     if (!girl) {
         engine::log("kyaba data missing => %d", girlNo);
         return false;
@@ -655,7 +641,6 @@ bool HeaderMenuLayer::showLimeMessage(int girlNo) {
     else
         message = girl->getLimeEigyo();
     const std::string name = girl->getName();
-    girl->release();
 
     Node* cover = nullptr;
     Node* panel = openLimePanel("lime_popup.png", 1.5f, kTagLimePopup, &cover);
@@ -705,28 +690,25 @@ bool HeaderMenuLayer::showLimeMessage(int girlNo) {
 }
 
 bool HeaderMenuLayer::checkLimeAd() {
-    LimeAdData* ad = Util::getLimeAd();
+    const bool hasAd = static_cast<bool>(engine::adoptRef(Util::getLimeAd()));
     const int girl = Util::getLastMistugiGirlNo();
-    if (!ad) return false;
-    ad->release();
+    if (!hasAd) return false;
     if (girl == 0) return false;
     showLimeAdMessage(girl);
     return true;
 }
 
 void HeaderMenuLayer::showLimeAdMessage(int girlNo) {
-    LimeAdData* ad = Util::getLimeAd();
+    auto ad = engine::adoptRef(Util::getLimeAd());
     Util::delLimeAd();
     if (!ad) return;
     const std::string adMessage = ad->getMessage();
     const std::string url = ad->getUrl();
     const bool namesPicture = !ad->getImageFile().empty();
-    ad->release();
 
     std::string name;
-    if (KyabaData* girl = Util::getKyabaData(girlNo)) {
+    if (auto girl = engine::adoptRef(Util::getKyabaData(girlNo))) {
         name = girl->getName();
-        girl->release();
     } else {
         engine::log("kyaba data missing => %d", girlNo);
     }

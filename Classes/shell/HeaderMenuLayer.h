@@ -5,6 +5,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
+#include "shell/TextTable.h"
 
 namespace engine {
 class ActionInterval;
@@ -115,7 +116,7 @@ private:
     int no1Girl_;
     int presentGirl_;
     int shownDays_;
-    std::map<int, std::string> texts_;
+    TextTable texts_;
 
     engine::Label* moneyLabel_ = nullptr;
     engine::Label* daysLabel_ = nullptr;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "casino/ChouhanScene.h"
+#include "app/Screens.h"
+#include "data/HandOver.h"
 #include "data/ItemData.h"
 #include "data/Util.h"
 #include "engine/action/ActionInterval.h"
@@ -14,12 +15,10 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "home/RoomScene.h"
-#include "kabu/KabuScene.h"
+#include "shell/ItemUser.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
-#include "story/EpisodeEventScene.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -28,13 +27,19 @@ namespace {
 
 const Color4B kBlue(0, 0, 255, 255);
 
+// The running screen when it is the game table of that scene id; null otherwise.
+ItemUser* runningTable(SceneId table) {
+    ItemUser* user = runningScreen<ItemUser>();
+    return user && user->itemTable() == table ? user : nullptr;
+}
+
 bool isChouhanItem(int item) { return item >= 201 && item <= 203; }
 bool isKabuItem(int item) { return item >= 301 && item <= 303; }
 
 void takeOne(int item) { Util::setUserItem(item, std::max(0, Util::getUserItemNum(item) - 1)); }
 
 void backToRoom() {
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, RoomScene::createScene(), Color3B::BLACK));
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Screens::create(Screens::Kind::Room), Color3B::BLACK));
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ bool ItemSelectLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Size::ZERO);
-    itemTexts = Util::getText("itemtext");
+    itemTexts.load("itemtext");
     return true;
 }
 
@@ -64,8 +69,6 @@ std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
         default: return {};
     }
 }
-
-std::string ItemSelectLayer::text(int no) const { return textOf(itemTexts, no); }
 
 void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
     sceneId = sceneIdPassed;
@@ -110,14 +113,13 @@ void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
 
 void ItemSelectLayer::showPopup(int item) {
     if (getChildByTag(kTagPopup)) return;  // one popup at a time
-    ItemData* data = Util::getItemData(item);
+    auto data = engine::adoptRef(Util::getItemData(item));
     if (!data) {
         log("ItemSelectLayer::showPopup => no item %d", item);
         return;
     }
     const std::string name = data->getName();
     const std::string detail = data->getDetail();
-    data->release();
     const int owned = Util::getUserItemNum(item);
     closing = false;
 
@@ -182,25 +184,22 @@ void ItemSelectLayer::showPopup(int item) {
     }
 
     // On the cho-han and kabu tables the popup compares with the table's own item in use.
-    const bool gameItem = (sceneId == 6 && isChouhanItem(item)) || (sceneId == 7 && isKabuItem(item));
+    const bool gameItem = (sceneId == toInt(SceneId::Chouhan) && isChouhanItem(item)) ||
+                          (sceneId == toInt(SceneId::Kabu) && isKabuItem(item));
     int current = 0;
     if (gameItem) {
-        if (sceneId == 6) {
-            if (ChouhanScene* table = runningScreen<ChouhanScene>()) current = table->getCurrentUseItem();
-        } else if (KabuScene* table = runningScreen<KabuScene>()) {
-            current = table->getCurrentUseItem();
-        }
+        if (ItemUser* table = runningTable(static_cast<SceneId>(sceneId))) current = table->getCurrentUseItem();
     } else {
         current = Util::getCurrentUseItemNo();
     }
     const bool alreadyInUse = gameItem && current == item;
 
-    Label* note = ttfLabel(text(alreadyInUse ? 5 : 3), 16, kBlue);
+    Label* note = ttfLabel(itemTexts.text(alreadyInUse ? 5 : 3), 16, kBlue);
     if (note) {
         note->setPosition(Vec2(ps.width / 2, y - note->getContentSize().height - 10));
         on->addChild(note);
         if (!alreadyInUse && current != 0) {
-            if (Label* inUse = ttfLabel(text(4), 14, kBlue)) {
+            if (Label* inUse = ttfLabel(itemTexts.text(4), 14, kBlue)) {
                 inUse->setPosition(Vec2(ps.width / 2, note->getPositionY() - note->getContentSize().height / 2 -
                                                           inUse->getContentSize().height / 2 - 2));
                 on->addChild(inUse);
@@ -248,7 +247,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
             break;
         case 3:
             takeOne(item);
-            if (EpisodeEventScene* event = runningScreen<EpisodeEventScene>()) event->useMagnet();
+            if (ItemUser* event = runningScreen<ItemUser>()) event->useMagnet();
             break;
         default:
             // The game takes it from the count when it starts using it.
@@ -260,7 +259,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
 
 void ItemSelectLayer::afterUse(int item) {
     if (item == 1) {
-        Util::setActionCount(6);
+        Util::setActionCount(kActionsPerWeek - 1);
         backToRoom();
     } else if (item == 2) {
         Util::setUserDefaultInt("lucky_visitor_count", 3);
@@ -268,10 +267,10 @@ void ItemSelectLayer::afterUse(int item) {
     } else if (item == 3) {
         removeFromParentAndCleanup(true);
     } else if (isChouhanItem(item)) {
-        if (ChouhanScene* table = runningScreen<ChouhanScene>()) table->updateItemUse();
+        if (ItemUser* table = runningTable(SceneId::Chouhan)) table->updateItemUse();
         else log("ItemSelectLayer => item %d: the running screen is not the cho-han table", item);
     } else if (isKabuItem(item)) {
-        if (KabuScene* table = runningScreen<KabuScene>()) table->updateItemUse();
+        if (ItemUser* table = runningTable(SceneId::Kabu)) table->updateItemUse();
         else log("ItemSelectLayer => item %d: the running screen is not the kabu table", item);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
+#include "shell/TextTable.h"
 
 namespace engine {
 class MenuItem;
@@ -50,9 +51,8 @@ private:
     void useItem(int item, engine::MenuItem* button);
     void afterUse(int item);
     void closePopup(std::function<void()> after);
-    std::string text(int no) const;
 
-    std::map<int, std::string> itemTexts;  // "itemtext"
+    TextTable itemTexts;  // "itemtext"
     int sceneId = 0;                       // as passed to showItem
     bool closing = false;
 };

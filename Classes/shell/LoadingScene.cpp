@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/PlayerName.h"
@@ -25,9 +26,8 @@
 #include "engine/platform/TextureKey.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
-#include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "shell/TitleScene.h"
 
 using namespace engine;
 
@@ -54,8 +54,6 @@ MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback callbac
     return MenuItemSprite::create(normal, pressed, std::move(callback));
 }
 
-ActionInterval* slide(const Vec2& to) { return EaseBackInOut::create(MoveTo::create(0.5f, to)); }
-
 // The asset-update folder: the writable directory followed by "assets".
 std::string assetFolder() { return FileUtils::getInstance()->getWritablePath() + "assets"; }
 
@@ -77,6 +75,25 @@ bool parseUserNumber(const std::string& body, int* userNo) {
     return true;
 }
 
+// Saves the player the server made from its reply: 0 when saved, else the status text to show
+// (13 a failed exchange or no user number, 14 maintenance).
+int saveRegistration(const std::string& name, bool failed, const std::string& body) {
+    if (failed) return 13;
+    if (body == "-999") return 14;
+    engine::log("ret message => >>%s<<", body.c_str());
+    int userNo = 0;
+    if (!parseUserNumber(body, &userNo)) return 13;
+    UserDefault* store = UserDefault::getInstance();
+    Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
+    Util::setLevel(3);
+    Util::setMoney(30000);
+    Util::setSyakin(100000);
+    Util::setGoldWing(5);
+    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
+    store->flush();
+    return 0;
+}
+
 }  // namespace
 
 int LoadingScene::getUpdateFailCount() { return g_updateFailCount; }
@@ -92,12 +109,12 @@ LoadingScene::~LoadingScene() {
 }
 
 bool LoadingScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     const Size win = Director::getInstance()->getVisibleSize();
 
     preloadStage_ = 0;
     Util::initApp();
-    texts_ = Util::getText("loadingtext");
+    loadTexts("loadingtext");
 
     if (Sprite* bg = Sprite::create("background_large.png")) {
         bg->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -151,12 +168,7 @@ void LoadingScene::onExit() {
         assets_->release();
         assets_ = nullptr;
     }
-    Layer::onExit();
-}
-
-std::string LoadingScene::text(int textNo) const {
-    auto it = texts_.find(textNo);
-    return it == texts_.end() ? std::string() : it->second;
+    GameScreen::onExit();
 }
 
 void LoadingScene::setStatus(int textNo) {
@@ -167,21 +179,11 @@ void LoadingScene::setStatus(int textNo) {
 // button. Its tap runs onTap at once, slides the panel out again and then runs onClose.
 void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onTap,
                                   std::function<void()> onClose) {
-    const Size win = Director::getInstance()->getVisibleSize();
-    ModalLayer* layer = ModalLayer::create();
-    addChild(layer, 6, TAG_POPUP);
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("pre_popup.png");
-    if (!panel) {
-        engine::log("missing frame => %s", "pre_popup.png");
-        return;
-    }
-    const Size natural = panel->getOriginalSize();
-    panel->setPreferredSize(Size(natural.width * 1.3f, natural.height * 1.5f));
-    const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(win.width / 2, win.height + ps.height));
-    layer->addChild(panel, 1, TAG_PANEL);
-    panel->runAction(slide(Vec2(win.width / 2, win.height / 2)));
+    Popup* popup = Popup::create(1.3f, 1.5f, "pre_popup.png", TAG_PANEL);
+    if (!popup) return;
+    addChild(popup, 6, TAG_POPUP);
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
 
     Label* body = Label::createWithSystemFont(text(bodyTextNo), kSystemFont, 14);
     body->setTextColor(Color4B::BLACK);
@@ -192,23 +194,16 @@ void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame
     body->setPosition(Vec2(ps.width / 2, ps.height / 2 + bodyHeight / 2));
     panel->addChild(body);
 
-    MenuItemSprite* button = frameButton(buttonFrame, [win, layer, panel, onTap, onClose](Ref* sender) {
-        static_cast<MenuItem*>(sender)->setEnabled(false);  // one answer per popup
+    // One answer per popup: the tap acts at once, the close follows the slide out.
+    Popup::Button answer;
+    answer.frame = buttonFrame;
+    answer.onTap = [onTap] {
         playTapSound();
         if (onTap) onTap();
-        const Size s = panel->getContentSize();
-        panel->runAction(Sequence::create(slide(Vec2(win.width / 2, layer->getContentSize().height + s.height)),
-                                          CallFunc::create([layer, onClose] {
-                                              layer->removeFromParent();
-                                              if (onClose) onClose();
-                                          }),
-                                          nullptr));
-    });
-    if (!button) return;
-    Menu* menu = Menu::create(button);
-    menu->alignItemsHorizontallyWithPadding(10);
-    menu->setPosition(Vec2(ps.width / 2, button->getContentSize().height));
-    panel->addChild(menu);
+    };
+    answer.afterClose = std::move(onClose);
+    popup->addButtonRow({answer}, PopupParts::frameHeight(buttonFrame), 10);
+    popup->slideIn();
 }
 
 void LoadingScene::showOptin() {
@@ -304,7 +299,13 @@ void LoadingScene::registUser(std::string name) {
         return;
     }
 
-    RefPtr<LoadingScene> self(this);
+    // The server has made the player: that is kept even when the screen has gone meanwhile (a
+    // foreground step put a new loading screen in place), but only a screen still shown goes on.
+    StageWatch watch = stageWatch();
+    auto onScreen = onStage([this](int status) {
+        if (status != 0) setStatus(status);
+        else updateAssets();
+    });
     ServerRequest request = ServerRequest::post(ServerRequest::Service::Game, "/api/create_user.php")
                                 .field("uuid", uuid)
                                 .field("name", name)
@@ -312,42 +313,12 @@ void LoadingScene::registUser(std::string name) {
                                 .tag("send id")
                                 .cookies();
     setStatus(10);
-    request.send([self, name](const ServerReply& reply) {
+    request.send([watch, onScreen, name](const ServerReply& reply) {
         if (!reply.hasResponse) return;
-        self->onRegistered(name, reply.failed(), reply.text);
+        const int status = saveRegistration(name, reply.failed(), reply.text);
+        if (status == 0 && !watch.onStage()) engine::log("registered => the loading screen has gone");
+        onScreen(status);
     });
-}
-
-void LoadingScene::onRegistered(const std::string& name, bool failed, const std::string& body) {
-    if (failed) {
-        setStatus(13);
-        return;
-    }
-    if (body == "-999") {
-        setStatus(14);
-        return;
-    }
-    engine::log("ret message => >>%s<<", body.c_str());
-    int userNo = 0;
-    if (!parseUserNumber(body, &userNo)) {
-        setStatus(13);
-        return;
-    }
-    UserDefault* store = UserDefault::getInstance();
-    Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
-    Util::setLevel(3);
-    Util::setMoney(30000);
-    Util::setSyakin(100000);
-    Util::setGoldWing(5);
-    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
-    store->flush();
-    // The server has made the player: that is kept even when the screen has gone meanwhile (a
-    // foreground step put a new loading screen in place), but only a screen still shown goes on.
-    if (!isRunning()) {
-        engine::log("registered => the loading screen has gone");
-        return;
-    }
-    updateAssets();
 }
 
 void LoadingScene::updateAssets() {
@@ -513,5 +484,5 @@ void LoadingScene::loadData(float) {
         return;
     }
     Util::setBackgroundMusic("");
-    Director::getInstance()->replaceScene(TitleScene::createScene());
+    Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Title));
 }

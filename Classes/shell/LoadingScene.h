@@ -6,6 +6,7 @@
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class AssetsManager;
@@ -18,7 +19,7 @@ class Node;
 // The first screen: starts the data layer, asks for consent to send data, registers a new
 // player under a nickname, brings the downloadable assets up to date, preloads the shared sprite
 // sheets behind a gauge and hands over to the title screen.
-class LoadingScene : public engine::Layer {
+class LoadingScene : public GameScreen {
 public:
     // Tags of the children found again.
     enum Tag {
@@ -64,8 +65,6 @@ protected:
 
 private:
     void setStatus(int textNo);
-    std::string text(int textNo) const;
-    void onRegistered(const std::string& name, bool failed, const std::string& body);
     void onUpdateEvent(engine::EventAssetsManager* event);
     void buildGauge();
     void setGaugeRatio(float ratio);
@@ -74,7 +73,6 @@ private:
 
     int preloadStage_ = 0;
     bool downloadErrorShown_ = false;  // the popup stays until its close starts a new screen
-    std::map<int, std::string> texts_;
     engine::AssetsManager* assets_ = nullptr;              // retained while the update runs
     engine::EventListenerAssetsManager* updateListener_ = nullptr;  // retained
 };

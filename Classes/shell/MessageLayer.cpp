@@ -102,7 +102,7 @@ bool MessageLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    messageTexts = Util::getText("messagetext");
+    messageTexts.load("messagetext");
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -152,8 +152,7 @@ void MessageLayer::setTutorial(std::string key) {
         const TutorialStep& step = steps[i];
         if (step.lock != kNoLock) Util::setOnlyButton(step.lock);
         for (int no : step.messages) {
-            auto it = messageTexts.find(no);
-            messageQueue.push_back(it != messageTexts.end() ? it->second : std::string());
+            messageQueue.push_back(messageTexts.text(no));
         }
         if (!step.messages.empty()) {
             isTutorial = true;

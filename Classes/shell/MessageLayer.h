@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
+#include "shell/TextTable.h"
 
 // The message window of the first-time help: shows a tutorial step's lines one after another
 // under the father's face, takes the next line on a tap once a short lock has passed, may limit
@@ -55,6 +56,6 @@ private:
     bool isTutorial = false;              // only a tutorial window leaves after its last line
     engine::Ref* removeTarget = nullptr;  // not owned
     std::function<void(engine::Ref*)> removeCallback;
-    std::map<int, std::string> messageTexts;
+    TextTable messageTexts;
     bool removalPending = false;
 };

@@ -10,7 +10,7 @@ Scene* NotPlayScene::createScene() { return createSceneWith<NotPlayScene>(); }
 NotPlayScene* NotPlayScene::create() { return createNode<NotPlayScene>(); }
 
 bool NotPlayScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     const Size visible = Director::getInstance()->getVisibleSize();
     Label* label = Label::createWithSystemFont("Sorry!!\nThis Device\nIs Not Support.", "fonts/RuzeroVarad.ttf", 20,
                                                Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP);

@@ -30,11 +30,6 @@ Label* ttfLabel(const std::string& text, float size, const Color4B& color) {
     return label;
 }
 
-std::string textOf(const std::map<int, std::string>& table, int no) {
-    auto it = table.find(no);
-    return it != table.end() ? it->second : std::string();
-}
-
 void playTapSound() {
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("infl.mp3");
 }

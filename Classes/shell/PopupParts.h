@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,6 @@ namespace PopupParts {
 engine::MenuItemSprite* tintedButton(const std::string& frame, engine::MenuItem::Callback callback);
 // A label in the game's TTF font, in one colour; null when the font file is missing.
 engine::Label* ttfLabel(const std::string& text, float size, const engine::Color4B& color);
-// A text of a screen-text table; a missing number reads as an empty text.
-std::string textOf(const std::map<int, std::string>& table, int no);
 // The tap sound, when sound effects are on.
 void playTapSound();
 // The height of a sheet frame (0 when it is not loaded): rows of buttons sit at it.

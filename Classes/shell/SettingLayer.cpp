@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "casino/CasinoScene.h"
+#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -16,12 +16,9 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/ModalLayer.h"
+#include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
-#include "story/AlbumScene.h"
-#include "story/BonusScene.h"
-#include "work/ItemScene.h"
-#include "work/OtherScene.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -55,12 +52,12 @@ SettingLayer::~SettingLayer() = default;
 
 bool SettingLayer::init() {
     if (!Layer::init()) return false;
-    otherTexts = Util::getText("othertext");
+    otherTexts.load("othertext");
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
     savedSceneId = Util::getCurrentScene();
-    Util::setCurrentScene(11);
+    Util::setCurrentScene(SceneId::StatusMenu);
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -116,7 +113,7 @@ void SettingLayer::showStatusLayer() {
     if (Scale9Sprite* titleBar = Scale9Sprite::createWithSpriteFrameName("titlebar.png")) {
         titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
         panel->addChild(titleBar);
-        if (Label* title = ttfLabel(textOf(otherTexts, 22), 18, Color4B::BLACK)) {
+        if (Label* title = ttfLabel(otherTexts.text(22), 18, Color4B::BLACK)) {
             title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
             titleBar->addChild(title);
         }
@@ -136,14 +133,14 @@ void SettingLayer::showStatusLayer() {
 
     float y = bar->getPositionY() - bs.height / 2;
     const std::string levelText =
-        Util::formatText(textOf(otherTexts, 23), {level, Util::getLifeLevelName(level)});
+        otherTexts.format(23, {level, Util::getLifeLevelName(level)});
     if (Label* levelLine = ttfLabel(levelText, 18, Color4B::BLACK)) {
         const float h = levelLine->getContentSize().height;
         levelLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 10));
         panel->addChild(levelLine);
         y = levelLine->getPositionY() - h / 2;
     }
-    const std::string streakText = Util::formatText(textOf(otherTexts, 24), {Util::getRenzokuZolvat()});
+    const std::string streakText = otherTexts.format(24, {Util::getRenzokuZolvat()});
     if (Label* streakLine = ttfLabel(streakText, 14, Color4B::BLACK)) {
         const float h = streakLine->getContentSize().height;
         streakLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 5));
@@ -193,7 +190,7 @@ void SettingLayer::rest(MenuItem* button) {
 void SettingLayer::onItemViewer(MenuItem* button) {
     playTapSound();
     rest(button);
-    push(ItemScene::createScene());
+    push(Screens::create(Screens::Kind::Item));
 }
 
 // Locked until a level-change story has been seen: the tap does nothing at all.
@@ -201,24 +198,24 @@ void SettingLayer::onAlbum(MenuItem* button) {
     if (!Util::isClear()) return;
     playTapSound();
     rest(button);
-    push(AlbumScene::createScene());
+    push(Screens::create(Screens::Kind::Album));
 }
 
 void SettingLayer::onExtras(MenuItem* button) {
     playTapSound();
     rest(button);
     if (!Util::isAllClear()) {
-        showErrorPopup(textOf(otherTexts, 25));
+        showErrorPopup(otherTexts.text(25));
         return;
     }
     Util::setUserDefaultInt("clear_bonus", 1);
-    push(BonusScene::createScene());
+    push(Screens::create(Screens::Kind::Bonus));
 }
 
 void SettingLayer::onOptions(MenuItem* button) {
     playTapSound();
     rest(button);
-    push(OtherScene::createScene());
+    push(Screens::create(Screens::Kind::Other));
 }
 
 void SettingLayer::onClose() {
@@ -231,8 +228,8 @@ void SettingLayer::onClose() {
     auto finish = [this] {
         retain();
         removeFromParentAndCleanup(true);
-        if (Util::getCurrentScene() != 9)
-            if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
+        if (Util::getCurrentSceneId() != SceneId::Shop)
+            if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
         release();
     };
     if (!panel) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
+#include "shell/TextTable.h"
 
 namespace engine {
 class MenuItem;
@@ -62,6 +63,6 @@ private:
     void onClose();
 
     int savedSceneId = 0;                   // the scene id found at set-up
-    std::map<int, std::string> otherTexts;  // "othertext", texts 22 to 25
+    TextTable otherTexts;  // "othertext", texts 22 to 25
     bool closing = false;
 };

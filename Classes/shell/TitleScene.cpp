@@ -5,7 +5,9 @@
 
 #include <picojson.h>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
+#include "data/HandOver.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
@@ -22,12 +24,9 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
-#include "home/RoomScene.h"
-#include "shell/LoadingScene.h"
+#include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "story/StoryScene.h"
 
 using namespace engine;
 
@@ -63,12 +62,6 @@ void fadeTo(Scene* next) {
     Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next, Color3B::BLACK));
 }
 
-// Writes the story the player is to play, before the player is created.
-void setStoryType(int type) {
-    UserDefault::getInstance()->setIntegerForKey("story_type", type);
-    UserDefault::getInstance()->flush();
-}
-
 // One apology gift: the first element of the reply, an object with the four members as strings.
 struct Owabi {
     std::string no, title, message, addpoint;
@@ -91,6 +84,33 @@ bool readOwabi(const std::string& body, Owabi* gift) {
            read("addpoint", &gift->addpoint);
 }
 
+// Pays a gift of the reply and confirms it to the server; false (nothing paid) for a failed
+// exchange, maintenance, no gift, or a gift amount that is negative, too large or no number (the
+// server then offers it again).
+bool payOwabi(bool failed, const std::string& body, Owabi* gift) {
+    if (failed) return false;
+    engine::log("ret => %s", body.c_str());
+    if (body == "-999") {
+        engine::log("now maintenance");
+        return false;
+    }
+    if (!readOwabi(body, gift)) {
+        engine::log("no owabi");
+        return false;
+    }
+    int wings = 0;
+    if (!ServerJson::readCount(gift->addpoint, "addpoint", wings)) return false;
+    // The gold wings go first; the confirmation's outcome does not change them.
+    Util::addGoldWing(wings);
+    ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
+                                .field("uno", Util::getUserNo())
+                                .field("ono", std::atoi(gift->no.c_str()))
+                                .tag("ret owabi");
+    engine::log("post datea=>%s", confirm.body().c_str());
+    confirm.send();
+    return true;
+}
+
 }  // namespace
 
 Scene* TitleScene::createScene() { return createSceneWith<TitleScene>(); }
@@ -98,9 +118,9 @@ Scene* TitleScene::createScene() { return createSceneWith<TitleScene>(); }
 TitleScene* TitleScene::create() { return createNode<TitleScene>(); }
 
 bool TitleScene::init() {
-    if (!Layer::init()) return false;
+    if (!GameScreen::init()) return false;
     const Size win = Director::getInstance()->getVisibleSize();
-    texts_ = Util::getText("titletext");
+    loadTexts("titletext");
 
     if (Sprite* bg = Sprite::create("background_large.png")) {
         bg->setPosition(Vec2(win.width / 2, win.height / 2));
@@ -139,11 +159,6 @@ bool TitleScene::init() {
     return true;
 }
 
-std::string TitleScene::text(int textNo) const {
-    auto it = texts_.find(textNo);
-    return it == texts_.end() ? std::string() : it->second;
-}
-
 void TitleScene::owabi_check() {
     engine::log("check owabi");
     const int userNo = Util::getUserNo();
@@ -151,47 +166,20 @@ void TitleScene::owabi_check() {
         ready_ = true;
         return;
     }
-    RefPtr<TitleScene> self(this);
+    // The gift is paid and confirmed even when the title has gone by the time the reply comes;
+    // only its popup and the ready state need the screen.
+    auto onScreen = onStage([this](const Owabi* gift) {
+        if (gift) showOwabiPopup(gift->title, gift->message);
+        ready_ = true;
+    });
     ServerRequest::post(ServerRequest::Service::Game, "/api/getowabi.php")
         .field("uno", userNo)
         .tag("check time")
-        .send([self](const ServerReply& reply) { self->onOwabiReply(reply.failed(), reply.text); });
-}
-
-void TitleScene::onOwabiReply(bool failed, const std::string& body) {
-    if (failed) {
-        ready_ = true;
-        return;
-    }
-    engine::log("ret => %s", body.c_str());
-    if (body == "-999") {
-        engine::log("now maintenance");
-        ready_ = true;
-        return;
-    }
-    Owabi gift;
-    if (!readOwabi(body, &gift)) {
-        engine::log("no owabi");
-        ready_ = true;
-        return;
-    }
-    // A gift amount that is negative, too large or no number is refused: nothing is paid or
-    // confirmed, so the server offers the gift again.
-    int wings = 0;
-    if (!ServerJson::readCount(gift.addpoint, "addpoint", wings)) {
-        ready_ = true;
-        return;
-    }
-    // The gold wings go first; the confirmation's outcome does not change them.
-    Util::addGoldWing(wings);
-    ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
-                                .field("uno", Util::getUserNo())
-                                .field("ono", std::atoi(gift.no.c_str()))
-                                .tag("ret owabi");
-    engine::log("post datea=>%s", confirm.body().c_str());
-    confirm.send();
-    showOwabiPopup(gift.title, gift.message);
-    ready_ = true;
+        .send([onScreen](const ServerReply& reply) {
+            Owabi gift;
+            const bool paid = payOwabi(reply.failed(), reply.text, &gift);
+            onScreen(paid ? &gift : nullptr);
+        });
 }
 
 void TitleScene::showOwabiPopup(std::string title, std::string message) {
@@ -314,7 +302,7 @@ void TitleScene::closeRepairConfirm(bool repair) {
                                           layer->removeFromParent();
                                           if (!repair) return;
                                           removeDownloadedAssets();
-                                          Director::getInstance()->replaceScene(LoadingScene::createScene());
+                                          Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Loading));
                                       }),
                                       nullptr));
 }
@@ -340,36 +328,35 @@ void TitleScene::onStartTap() {
     playSound("infl.mp3");
     AppPlatform::showBannerAd();
 
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (Util::getUserDefaultInt("show_opening") == 0) {
-        setStoryType(1);
-        Util::setCurrentScene(1);
-        fadeTo(StoryScene::createScene());
+        HandOver::setStoryType(StoryType::Opening);
+        Util::setCurrentScene(SceneId::Room);
+        fadeTo(Screens::create(Screens::Kind::Story));
         Util::setUserDefaultInt("show_opening", 1);
     } else if (!info) {
         if (Util::getCurrentEpisodeNo(Util::getLevel()) == 0) {
-            Util::setCurrentScene(1);
-            fadeTo(RoomScene::createScene());
+            Util::setCurrentScene(SceneId::Room);
+            fadeTo(Screens::create(Screens::Kind::Room));
         } else {
             Util::showEventEpisode(this);
         }
     } else {
-        int storyType = 0;
+        StoryType storyType = StoryType::None;
         switch (info->getStatus()) {
-        case BossBattleInfo::STATUS_ARMED: storyType = 3; break;
-        case BossBattleInfo::STATUS_BATTLE: storyType = 6; break;
-        case BossBattleInfo::STATUS_WON: storyType = 7; break;
-        case BossBattleInfo::STATUS_LOST: storyType = 8; break;
+        case BossBattleInfo::STATUS_ARMED: storyType = StoryType::BossMail; break;
+        case BossBattleInfo::STATUS_BATTLE: storyType = StoryType::BattleCutIn; break;
+        case BossBattleInfo::STATUS_WON: storyType = StoryType::BossWon; break;
+        case BossBattleInfo::STATUS_LOST: storyType = StoryType::BossLost; break;
         default: break;
         }
-        Util::setCurrentScene(1);
-        if (storyType != 0) {
-            if (storyType == 3) playSound("hyoushigi3.mp3");
-            setStoryType(storyType);
-            fadeTo(StoryScene::createScene());
+        Util::setCurrentScene(SceneId::Room);
+        if (storyType != StoryType::None) {
+            if (storyType == StoryType::BossMail) playSound("hyoushigi3.mp3");
+            HandOver::setStoryType(storyType);
+            fadeTo(Screens::create(Screens::Kind::Story));
         } else {
-            fadeTo(RoomScene::createScene());
+            fadeTo(Screens::create(Screens::Kind::Room));
         }
     }
-    if (info) info->release();
 }

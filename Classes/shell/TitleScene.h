@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 // The title screen: pays a waiting apology gift, offers the data repair, and on the first tap
 // leads into play (the opening, a pending boss story, a pending episode event or the home room).
-class TitleScene : public engine::Layer {
+class TitleScene : public GameScreen {
 public:
     enum Tag {
         TAG_TITLE = 1,
@@ -35,8 +35,6 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int textNo) const;
-    void onOwabiReply(bool failed, const std::string& body);
     void onStartTap();
     void showRepairConfirm();
     void closeRepairConfirm(bool repair);
@@ -44,5 +42,4 @@ private:
 
     bool ready_ = false;
     bool tapped_ = false;
-    std::map<int, std::string> texts_;
 };

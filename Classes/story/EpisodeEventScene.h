@@ -2,10 +2,11 @@
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
+#include "shell/ItemUser.h"
 
 // The episode-event screen. Until the events are built it shows its name, and a tap leads back
 // into the home room.
-class EpisodeEventScene : public engine::Layer {
+class EpisodeEventScene : public engine::Layer, public ItemUser {
 public:
     static engine::Scene* createScene();
     static EpisodeEventScene* create();
@@ -19,7 +20,7 @@ public:
 
     // The item picker's magnet (item 3): marks the tutorial step "tutorial54" done; there are no
     // choices to mark yet.
-    void useMagnet();
+    void useMagnet() override;
 
 protected:
     EpisodeEventScene() = default;

@@ -4,6 +4,7 @@
 
 #include "casino/ChouhanScene.h"
 #include "data/AppPlatform.h"
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -11,7 +12,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
 #include "shell/TitleScene.h"
@@ -40,19 +41,15 @@ const char* nameOf(int shown) {
 }
 
 bool hasBossRecord() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
-    if (!info) return false;
-    info->release();
-    return true;
+    return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
 }
 
 // Reads the record, sets its status and writes it back; nothing when there is none.
 void writeBossStatus(int status) {
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (!info) return;
     info->setStatus(status);
-    Util::setBossBattleInfo(info);
-    info->release();
+    Util::setBossBattleInfo(info.get());
 }
 
 }  // namespace
@@ -63,10 +60,7 @@ StoryScene* StoryScene::create() { return createNode<StoryScene>(); }
 
 bool StoryScene::init() {
     if (!Layer::init()) return false;
-    UserDefault* store = UserDefault::getInstance();
-    storyType_ = store->getIntegerForKey("story_type", 0);
-    store->setIntegerForKey("story_type", 0);
-    store->flush();
+    storyType_ = static_cast<int>(HandOver::takeStoryType());
     engine::log("story_type => %d", storyType_);
 
     const Size win = Director::getInstance()->getVisibleSize();
@@ -103,29 +97,22 @@ void StoryScene::startStory() {
             Util::setMoney(30000);
             break;
         case 7:
-            if (BossBattleInfo* info = Util::getBossBattleInfo()) {
+            if (auto info = engine::adoptRef(Util::getBossBattleInfo()))
                 Util::setClearBoss(info->getBossNo(), info->getBattleKind());
-                info->release();
-            }
             break;
         case 8: {
             Util::setMissCount(0);
-            UserDefault* store = UserDefault::getInstance();
-            store->setBoolForKey("is_boss_lose", true);
-            store->flush();
+            HandOver::setBossLose(true);
             break;
         }
         case 9: {
             const int level = Util::getLevel();
             Util::setLevelCount(level, Util::getLevelCount(level) + 1);
             if (level == 5 || level == 8 || level == 10) {
-                BossBattleInfo* info = Util::getBossBattleInfo();
+                auto info = engine::adoptRef(Util::getBossBattleInfo());
                 if (info && info->getStatus() == BossBattleInfo::STATUS_ARMED) {
-                    UserDefault* store = UserDefault::getInstance();
-                    store->setIntegerForKey("story_type", 3);
-                    store->flush();
+                    HandOver::setStoryType(StoryType::BossMail);
                 }
-                if (info) info->release();
             }
             break;
         }
@@ -135,10 +122,7 @@ void StoryScene::startStory() {
             break;
         }
         case 11: {
-            UserDefault* store = UserDefault::getInstance();
-            engine::log("album level => %d", store->getIntegerForKey("level", 0));
-            store->setIntegerForKey("level", 0);
-            store->flush();
+            engine::log("album level => %d", HandOver::takeAlbumLevel());
             break;
         }
         default:
@@ -170,7 +154,7 @@ void StoryScene::leadOn() {
             fadeTo(0.75f, RoomScene::createScene());
             break;
         case 2:
-            Util::setCurrentScene(1);
+            Util::setCurrentScene(SceneId::Room);
             fadeTo(0.75f, TitleScene::createScene());
             break;
         case 3:
@@ -192,9 +176,7 @@ void StoryScene::leadOn() {
                 finished_ = false;
                 show(kShownEnding);
             } else {
-                UserDefault* store = UserDefault::getInstance();
-                store->setIntegerForKey("story_type", 9);
-                store->flush();
+                HandOver::setStoryType(StoryType::LevelUp);
                 fadeTo(0.5f, StoryScene::createScene());
             }
             break;
@@ -237,19 +219,14 @@ void StoryScene::leadOn() {
 
 // The cut-in before a boss battle: the game of the record's battle kind, the room without one.
 void StoryScene::endCutIn() {
-    BossBattleInfo* info = Util::getBossBattleInfo();
+    auto info = engine::adoptRef(Util::getBossBattleInfo());
     const int kind = info ? info->getBattleKind() : 0;
-    if (info) info->release();
     Scene* next = nullptr;
     switch (kind) {
         case 1: {
             const int sumoNo = Util::getBossSumoBattleSelectSumoNo();
             if (sumoNo != 0) {
-                UserDefault* store = UserDefault::getInstance();
-                store->setIntegerForKey("selected_sumo_no", sumoNo);
-                store->setIntegerForKey("race_no", 4);
-                store->setIntegerForKey("sheet_num", 1);
-                store->flush();
+                HandOver::setSumoBet(sumoNo, 4, 1);
                 next = SumoBattleScene::createScene();
             } else {
                 next = SumoScene::createScene();

@@ -9,7 +9,7 @@ SumoScene* SumoScene::create() { return createPlaceholder<SumoScene>(); }
 
 bool SumoScene::init() {
     if (!initWithName("SumoScene")) return false;
-    Util::setCurrentScene(5);
+    Util::setCurrentScene(SceneId::Sumo);
     Util::setCurrentUseItemNo(0);
     return true;
 }

@@ -21,7 +21,7 @@ bool BuyScene::init() {
     if (!initWithName("BuyScene")) return false;
     AppPlatform::setPurchaseDelegate(this);
     savedSceneId = Util::getCurrentScene();
-    Util::setCurrentScene(15);
+    Util::setCurrentScene(SceneId::Options);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/ui/EditBox.h"
 #include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
 using namespace engine;
@@ -28,7 +29,6 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kRed(255, 0, 0, 255);
 const char* const kSystemFont = "HiraKakuProN-W3";
 const char* const kSystemFontBold = "HiraKakuProN-W6";
-const char* const kClosing = "closing";
 
 using PopupParts::frameSprite;
 using PopupParts::pictureSprite;
@@ -49,13 +49,11 @@ Scene* OtherScene::createScene() { return createSceneWith<OtherScene>(); }
 
 OtherScene* OtherScene::create() { return createNode<OtherScene>(); }
 
-std::string OtherScene::text(int no) const { return PopupParts::textOf(textMap, no); }
-
 Node* OtherScene::holder() const { return getChildByTag(kTagHolder); }
 
 void OtherScene::cleanup() {
     if (settingsOpen_) *settingsOpen_ = false;
-    Layer::cleanup();
+    GameScreen::cleanup();
 }
 
 bool OtherScene::init() {
@@ -68,7 +66,7 @@ bool OtherScene::init() {
     Sprite* large = pictureSprite("background_large.png");
     large->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
     addChild(large, 0, kTagBackground);
-    textMap = Util::getText("othertext");
+    loadTexts("othertext");
 
     Sprite* panelHolder = Sprite::create("itembg.png");
     if (!panelHolder) {
@@ -86,8 +84,7 @@ bool OtherScene::init() {
         panelHolder->addChild(shade, -1, kTagShade);
     }
 
-    savedSceneId = Util::getCurrentScene();
-    Util::setCurrentScene(15);
+    enterSceneId(SceneId::Options);
 
     Sprite* bar = frameSprite("titlebar.png");
     const Size bs = bar->getContentSize();
@@ -151,38 +148,31 @@ void OtherScene::onBack(MenuItemSprite* button) {
     cover->setBackgroundOpacity(0);
     addChild(cover, 100, kTagCover);
     button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([this]() {
-        Util::setCurrentScene(savedSceneId);
+        restoreSceneId();
         Director::getInstance()->popScene();
     }), nullptr));
 }
 
 // --- Popups -----------------------------------------------------------------------------------
 
-Node* OtherScene::openPanel(int tag, float widthFactor, float heightFactor) {
+Popup* OtherScene::openPanel(int tag, float widthFactor, float heightFactor) {
     Node* panelHolder = holder();
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panelHolder || !panel) {
-        engine::log("frame missing => %s", "popup.png");
-        return nullptr;
-    }
+    Popup* popup = panelHolder ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPanel) : nullptr;
+    if (!popup) return nullptr;
+    popup->setBackgroundOpacity(0);
     const Size hs = panelHolder->getContentSize();
-    ModalLayer* cover = ModalLayer::create();
-    cover->setBackgroundOpacity(0);
-    cover->setPosition(Vec2(hs.width / 2, hs.height / 2));
-    panelHolder->addChild(cover, 10, tag);
-    const Size natural = panel->getContentSize();
-    panel->setContentSize(Size(natural.width * widthFactor, natural.height * heightFactor));
-    cover->addChild(panel, 1, kTagPanel);
-    return panel;
+    popup->setPosition(Vec2(hs.width / 2, hs.height / 2));
+    panelHolder->addChild(popup, 10, tag);
+    return popup;
 }
 
 void OtherScene::showContact() {
-    Node* panel = openPanel(kTagContactPopup, 1.7f, 1.5f);
-    if (!panel) return;
-    Node* cover = panel->getParent();
-    panel->setPosition(Vec2(cover->getContentSize().width / 2, cover->getContentSize().height / 2));
-    const Size pn = panel->getContentSize();
-
+    Popup* popup = openPanel(kTagContactPopup, 1.7f, 1.5f);
+    if (!popup) return;
+    Node* panel = popup->panel();
+    // Shown at once, no slide.
+    panel->setPosition(Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
+    const Size pn = popup->panelSize();
     const std::string address = AppSettings::contactMail();
     if (Label* l = PopupParts::ttfLabel(Util::formatText(text(5), {address}), 16, kBlack)) {
         l->setAlignment(TextHAlignment::CENTER);
@@ -197,11 +187,9 @@ void OtherScene::showContact() {
     MenuItemSprite* support = row(text(8), kTagSupportRow, []() {
         AppPlatform::openURL(AppSettings::supportUrl() + "/support3.html");
     }, false);
-    MenuItemSprite* close = PopupParts::tintedButton("button4.png", [cover](Ref*) {
-        if (cover->getName() == kClosing) return;
-        cover->setName(kClosing);
+    MenuItemSprite* close = PopupParts::tintedButton("button4.png", [popup](Ref*) {
         PopupParts::playTapSound();
-        cover->removeFromParent();
+        popup->removeFromParent();
     });
     if (close) close->setTag(kTagCloseButton);
     menuAt({mail, support, close}, panel, Vec2(pn.width / 2, pn.height * 0.4f), kTagPopupMenu, 10);
@@ -210,13 +198,11 @@ void OtherScene::showContact() {
 // --- Settings ---------------------------------------------------------------------------------
 
 void OtherScene::showSettingLayer() {
-    Node* panel = openPanel(kTagSettingsPopup, 1.8f, 1.8f);
-    if (!panel) return;
-    Node* cover = panel->getParent();
-    const Size pn = panel->getContentSize();
-    const Size cs = cover->getContentSize();
-    panel->setPosition(Vec2(cs.width / 2, cs.height + pn.height / 2));
-    PopupParts::slideTo(panel, cs.height / 2, nullptr);
+    Popup* popup = openPanel(kTagSettingsPopup, 1.8f, 1.8f);
+    if (!popup) return;
+    Node* panel = popup->panel();
+    const Size pn = popup->panelSize();
+    popup->slideIn();
     if (settingsOpen_) *settingsOpen_ = false;
     settingsOpen_ = std::make_shared<bool>(true);
 
@@ -248,53 +234,46 @@ void OtherScene::showSettingLayer() {
     panel->addChild(message, 1, kTagMessage);
     y -= 20;
 
-    MenuItemSprite* ok = PopupParts::tintedButton("pre_button_ok.png", [this, cover](Ref*) {
-        if (cover->getName() == kClosing) return;
+    Popup::Button ok;
+    ok.frame = "pre_button_ok.png";
+    ok.tag = kTagOkButton;
+    ok.closes = false;
+    ok.onTap = [this] {
         PopupParts::playTapSound();
         checkInput();
-    });
-    if (ok) {
-        ok->setTag(kTagOkButton);
-        const float h = ok->getContentSize().height;
-        Menu* menu = Menu::create(ok);
-        menu->setPosition(Vec2(pn.width / 2, y - h / 2));
-        panel->addChild(menu, 2, kTagOkMenu);
-        y -= h + 4;
-    }
+    };
+    const float okHeight = PopupParts::frameHeight("pre_button_ok.png");
+    popup->addButtonRow({ok}, y - okHeight / 2, 0, kTagOkMenu);
+    y -= okHeight + 4;
     Label* id = systemLabel(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
     id->setPosition(Vec2(pn.width / 2, y - id->getContentSize().height / 2));
     panel->addChild(id, 1, kTagUserId);
 
-    MenuItemSprite* sound = PopupParts::tintedButton(Util::isBGM() ? "setteion.png" : "setteioff.png", [this, cover](Ref* sender) {
-        if (cover->getName() == kClosing) return;
-        toggleSound(static_cast<MenuItemSprite*>(sender));
-    });
-    if (sound) {
-        sound->setTag(kTagSoundSwitch);
-        const Size ss = sound->getContentSize();
-        Menu* menu = Menu::create(sound);
-        menu->setPosition(Vec2(pn.width / 2, 20 + ss.height / 2));
-        panel->addChild(menu, 2, kTagSoundMenu);
-        Label* caption = systemLabel(text(12), kSystemFontBold, 14, kBlack);
-        caption->setPosition(Vec2(pn.width / 2, 20 + ss.height + 4 + caption->getContentSize().height / 2));
-        panel->addChild(caption, 1, kTagSoundCaption);
-    }
+    Popup::Button sound;
+    sound.frame = Util::isBGM() ? "setteion.png" : "setteioff.png";
+    sound.tag = kTagSoundSwitch;
+    sound.closes = false;
+    sound.onTap = [this, panel] {
+        if (auto* button = dynamic_cast<MenuItemSprite*>(panel->getChildByTag(kTagSoundMenu)->getChildByTag(kTagSoundSwitch)))
+            toggleSound(button);
+    };
+    const float soundHeight = PopupParts::frameHeight(sound.frame);
+    popup->addButtonRow({sound}, 20 + soundHeight / 2, 0, kTagSoundMenu);
+    Label* caption = systemLabel(text(12), kSystemFontBold, 14, kBlack);
+    caption->setPosition(Vec2(pn.width / 2, 20 + soundHeight + 4 + caption->getContentSize().height / 2));
+    panel->addChild(caption, 1, kTagSoundCaption);
 
+    Popup::Button close;
+    close.frame = "close.png";
+    close.tag = kTagCloseButton;
     std::weak_ptr<bool> open = settingsOpen_;
-    MenuItemSprite* close = PopupParts::tintedButton("close.png", [this, cover, panel, open](Ref*) {
-        if (cover->getName() == kClosing) return;
-        cover->setName(kClosing);
+    close.onTap = [open] {
         if (auto flag = open.lock()) *flag = false;
         PopupParts::playTapSound();
-        const float outY = cover->getContentSize().height + panel->getContentSize().height / 2;
-        PopupParts::slideTo(panel, outY, [cover]() { cover->removeFromParent(); });
-    });
-    if (close) {
-        close->setTag(kTagCloseButton);
-        Menu* menu = Menu::create(close);
-        menu->setPosition(Vec2(pn.width - close->getContentSize().width / 2, pn.height - close->getContentSize().height / 2));
-        panel->addChild(menu, 3, kTagCloseMenu);
-    }
+    };
+    const float closeSize = PopupParts::frameHeight("close.png");
+    Menu* closeMenu = popup->addButtonRow({close}, pn.height - closeSize / 2, 0, kTagCloseMenu);
+    closeMenu->setPositionX(pn.width - closeSize / 2);
 }
 
 void OtherScene::toggleSound(MenuItemSprite* button) {

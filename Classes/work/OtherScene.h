@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class EditBox;
@@ -13,13 +13,14 @@ class MenuItemSprite;
 class Node;
 class Scene;
 }  // namespace engine
+class Popup;
 struct ServerReply;
 
 // The options screen, pushed by the status menu: the settings popup (name change with the game
 // server, one switch for music and effects together, the user ID), the contact popup (mail or
 // the support page) and the credit and privacy pages. It holds scene id 15 while it is shown and
 // writes the id it found back before its back button pops it. No header, no footer.
-class OtherScene : public engine::Layer {
+class OtherScene : public GameScreen {
 public:
     enum Tag {
         kTagBackground = 1,
@@ -68,7 +69,7 @@ public:
     void checkInput();
     void registUser(std::string name);
 
-    int getSavedSceneId() const { return savedSceneId; }
+    int getSavedSceneId() const { return toInt(savedSceneId()); }
     engine::Node* holder() const;
 
 protected:
@@ -76,19 +77,16 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int no) const;
     engine::MenuItemSprite* row(const std::string& label, int tag, std::function<void()> onTap, bool withSound);
-    // A popup on the panel holder: an invisible cover holding the "popup.png" panel at the size
-    // factors (placed by the caller); null when the panel is missing.
-    engine::Node* openPanel(int tag, float widthFactor, float heightFactor);
+    // A popup on the panel holder under tag: an invisible cover holding the "popup.png" panel at
+    // the size factors (placed by the caller).
+    Popup* openPanel(int tag, float widthFactor, float heightFactor);
     void showContact();
     void onBack(engine::MenuItemSprite* button);
     void toggleSound(engine::MenuItemSprite* button);
     engine::Label* messageLine() const;
     void onNameReply(const ServerReply& reply, const std::string& name);
 
-    int savedSceneId = 0;
-    std::map<int, std::string> textMap;
     engine::Size visibleSize_;
     engine::Vec2 visibleOrigin_;
     // False once the settings popup closes (each popup has its own) or the screen is cleaned up.

@@ -1,10 +1,10 @@
 #include "work/ShopScene.h"
 
-#include "casino/CasinoScene.h"
 #include "data/Util.h"
 #include "engine/base/Director.h"
 #include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
+#include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
 
@@ -18,7 +18,7 @@ bool ShopScene::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     savedSceneId_ = Util::getCurrentScene();
-    Util::setCurrentScene(9);
+    Util::setCurrentScene(SceneId::Shop);
     if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
         header->setMenu(false);
         addChild(header, 10, kTagHeader);
@@ -29,11 +29,11 @@ bool ShopScene::init() {
 void ShopScene::onReturn() {
     PopupParts::playTapSound();
     Util::setCurrentScene(savedSceneId_);
-    if (savedSceneId_ == 1) {
+    if (savedSceneId_ == toInt(SceneId::Room)) {
         // The room's item bar shows what was bought.
         if (RoomScene* room = dynamic_cast<RoomScene*>(getParent())) room->updateItem();
-    } else if (savedSceneId_ != 5) {
-        if (CasinoScene* casino = runningScreen<CasinoScene>()) casino->showNativeAd_ext();
+    } else if (savedSceneId_ != toInt(SceneId::Sumo)) {
+        if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
     }
     removeFromParent();
 }

@@ -22,12 +22,13 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/RoomScene.h"
+#include "app/Screens.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "work/WorkRules.h"
 
@@ -41,7 +42,6 @@ const Color3B kBlue3(0, 0, 255);
 constexpr int kPopupZ = 10;
 constexpr int kTutorialZ = 30;
 constexpr int kForceShiftSeconds = 300;
-const char* const kClosing = "closing";
 
 using PopupParts::frameSprite;
 using PopupParts::pictureSprite;
@@ -90,14 +90,7 @@ Scene* WorkScene::createScene() { return createSceneWith<WorkScene>(); }
 
 WorkScene* WorkScene::create() { return createNode<WorkScene>(); }
 
-std::string WorkScene::text(int no) const { return PopupParts::textOf(textMap, no); }
-
 Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
-
-void WorkScene::cleanup() {
-    *onStage_ = false;
-    Layer::cleanup();
-}
 
 bool WorkScene::init() {
     if (!Layer::init()) return false;
@@ -109,7 +102,7 @@ bool WorkScene::init() {
     Sprite* large = pictureSprite("background_large.png");
     large->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
     addChild(large, 0, kTagBackground);
-    textMap = Util::getText("worktext");
+    loadTexts("worktext");
     timeCheckPending = true;
     timeErrorText = "";
     isDoublePay = false;
@@ -122,17 +115,9 @@ bool WorkScene::init() {
     picture->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
     addChild(picture, 1, kTagJobPicture);
 
-    HeaderMenuLayer* header = HeaderMenuLayer::create();
-    if (header) {
-        header->setMenu(false);
-        addChild(header, 10, kTagHeader);
-    }
-    if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
-        footer->setMenu(8);
-        // Below the header: its popups and the end-of-week message lie on the header and
-        // must cover the footer's buttons.
-        addChild(footer, 9, kTagFooter);
-    }
+    HeaderMenuLayer* header = attachHeader();
+    if (header) header->setMenu(false);
+    attachFooter();
 
     if (Util::getUserDefaultInt("tutorial15") == 0) {
         Util::setUserDefaultInt("tutorial15", 1);
@@ -166,18 +151,17 @@ bool WorkScene::init() {
 // --- Server time check -------------------------------------------------------------------------
 
 void WorkScene::checkServerTime() {
-    // A reply is shown while the screen lives, also under the shop, the status menu or a screen
-    // they pushed (it appears on return); once the screen is removed it builds nothing.
-    std::weak_ptr<bool> alive = onStage_;
+    // A reply is shown while the screen is kept, also under the shop, the status menu or a
+    // screen they pushed (it appears on return); once the screen is removed it builds nothing.
     ServerRequest::get(ServerRequest::Service::Game, "/api/gettime.php")
         .tag("check time")
-        .send([this, alive](const ServerReply& reply) {
-            auto flag = alive.lock();
-            if (!flag || !*flag) return;
-            const int scene = Util::getCurrentScene();
-            if (scene != 8 && scene != 9 && scene != 11 && scene != 15) return;
+        .send(whileKept([this](const ServerReply& reply) {
+            const SceneId scene = Util::getCurrentSceneId();
+            if (scene != SceneId::Work && scene != SceneId::Shop && scene != SceneId::StatusMenu &&
+                scene != SceneId::Options)
+                return;
             onTimeReply(reply);
-        });
+        }));
 }
 
 void WorkScene::timeFailed() {
@@ -220,73 +204,41 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
 
 // --- Popups ------------------------------------------------------------------------------------
 
-Node* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor, float restY) {
-    if (!parent) return nullptr;
-    Scale9Sprite* panel = slicedFrame("popup.png");
-    if (!panel) return nullptr;
-    ModalLayer* cover = ModalLayer::create();
-    const Size natural = panel->getContentSize();
-    panel->setContentSize(Size(natural.width * widthFactor, natural.height * heightFactor));
-    // Starts just above the visible area's top edge.
-    const float startY = visibleOrigin_.y + visibleSize_.height + panel->getContentSize().height / 2;
-    panel->setPosition(Vec2(cover->getContentSize().width / 2, startY));
-    cover->addChild(panel, 1, kTagPopupPanel);
-    parent->addChild(cover, kPopupZ, tag);
-    PopupParts::slideTo(panel, restY, nullptr);
-    return panel;
+Popup* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor) {
+    Popup* popup = parent ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPopupPanel) : nullptr;
+    if (!popup) return nullptr;
+    parent->addChild(popup, kPopupZ, tag);
+    popup->slideIn();
+    return popup;
 }
 
-bool WorkScene::isClosing(Node* cover) const { return !cover || cover->getName() == kClosing; }
-
-void WorkScene::closePopup(Node* cover, std::function<void()> after) {
-    if (isClosing(cover)) return;
-    cover->setName(kClosing);
-    Node* panel = cover->getChildByTag(kTagPopupPanel);
-    if (!panel) {
-        cover->removeFromParent();
-        if (after) after();
-        return;
-    }
-    const float outY = visibleOrigin_.y + visibleSize_.height + panel->getContentSize().height / 2;
-    PopupParts::slideTo(panel, outY, [this, cover, after = std::move(after)]() {
-        std::function<void()> next = after;
-        retain();
-        cover->removeFromParent();
-        if (next) next();
-        release();
-    });
-}
-
-MenuItemSprite* WorkScene::popupButton(Node* cover, const char* frame, std::function<void(MenuItemSprite*)> onTap) {
-    return PopupParts::tintedButton(frame, [this, cover, onTap](Ref* sender) {
-        // After one of its buttons has closed the popup, none acts again.
-        if (isClosing(cover)) return;
+// A popup button: the tap sound, then the action.
+static Popup::Button soundButton(const char* frame, int tag, std::function<void()> onTap,
+                                 std::function<void()> afterClose = {}, bool closes = true) {
+    Popup::Button b;
+    b.frame = frame;
+    b.tag = tag;
+    b.closes = closes;
+    b.onTap = [onTap = std::move(onTap)] {
         PopupParts::playTapSound();
-        onTap(static_cast<MenuItemSprite*>(sender));
-    });
+        if (onTap) onTap();
+    };
+    b.afterClose = std::move(afterClose);
+    return b;
 }
 
 void WorkScene::showPopup(std::string title, std::string message) {
-    Node* picture = jobPicture();
-    if (!picture) return;
-    Node* panel = openPopup(picture, kTagTimePopup, 1.5f, 1.5f, picture->getContentSize().height / 2);
-    if (!panel) return;
-    Node* cover = panel->getParent();
-    const Size ps = panel->getContentSize();
-    if (Label* t = ttf(title, 16, kBlack)) {
-        t->setAlignment(TextHAlignment::CENTER);
-        t->setPosition(Vec2(ps.width / 2, ps.height - 10 - t->getContentSize().height / 2));
-        panel->addChild(t, 1, kTagPopupTitle);
-    }
-    if (Label* m = ttf(message, 16, kBlue)) {
-        m->setMaxLineWidth(ps.width - 20);
-        m->setAlignment(TextHAlignment::CENTER);
-        m->setPosition(Vec2(ps.width / 2, ps.height / 2));
-        panel->addChild(m, 1, kTagPopupMessage);
-    }
-    MenuItemSprite* ok = popupButton(cover, "button4.png", [this, cover](MenuItemSprite*) { closePopup(cover, nullptr); });
-    if (ok) ok->setTag(kTagOkButton);
-    if (ok) menuOf({ok}, kTagPopupMenu, panel, Vec2(ps.width / 2, ok->getContentSize().height / 2 + 10), 0);
+    Popup* popup = openPopup(jobPicture(), kTagTimePopup, 1.5f, 1.5f);
+    if (!popup) return;
+    const Size ps = popup->panelSize();
+    Label* t = popup->addLine(title, 16, Vec2(ps.width / 2, 0), kBlack, kTagPopupTitle);
+    t->setAlignment(TextHAlignment::CENTER);
+    t->setPositionY(ps.height - 10 - t->getContentSize().height / 2);
+    Label* m = popup->addLine(message, 16, Vec2(ps.width / 2, ps.height / 2), kBlue, kTagPopupMessage);
+    m->setMaxLineWidth(ps.width - 20);
+    m->setAlignment(TextHAlignment::CENTER);
+    // Closing changes nothing else: the screen stays without an offer or a job view.
+    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr)}, 40, 0, kTagPopupMenu);
 }
 
 void WorkScene::showTutorial(const char* key) {
@@ -560,51 +512,37 @@ void WorkScene::onFigureTap(const Vec2& world) {
 // --- Quick end and pay-out ---------------------------------------------------------------------
 
 void WorkScene::showConfirmQuickEnd() {
-    Node* picture = jobPicture();
-    if (!picture) return;
     const int cost = WorkRules::quickEndCost(Util::getCurrentWorkRemainSec());
-    Node* panel = openPopup(picture, kTagQuickConfirm, 1.5f, 1.0f, picture->getContentSize().height / 2);
-    if (!panel) return;
-    Node* cover = panel->getParent();
-    const Size pn = panel->getContentSize();
-    if (Label* first = ttf(text(12), 16, kBlack)) {
-        first->setPosition(Vec2(pn.width / 2, pn.height - 15 - first->getContentSize().height / 2));
-        panel->addChild(first, 1);
-    }
+    Popup* popup = openPopup(jobPicture(), kTagQuickConfirm, 1.5f, 1.0f);
+    if (!popup) return;
+    const Size pn = popup->panelSize();
+    Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
+    first->setPositionY(pn.height - 15 - first->getContentSize().height / 2);
     Sprite* icon = frameSprite("icon_gold.png");
     icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
-    panel->addChild(icon, 1);
-    if (Label* x = ttf("X", 16, kBlack)) {
-        x->setPosition(Vec2(pn.width / 2, pn.height / 2 + 10));
-        panel->addChild(x, 1);
-    }
-    if (Label* n = ttf(Util::formatText("%d", {cost}), 16, kBlue)) {
-        n->setPosition(Vec2(pn.width / 2 + 30, pn.height / 2 + 10));
-        panel->addChild(n, 1, kTagCost);
-    }
-    if (Label* second = ttf(text(13), 16, kBlack)) {
-        second->setPosition(Vec2(pn.width / 2, pn.height / 2 - 20));
-        panel->addChild(second, 1);
-    }
-    MenuItemSprite* yes = popupButton(cover, "button1.png", [this, cover, cost](MenuItemSprite* button) {
+    popup->panel()->addChild(icon, 1);
+    popup->addLine("X", 16, Vec2(pn.width / 2, pn.height / 2 + 10), kBlack);
+    popup->addLine(Util::formatText("%d", {cost}), 16, Vec2(pn.width / 2 + 30, pn.height / 2 + 10), kBlue, kTagCost);
+    popup->addLine(text(13), 16, Vec2(pn.width / 2, pn.height / 2 - 20), kBlack);
+    // Yes closes only when the wings suffice; short, the prompt opens over the confirmation.
+    auto yes = [this, popup, cost] {
         const int wings = Util::getGoldWing();
         if (wings < cost) {
             showBuyWing();
             return;
         }
-        button->setEnabled(false);
+        if (auto* button = dynamic_cast<MenuItem*>(popup->panel()->getChildByTag(kTagPopupMenu)->getChildByTag(kTagYesButton)))
+            button->setEnabled(false);
         // A job that ended by itself meanwhile is not charged for.
         if (Util::getCurrentWorkRemainSec() >= 1) {
             Util::setGoldWing(wings - cost);
             Util::setWorkEndTime(0);
         }
-        closePopup(cover, nullptr);
-    });
-    MenuItemSprite* no = popupButton(cover, "button2.png", [this, cover](MenuItemSprite*) { closePopup(cover, nullptr); });
-    if (yes) yes->setTag(kTagYesButton);
-    if (no) no->setTag(kTagNoButton);
-    const float h = yes ? yes->getContentSize().height : 0;
-    menuOf({yes, no}, kTagPopupMenu, panel, Vec2(pn.width / 2, h / 2 + 10), 10);
+        popup->close();
+    };
+    popup->addButtonRow({soundButton("button1.png", kTagYesButton, yes, {}, false),
+                         soundButton("button2.png", kTagNoButton, nullptr)},
+                        40, 10, kTagPopupMenu);
 }
 
 void WorkScene::showConfirmItemUse() {
@@ -616,53 +554,37 @@ void WorkScene::showConfirmItemUse() {
     }
     const int count = Util::getUserItemNum(5);
     engine::log("itemNo:%d   %s => %d個", 5, item->getName().c_str(), count);
-    const float centreY = visibleOrigin_.y + visibleSize_.height / 2;
-    Node* panel = openPopup(this, kTagItemConfirm, 1.5f, 1.4f, centreY);
-    if (!panel) {
+    Popup* popup = openPopup(this, kTagItemConfirm, 1.5f, 1.4f);
+    if (!popup) {
         showWorkEnd();
         return;
     }
-    panel->getParent()->setLocalZOrder(20);
-    Node* cover = panel->getParent();
-    const Size pn = panel->getContentSize();
+    popup->setLocalZOrder(20);
+    Node* panel = popup->panel();
+    const Size pn = popup->panelSize();
     float y = pn.height - 15;
-    if (Label* name = ttf(item->getName(), 16, kBlue)) {
-        y -= name->getContentSize().height / 2;
-        name->setPosition(Vec2(pn.width / 2, y));
-        panel->addChild(name, 1);
-        y -= name->getContentSize().height / 2 + 5;
-    }
+    Label* name = popup->addLine(item->getName(), 16, Vec2(pn.width / 2, 0), kBlue);
+    y -= name->getContentSize().height / 2;
+    name->setPositionY(y);
+    y -= name->getContentSize().height / 2 + 5;
     Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
     picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
     panel->addChild(picture, 1);
-    if (Label* owned = ttf("x" + Util::formatNumber(count), 16, kBlack)) {
-        owned->setPosition(Vec2(pn.width / 2 + 30, picture->getPositionY()));
-        panel->addChild(owned, 1);
-    }
+    popup->addLine("x" + Util::formatNumber(count), 16, Vec2(pn.width / 2 + 30, picture->getPositionY()), kBlack);
     y -= picture->getContentSize().height + 5;
-    if (Label* detail = ttf(item->getDetail(), 14, kBlack)) {
-        y -= detail->getContentSize().height / 2;
-        detail->setPosition(Vec2(pn.width / 2, y));
-        panel->addChild(detail, 1);
-        y -= detail->getContentSize().height / 2 + 5;
-    }
-    if (Label* question = ttf(text(14), 16, kBlue)) {
-        question->setPosition(Vec2(pn.width / 2, y - question->getContentSize().height / 2));
-        panel->addChild(question, 1);
-    }
-    MenuItemSprite* use = popupButton(cover, "button1.png", [this, cover](MenuItemSprite* button) {
-        button->setEnabled(false);
+    Label* detail = popup->addLine(item->getDetail(), 14, Vec2(pn.width / 2, 0), kBlack);
+    y -= detail->getContentSize().height / 2;
+    detail->setPositionY(y);
+    y -= detail->getContentSize().height / 2 + 5;
+    Label* question = popup->addLine(text(14), 16, Vec2(pn.width / 2, 0), kBlue);
+    question->setPositionY(y - question->getContentSize().height / 2);
+    auto use = [] {
         Util::setUserItem(5, std::max(0, Util::getUserItemNum(5) - 1));
-        isDoublePay = true;
-        closePopup(cover, [this]() { showWorkEnd(); });
-    });
-    MenuItemSprite* skip = popupButton(cover, "button2.png", [this, cover](MenuItemSprite*) {
-        closePopup(cover, [this]() { showWorkEnd(); });
-    });
-    if (use) use->setTag(kTagYesButton);
-    if (skip) skip->setTag(kTagNoButton);
-    const float h = use ? use->getContentSize().height : 0;
-    menuOf({use, skip}, kTagPopupMenu, panel, Vec2(pn.width / 2, h / 2 + 10), 20);
+    };
+    auto pay = [this] { showWorkEnd(); };
+    popup->addButtonRow({soundButton("button1.png", kTagYesButton, [this, use] { use(); isDoublePay = true; }, pay),
+                         soundButton("button2.png", kTagNoButton, nullptr, pay)},
+                        40, 20, kTagPopupMenu);
 }
 
 void WorkScene::showWorkEnd() {
@@ -676,27 +598,21 @@ void WorkScene::showWorkEnd() {
     Util::setMoney(credit.money);
     Util::setCurrentWorkNo(0);
 
-    Node* panel = openPopup(picture, kTagPayOut, 1.2f, 1.0f, picture->getContentSize().height / 2);
-    if (!panel) {
+    Popup* popup = openPopup(picture, kTagPayOut, 1.2f, 1.0f);
+    if (!popup) {
         goToRoom();
         return;
     }
-    Node* cover = panel->getParent();
-    const Size pn = panel->getContentSize();
-    if (Label* message = ttf(Util::formatText(text(15), {Util::formatNumber(credit.credited)}), 16, kBlue)) {
-        message->setAlignment(TextHAlignment::CENTER);
-        message->setPosition(Vec2(pn.width / 2, pn.height / 2 + 15));
-        panel->addChild(message, 1, kTagPopupMessage);
-    }
-    MenuItemSprite* ok = popupButton(cover, "button4.png", [this, cover](MenuItemSprite*) {
-        closePopup(cover, [this]() { goToRoom(); });
-    });
-    if (ok) ok->setTag(kTagOkButton);
-    if (ok) menuOf({ok}, kTagPopupMenu, panel, Vec2(pn.width / 2, ok->getContentSize().height / 2 + 10), 0);
+    const Size pn = popup->panelSize();
+    Label* message = popup->addLine(Util::formatText(text(15), {Util::formatNumber(credit.credited)}), 16,
+                                    Vec2(pn.width / 2, pn.height / 2 + 15), kBlue, kTagPopupMessage);
+    message->setAlignment(TextHAlignment::CENTER);
+    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr, [this] { goToRoom(); })}, 40, 0,
+                        kTagPopupMenu);
 }
 
 void WorkScene::goToRoom() {
-    if (Scene* room = RoomScene::createScene())
+    if (Scene* room = Screens::create(Screens::Kind::Room))
         Director::getInstance()->replaceScene(TransitionFade::create(2.5f, room, Color3B::BLACK));
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/Create.h"
-#include "engine/node/Layer.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class Label;
@@ -14,6 +14,7 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace engine
+class Popup;
 struct ServerReply;
 class WorkData;
 
@@ -24,12 +25,10 @@ class WorkData;
 // repayment. Every part of the work view lies on the job picture, behind the header and footer.
 //
 // The footer writes scene id 8 before it opens this screen; the screen never writes one.
-class WorkScene : public engine::Layer {
+class WorkScene : public GameScreen {
 public:
     enum Tag {
-        kTagHeader = 2,
-        kTagFooter = 3,
-        kTagBackground,
+        kTagBackground = 4,
         kTagJobPicture,
         // On the job picture.
         kTagTitleBar,
@@ -72,7 +71,6 @@ public:
     static engine::Scene* createScene();
     static WorkScene* create();
     bool init() override;
-    void cleanup() override;
 
     void checkServerTime();
     void showPopup(std::string title, std::string message);
@@ -101,17 +99,11 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int no) const;
     void onTimeReply(const ServerReply& reply);
     void timeFailed();
-    // The work view's popups: a dimmed cover on parent holding the "popup.png" panel at the given
-    // size factors, sliding in from above the visible area to restY; null when the panel is missing.
-    engine::Node* openPopup(engine::Node* parent, int tag, float widthFactor, float heightFactor, float restY);
-    // Slides the popup's panel back out, removes the cover, then runs after. Acts once per popup.
-    void closePopup(engine::Node* cover, std::function<void()> after);
-    bool isClosing(engine::Node* cover) const;
-    engine::MenuItemSprite* popupButton(engine::Node* cover, const char* frame,
-                                        std::function<void(engine::MenuItemSprite*)> onTap);
+    // A popup of the work view on parent (under tag): its "popup.png" panel at the size factors,
+    // in the popup's own panel tag, sliding in from above; closes once.
+    Popup* openPopup(engine::Node* parent, int tag, float widthFactor, float heightFactor);
     void showTutorial(const char* key);
     // Panel with the headline, gauge frame, remaining-time label and the hidden end button (which
     // runs onEnd once) of the job view and the forced shift.
@@ -124,10 +116,7 @@ private:
     bool timeCheckPending = true;
     std::string timeErrorText;
     bool isDoublePay = false;
-    std::map<int, std::string> textMap;
 
-    // False once the screen is cleaned up: a late reply builds nothing.
-    std::shared_ptr<bool> onStage_ = std::make_shared<bool>(true);
     engine::Size visibleSize_;
     engine::Vec2 visibleOrigin_;
     int jobLevel_ = 0;     // level of the job shown (its pay, figure and drops)

@@ -56,6 +56,14 @@ public:
         return *this;
     }
     RefPtr& operator=(T* p) { reset(p); return *this; }
+
+    // Takes over a reference the caller already holds, such as the one a reader's new record
+    // comes with, without adding one: the pointer releases it when it goes.
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r.p_ = p;
+        return r;
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         if (p_) p_->release();
@@ -69,5 +77,11 @@ public:
 private:
     T* p_ = nullptr;
 };
+
+// The adopt form with the type read from the pointer: auto info = engine::adoptRef(Util::getX()).
+template <class T>
+RefPtr<T> adoptRef(T* p) {
+    return RefPtr<T>::adopt(p);
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 #include "data/VisitorData.h"
 #include "data/WorkData.h"
 #include "master_Fixture.h"
-#include "sumo/SumoData.h"
+#include "data/SumoData.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "save_Fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "save_Fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Progress tables, the boss-battle record, the data reset and the episode records.
 #include "engine/base/Ref.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "save_Fixture.h"
 
 class SaveProgressTest : public SaveTest {

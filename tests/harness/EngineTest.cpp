@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppHooks.h"
+#include "data/RandSource.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
@@ -54,7 +56,26 @@ void EngineTest::SetUp() {
     d->setOpenGLView(view);
     d->setContentScaleFactor(2);
     view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
+    installAppHooks();
     liveAtStart_ = Ref::liveCount();
+}
+
+void EngineTest::scriptRand(std::vector<int> values) {
+    scriptedRand_.assign(values.begin(), values.end());
+    RandSource::set([this](int min, int max) {
+        if (scriptedRand_.empty()) {
+            ADD_FAILURE() << "scripted random source ran dry (asked for " << min << ".." << max << ")";
+            return min;
+        }
+        const int value = scriptedRand_.front();
+        scriptedRand_.pop_front();
+        if (value < min || value > max) {
+            ADD_FAILURE() << "scripted random value " << value << " outside the asked range " << min << ".."
+                          << max;
+            return min;
+        }
+        return value;
+    });
 }
 
 void EngineTest::TearDown() {
@@ -71,6 +92,8 @@ void EngineTest::TearDown() {
     Clock::setUnixTimeSource(nullptr);
     Clock::setMonotonicSource(nullptr);
     Seed::setSource(nullptr);
+    RandSource::set(nullptr);
+    scriptedRand_.clear();
     setLogSink(nullptr);
     if (!writable_.empty()) {
         std::string cmd = "rm -rf '" + writable_ + "'";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,12 @@ protected:
     int64_t now() const { return now_; }
     void setSeed(uint32_t seed) { seed_ = seed; }
 
+    // Util::getRand answers these values in order instead of drawing. Each must lie in the range
+    // asked; a value outside it, or a draw with the queue empty, fails the test (and answers
+    // min). Replaces any values still queued.
+    void scriptRand(std::vector<int> values);
+    size_t scriptedRandLeft() const { return scriptedRand_.size(); }
+
     // Screen set-up helpers.
     void runScene(engine::Scene* scene);  // runs it and takes one step so it is on stage
     void setFrameSize(float width, float height);  // before the screen is built
@@ -100,4 +107,5 @@ private:
     int64_t now_ = 1767225600;  // 2026-01-01 00:00:00 UTC
     uint32_t seed_ = 12345;
     long liveAtStart_ = 0;
+    std::deque<int> scriptedRand_;
 };

@@ -28,7 +28,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "harness/HttpTestServer.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "home/ZolvatResultScene.h"
 

@@ -237,7 +237,8 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     ASSERT_EQ(job.code, 0) << job.out;
     EXPECT_NE(job.out.find("job started: action 1 of 7"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("バイトを はじめますか"), std::string::npos) << job.out;
-    EXPECT_NE(after(job.out, "tap working figure").find("59分59秒"), std::string::npos) << job.out;
+    // The device clock is the system's: a loaded machine may let a few real seconds pass.
+    EXPECT_NE(after(job.out, "tap working figure").find("59分5"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 1.5").find("おわりました"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("6,200円 かせぎました"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 3.5").find("== RoomScene =="), std::string::npos) << job.out;

@@ -3,7 +3,7 @@
 #include "bars_Fixture.h"
 #include "casino/CasinoScene.h"
 #include "engine/node/Transition.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "shell/ModalLayer.h"
 

@@ -53,3 +53,23 @@ TEST_F(EpisodeEventTest, MagnetMarksItsTutorialStepOnce) {
     event->useMagnet();
     EXPECT_EQ(Util::getUserDefaultInt("tutorial54"), 1);
 }
+
+// Without the story screens' opener the call is a logged no-op: the screen stays open to taps,
+// the music plays on and no event screen follows.
+TEST_F(EpisodeEventTest, WithoutAnOpenerNothingHappensButALogLine) {
+    Util::initApp();
+    Util::setBGM(true);
+    Util::setBackgroundMusic("home.mp3");
+    Util::setEpisodeEventOpener(nullptr);
+    Layer* screen = Layer::create();
+    Scene* scene = Scene::create();
+    scene->addChild(screen);
+    runScene(scene);
+
+    Util::showEventEpisode(screen);
+    EXPECT_TRUE(hasLog("showEventEpisode => no opener installed"));
+    EXPECT_EQ(findByClass<ModalLayer>(screen), nullptr);
+    EXPECT_EQ(Util::getCurrentBGM(), "home.mp3");
+    advance(2.0);
+    EXPECT_EQ(findByClass<EpisodeEventScene>(), nullptr);
+}

@@ -4,7 +4,7 @@
 
 #include "boot_Fixture.h"
 #include "engine/node/SpriteFrame.h"
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "shell/ModalLayer.h"
 #include "story/EpisodeEventScene.h"
@@ -98,6 +98,24 @@ TEST_F(TitleTest, GiftIsPaidConfirmedAndShown) {
     EXPECT_FALSE(title()->isTapped());
     tapScreen();
     EXPECT_TRUE(title()->isTapped());
+}
+
+TEST_F(TitleTest, AGiftReplyAfterTheTitleLeftIsPaidAndConfirmedWithoutAPopup) {
+    registerPlayer();
+    Util::setGoldWing(5);
+    server.post("/api/getowabi.php",
+                HttpTestServer::Reply{200, "[{\"owabi_no\":\"11\",\"title\":\"おわび\",\"message\":\"m\",\"addpoint\":\"3\"}]",
+                                      "text/plain", {}, 200});
+    runScene(TitleScene::createScene());
+    Scene* next = Scene::create();
+    next->addChild(Layer::create());
+    Director::getInstance()->replaceScene(next);
+    step();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(Util::getGoldWing(), 8);
+    ASSERT_EQ(server.requestsTo("/api/retowabi.php").size(), 1u);
+    EXPECT_EQ(findLabel("おわび"), nullptr);
+    EXPECT_EQ(findByClass<ModalLayer>(), nullptr);
 }
 
 TEST_F(TitleTest, UnusableGiftRepliesPayNothing) {

@@ -1,6 +1,7 @@
 #include "job_Fixture.h"
 
 #include "data/ItemData.h"
+#include "data/RandSource.h"
 #include "engine/node/Sprite.h"
 #include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
@@ -463,12 +464,13 @@ TEST_F(WorkSceneTest, ForcedShiftRunsItsCourseAndTheJobComesBackNextVisit) {
     runningJob(1, 900);
     Util::setForceWork(true);
     Util::setForceWorkEndTime(120);
+    scriptRand({3});  // the fourth of the six lines
     WorkScene* screen = openWork();
+    EXPECT_EQ(scriptedRandLeft(), 0u);
     EXPECT_EQ(static_cast<Sprite*>(picture())->getColor(), Color3B(0, 0, 0));
     const std::string line = labelOf(child(child(picture(), WorkScene::kTagBalloon), WorkScene::kTagBalloonLabel));
-    bool known = false;
-    for (int n = 16; n <= 21; ++n) known = known || line == workText(n);
-    EXPECT_TRUE(known) << line;
+    EXPECT_EQ(line, workText(19));
+    RandSource::set(nullptr);  // the room draws its own
     EXPECT_EQ(labelOf(child(panel(), WorkScene::kTagJobLine)), workText(22));
     EXPECT_EQ(gaugeWidth(), 120);  // 200 x 180 / 300
     EXPECT_EQ(child(gaugeFrame(), WorkScene::kTagGauge)->getPositionX(), 4);

@@ -1,4 +1,4 @@
-#include "home/BossBattleInfo.h"
+#include "data/BossBattleInfo.h"
 
 BossBattleInfo::BossBattleInfo() = default;
 BossBattleInfo::~BossBattleInfo() = default;

@@ -1,4 +1,4 @@
-#include "sumo/SumoData.h"
+#include "data/SumoData.h"
 
 SumoData::SumoData() = default;
 

@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs what the lower layers call upward through hooks: the story screens' way into an
+// episode event behind Util::showEventEpisode. Called once at start, before the first screen.
+void installAppHooks();

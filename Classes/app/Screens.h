@@ -1,0 +1,47 @@
+#pragma once
+#include "data/SceneId.h"
+
+namespace engine {
+class Node;
+class Scene;
+}
+
+// The one place that opens screens: shared layers and the title ask for a screen by its scene
+// id or its kind, never through a screen's header. Each call ends in the screen's own
+// createScene; null when it cannot be made.
+namespace Screens {
+
+enum class Kind {
+    NotPlay,
+    Loading,
+    Title,
+    Room,
+    ZolvatResult,
+    Story,
+    Album,
+    Bonus,
+    EpisodeEvent,
+    Club,
+    Casino,
+    Chouhan,
+    Kabu,
+    Sumo,
+    SumoBattle,
+    Work,
+    Item,
+    Buy,
+    Other,
+};
+
+// The screen of a scene id (Room, Club, Casino, Sumo, Chouhan, Kabu, Work); null for ids
+// without a scene of their own (the shop is an overlay, repayment day is the room).
+engine::Scene* create(SceneId id);
+engine::Scene* create(Kind kind);
+
+// The overlays the header puts over the running screen: the item shop, the status menu and the
+// daily scratch card; null when they cannot be made.
+engine::Node* createShop();
+engine::Node* createStatusMenu();
+engine::Node* createScratchCard();
+
+}  // namespace Screens

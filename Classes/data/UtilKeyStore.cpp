@@ -1,0 +1,118 @@
+// Util's two key stores: the integer keys of "app.db" and the engine's key store.
+#include "data/Util.h"
+
+#include "data/AppPlatform.h"
+#include "data/SaveStore.h"
+#include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
+
+using namespace SaveStore;
+
+namespace {
+
+bool nativeAdLoaded = false;
+
+}  // namespace
+
+int Util::getUserDefaultInt(std::string key) {
+    return readInt("SELECT keyvalue FROM user_default_int WHERE keyname=?", {key}, 0, 0);
+}
+
+bool Util::isUserDefaultInt(std::string key) {
+    bool exists = false;
+    Conn db(kUserDb);
+    SqliteStatement st(db, "SELECT * FROM user_default_int WHERE keyname=?");
+    st.bindText(1, key);
+    while (st.stepRow()) {
+        if (st.columnInt(0) != 0) {
+            exists = true;
+            engine::log("%s => %d", key.c_str(), st.columnInt(2));
+        }
+    }
+    return exists;
+}
+
+void Util::setUserDefaultInt(std::string key, int value) {
+    const bool exists = isUserDefaultInt(key);
+    {
+        Conn db(kUserDb);
+        if (exists) {
+            SqliteStatement st(db, "UPDATE user_default_int SET keyvalue=? WHERE keyname=?");
+            st.bindInt(1, value);
+            st.bindText(2, key);
+            if (st.stepWrite()) engine::log("sql update sccess");
+        } else {
+            SqliteStatement st(db, "INSERT INTO user_default_int (keyvalue,keyname) VALUES(?,?)");
+            st.bindInt(1, value);
+            st.bindText(2, key);
+            st.stepWrite();
+        }
+    }
+    isUserDefaultInt(key);
+}
+
+bool Util::isBGM() { return settings()->getBoolForKey("bgm", true); }
+void Util::setBGM(bool on) { setBoolKey("bgm", on); }
+bool Util::isSE() { return settings()->getBoolForKey("se", true); }
+void Util::setSE(bool on) { setBoolKey("se", on); }
+int Util::getCurrentScene() { return settings()->getIntegerForKey("current_scene", 0); }
+void Util::setCurrentScene(int sceneId) { setIntKey("current_scene", sceneId); }
+
+bool Util::isOnlyButton(int id) {
+    const int lock = settings()->getIntegerForKey("only_button_id", 0);
+    return lock == 0 || lock == id;
+}
+
+void Util::setOnlyButton(int id) { setIntKey("only_button_id", id); }
+int Util::getCurrentUseItemNo() { return settings()->getIntegerForKey("use_item_no", 0); }
+void Util::setCurrentUseItemNo(int itemNo) { setIntKey("use_item_no", itemNo); }
+void Util::clearDataForChangeScene() { setCurrentUseItemNo(0); }
+int Util::getCurrentWorkNo() { return settings()->getIntegerForKey("current_work", 0); }
+
+void Util::setCurrentWorkNo(int no) {
+    setIntKey("current_work", no);
+    if (no != 0) setWorkStartTime();
+}
+
+void Util::setWorkStartTime() { setIntKey("work_start_time", getSystemCurrentTimeSec()); }
+
+void Util::setWorkEndTime(int durationSec) {
+    setIntKey("work_end_time", getSystemCurrentTimeSec() + durationSec);
+}
+
+int Util::getCurrentWorkRemainSec() {
+    if (getCurrentWorkNo() == 0) return -1;
+    const int end = settings()->getIntegerForKey("work_end_time", -1);
+    if (end == -1) return -1;
+    return end - getSystemCurrentTimeSec();
+}
+
+bool Util::isForceWork() { return settings()->getBoolForKey("is_wife_force_work", false); }
+void Util::setForceWork(bool on) { setBoolKey("is_wife_force_work", on); }
+
+void Util::setForceWorkEndTime(int durationSec) {
+    setIntKey("wife_force_work_end_time", getSystemCurrentTimeSec() + durationSec);
+}
+
+int Util::getForceWorkTimeRemainSec() {
+    const int end = settings()->getIntegerForKey("wife_force_work_end_time", -1);
+    if (end == -1) return -1;
+    return end - getSystemCurrentTimeSec();
+}
+
+bool Util::isTimeError() { return settings()->getBoolForKey("is_time_error", false); }
+void Util::setTimeError(bool error) { setBoolKey("is_time_error", error); }
+
+void Util::setPushNotification(bool on) {
+    AppPlatform::sendGrowthTag("PushNotification", on ? "ON" : "OFF");
+    setBoolKey("push_notification", on);
+}
+
+bool Util::isNativeAd() {
+    if (getUserDefaultInt("tutorial28") == 0) return false;
+    return nativeAdLoaded;
+}
+
+void Util::setNativeAd(bool loaded) { nativeAdLoaded = loaded; }
+
+std::string Util::getCurrentBGM() { return settings()->getStringForKey("current_bgm", ""); }

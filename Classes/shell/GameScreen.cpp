@@ -1,0 +1,73 @@
+#include "shell/GameScreen.h"
+
+#include "data/Util.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "shell/FooterMenuLayer.h"
+#include "shell/HeaderMenuLayer.h"
+
+using namespace engine;
+
+GameScreen::~GameScreen() { stage_->removed = true; }
+
+void GameScreen::onEnter() {
+    Layer::onEnter();
+    stage_->onStage = true;
+}
+
+void GameScreen::onExitTransitionDidStart() {
+    stage_->onStage = false;
+    Layer::onExitTransitionDidStart();
+}
+
+void GameScreen::onExit() {
+    stage_->onStage = false;
+    Layer::onExit();
+}
+
+void GameScreen::cleanup() {
+    stage_->onStage = false;
+    stage_->removed = true;
+    Layer::cleanup();
+}
+
+void GameScreen::writeSceneId() const {
+    if (sceneId_ != SceneId::None) Util::setCurrentScene(toInt(sceneId_));
+}
+
+void GameScreen::enterSceneId(SceneId id) {
+    savedSceneId_ = static_cast<SceneId>(Util::getCurrentScene());
+    Util::setCurrentScene(toInt(id));
+}
+
+void GameScreen::restoreSceneId() { Util::setCurrentScene(toInt(savedSceneId_)); }
+
+Rect GameScreen::visibleRect() {
+    Director* director = Director::getInstance();
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size size = director->getVisibleSize();
+    return Rect(origin.x, origin.y, size.width, size.height);
+}
+
+HeaderMenuLayer* GameScreen::attachHeader(int z, int tag) {
+    HeaderMenuLayer* header = HeaderMenuLayer::create();
+    if (!header) return nullptr;
+    addChild(header, z, tag);
+    return header;
+}
+
+FooterMenuLayer* GameScreen::attachFooter(int z, int tag) {
+    FooterMenuLayer* footer = FooterMenuLayer::create();
+    if (!footer) return nullptr;
+    footer->setMenu(Util::getCurrentScene());
+    addChild(footer, z, tag);
+    return footer;
+}
+
+void GameScreen::enableBackKey() {
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](KeyCode key, Event*) {
+        if (key == KeyCode::KEY_BACK) onBackKey();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}

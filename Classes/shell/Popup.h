@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Create.h"
+#include "engine/base/Types.h"
+#include "shell/ModalLayer.h"
+
+namespace engine {
+class Label;
+class Menu;
+class MenuItem;
+class Node;
+}
+
+// The shared popup: a dark full-window cover (a ModalLayer, so nothing below can be tapped)
+// holding a nine-slice panel picture ("popup.png" by default) at a size factor, slid in from
+// above the window to its centre and out again in 0.5 s with the back-in-out easing. It carries
+// lines and rows of picture buttons. Closing acts once: whichever button acts first wins, and a
+// tap while the panel slides out does nothing.
+//
+// A missing panel picture still shows the lines and buttons on a bare panel of the default
+// size (a log line names the picture); a missing button picture gets a text button; a popup
+// shown with no button at all closes on a tap of the cover. A cover never stays without a way
+// out.
+class Popup : public ModalLayer {
+public:
+    static constexpr int kTagPanel = 1;
+    static constexpr float kSlideSeconds = 0.5f;
+    // The panel size used when the picture is missing.
+    static constexpr float kFallbackWidth = 280.0f;
+    static constexpr float kFallbackHeight = 200.0f;
+
+    struct Button {
+        std::string frame;                 // sheet frame of the button picture
+        std::function<void()> onTap;       // at the tap, before the slide out (may be empty)
+        std::function<void()> afterClose;  // once the popup is removed (may be empty)
+        int tag = -1;
+        std::string title;                 // the text button's text when the picture is missing
+        bool closes = true;                // false: the tap acts but the popup stays
+    };
+
+    // The panel frame scaled by (widthFactor, heightFactor) of its own size, added under
+    // panelTag (screens whose popups keep a tag of their own pass it).
+    static Popup* create(float widthFactor = 1.0f, float heightFactor = 1.0f,
+                         const std::string& panelFrame = "popup.png", int panelTag = kTagPanel);
+
+    // The panel (the nine-slice picture, or a bare node when it is missing) and its size.
+    engine::Node* panel() const { return panel_; }
+    engine::Size panelSize() const;
+    bool hasPanelPicture() const { return hasPicture_; }
+
+    // A line of the game's TTF font in panel coordinates (the system font when the font file is
+    // missing); centred on pos.
+    engine::Label* addLine(const std::string& text, float size, const engine::Vec2& pos,
+                           const engine::Color4B& color = engine::Color4B::BLACK, int tag = -1);
+    // A row of buttons centred at (panel centre, y) with padding between them.
+    engine::Menu* addButtonRow(const std::vector<Button>& buttons, float y, float padding = 20.0f, int tag = -1);
+
+    // Slides the panel in from above the window to the window centre, then runs done.
+    void slideIn(std::function<void()> done = {});
+    // The one close: plays nothing itself, slides the panel out upwards, removes the popup and
+    // then runs then. Only the first call acts; later ones return false.
+    bool close(std::function<void()> then = {});
+    bool isClosing() const { return closing_; }
+
+    // Runs once after the popup is removed, after the closing button's own afterClose.
+    void setOnClosed(std::function<void()> fn) { onClosed_ = std::move(fn); }
+
+    void onEnter() override;
+
+protected:
+    Popup() = default;
+    template <class U> friend U* engine::createNode();
+    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag);
+
+private:
+    void press(const Button& button);
+    engine::MenuItem* makeButton(const Button& button);
+
+    engine::Node* panel_ = nullptr;
+    bool hasPicture_ = false;
+    bool closing_ = false;
+    int buttonCount_ = 0;
+    std::function<void()> onClosed_;
+};

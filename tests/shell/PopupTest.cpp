@@ -1,0 +1,111 @@
+// The shared popup: slides in and out in 0.5 s, one close that acts once, and a popup whose
+// pictures are missing still offers a way out.
+#include "layers_Fixture.h"
+#include "shell/Popup.h"
+
+using namespace engine;
+
+namespace {
+
+class SharedPopupTest : public LayersTest {
+protected:
+    struct Counts {
+        int taps = 0;
+        int afterClose = 0;
+        int closed = 0;
+    };
+
+    Popup* open(Node* screen, const std::string& frame, Counts* counts, const std::string& panel = "popup.png") {
+        Popup* popup = Popup::create(1.1f, 1.0f, panel);
+        EXPECT_NE(popup, nullptr);
+        popup->addLine("Really?", 18, Vec2(popup->panelSize().width / 2, popup->panelSize().height / 2));
+        Popup::Button yes{frame, [counts] { ++counts->taps; }, [counts] { ++counts->afterClose; }, kTagYes, "yes"};
+        Popup::Button no{frame, [counts] { ++counts->taps; }, [counts] { ++counts->afterClose; }, kTagNo, "no"};
+        popup->addButtonRow({yes, no}, 40, 20, kTagRow);
+        popup->setOnClosed([counts] { ++counts->closed; });
+        screen->addChild(popup, 17);
+        popup->slideIn();
+        return popup;
+    }
+
+    Node* button(Popup* popup, int tag) { return findByTagPath({Popup::kTagPanel, kTagRow, tag}, popup); }
+
+    static constexpr int kTagRow = 5;
+    static constexpr int kTagYes = 6;
+    static constexpr int kTagNo = 7;
+};
+
+TEST_F(SharedPopupTest, SlidesInToTheCentreKeepsTouchesAndTheFirstButtonClosesItOnce) {
+    Layer* screen = runPlainScreen();
+    int below = 0;
+    addCountingButton(screen, &below);
+    Counts counts;
+    Popup* popup = open(screen, "button1.png", &counts);
+    ASSERT_TRUE(popup->hasPanelPicture());
+    Node* panel = popup->panel();
+    EXPECT_GT(panel->getPositionY(), win().height);
+    advance(0.5);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), win().height / 2);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(below, 0);
+
+    Node* yes = button(popup, kTagYes);
+    Node* no = button(popup, kTagNo);
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    popup->retain();
+    tap(yes);
+    EXPECT_TRUE(popup->isClosing());
+    // A second tap on either button while the panel slides out does nothing.
+    tap(no);
+    tap(yes);
+    EXPECT_FALSE(popup->close());
+    advance(0.25);
+    EXPECT_EQ(counts.taps, 1);
+    EXPECT_TRUE(inTree(popup));
+    advance(0.3);
+    EXPECT_FALSE(inTree(popup));
+    EXPECT_EQ(counts.taps, 1);
+    EXPECT_EQ(counts.afterClose, 1);
+    EXPECT_EQ(counts.closed, 1);
+    popup->release();
+    tap(Vec2(10, 10));
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(SharedPopupTest, MissingPicturesStillShowTheTextAndAWayOut) {
+    Layer* screen = runPlainScreen();
+    Counts counts;
+    Popup* popup = open(screen, "no_such_button.png", &counts, "no_such_panel.png");
+    EXPECT_FALSE(popup->hasPanelPicture());
+    EXPECT_TRUE(hasLog("popup panel picture missing => no_such_panel.png"));
+    EXPECT_TRUE(hasLog("popup button picture missing => no_such_button.png"));
+    advance(0.5);
+    EXPECT_NE(findLabel("Really?", popup), nullptr);
+    Node* no = button(popup, kTagNo);
+    ASSERT_NE(no, nullptr);
+    EXPECT_NE(findLabel("no", no), nullptr);
+    tap(no);
+    advance(0.6);
+    EXPECT_FALSE(inTree(popup));
+    EXPECT_EQ(counts.taps, 1);
+    EXPECT_EQ(counts.closed, 1);
+}
+
+TEST_F(SharedPopupTest, APopupWithoutButtonsClosesOnATapOfItsCover) {
+    Layer* screen = runPlainScreen();
+    Popup* popup = Popup::create();
+    ASSERT_NE(popup, nullptr);
+    popup->addLine("Note", 18, Vec2(100, 100));
+    int closed = 0;
+    popup->setOnClosed([&closed] { ++closed; });
+    screen->addChild(popup, 17);
+    popup->slideIn();
+    advance(0.5);
+    tap(Vec2(10, 10));
+    step();
+    EXPECT_FALSE(inTree(popup));
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
