@@ -70,14 +70,6 @@ void blinkLater(Node* node) {
     }), nullptr));
 }
 
-// A master-data record handed over with one reference, released when the holder goes.
-template <class T>
-RefPtr<T> adopt(T* record) {
-    RefPtr<T> held(record);
-    if (record) record->release();
-    return held;
-}
-
 Menu* menuOf(std::initializer_list<MenuItem*> items, int tag, Node* parent, const Vec2& at, float padding) {
     return PopupParts::addMenu(parent, items, at, tag, padding, false);
 }
@@ -109,7 +101,7 @@ bool WorkScene::init() {
 
     int level = Util::getLevel();
     if (const int running = Util::getCurrentWorkNo()) {
-        if (RefPtr<WorkData> job = adopt(Util::getWorkData(running))) level = job->getLevel();
+        if (RefPtr<WorkData> job = adoptRef(Util::getWorkData(running))) level = job->getLevel();
     }
     Sprite* picture = pictureSprite(numbered("job%d_bg.png", level));
     picture->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
@@ -268,7 +260,7 @@ bool WorkScene::hasOffer() const {
 
 void WorkScene::showWorkTimeSetting() {
     Node* picture = jobPicture();
-    RefPtr<WorkData> job = adopt(Util::getWorkDataByLevel(Util::getLevel()));
+    RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
     if (!picture || !job) {
         engine::log("no job for level %d", Util::getLevel());
         return;
@@ -319,7 +311,7 @@ void WorkScene::startWork() {
         showPopup(text(3), timeErrorText);
         return;
     }
-    RefPtr<WorkData> job = adopt(Util::getWorkDataByLevel(Util::getLevel()));
+    RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
     if (!job) return;
     if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
     Util::setCurrentWorkNo(job->getNo());
@@ -403,7 +395,7 @@ void WorkScene::setRemainText(const std::string& line) {
 
 void WorkScene::showWork() {
     Node* picture = jobPicture();
-    RefPtr<WorkData> job = adopt(Util::getWorkData(Util::getCurrentWorkNo()));
+    RefPtr<WorkData> job = adoptRef(Util::getWorkData(Util::getCurrentWorkNo()));
     if (!picture || !job) {
         engine::log("no record of job %d", Util::getCurrentWorkNo());
         return;
@@ -546,7 +538,7 @@ void WorkScene::showConfirmQuickEnd() {
 }
 
 void WorkScene::showConfirmItemUse() {
-    RefPtr<ItemData> item = adopt(Util::getItemData(5));
+    RefPtr<ItemData> item = adoptRef(Util::getItemData(5));
     if (!item) {
         // Without the item's record the job must still be paid.
         showWorkEnd();
@@ -588,7 +580,7 @@ void WorkScene::showConfirmItemUse() {
 }
 
 void WorkScene::showWorkEnd() {
-    RefPtr<WorkData> job = adopt(Util::getWorkData(Util::getCurrentWorkNo()));
+    RefPtr<WorkData> job = adoptRef(Util::getWorkData(Util::getCurrentWorkNo()));
     Node* picture = jobPicture();
     if (!job || !picture) return;
     int pay = WorkRules::payForLevel(job->getLevel());
