@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/GLView.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Scene.h"
@@ -120,8 +122,7 @@ std::string defaultDataDir() {
 // the files. False when the text is no manifest.
 bool pointManifestAt(const std::string& json, const std::string& base, std::string* out) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!engine::parseJson(json, doc) || !doc.IsObject()) return false;
     auto setString = [&doc](const char* name, const std::string& value) {
         rapidjson::Value v(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), doc.GetAllocator());
         if (doc.HasMember(name))
@@ -460,7 +461,8 @@ bool Runner::command(const std::string& raw) {
     } else if (word == "dump") {
         out_ << dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
-        const size_t n = std::stoul(word);
+        // Digits only, so strtoull cannot fail; a number past the list (however long) is no target.
+        const unsigned long long n = std::strtoull(word.c_str(), nullptr, 10);
         if (n == 0 || n > view_.targets.size()) {
             out_ << "no [" << word << "] on this screen\n";
             return true;

@@ -4,11 +4,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <ctime>
 #include <utility>
 
 #include "data/AppSettings.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 
@@ -24,9 +26,7 @@ void ServerReply::logMessage() const {
 }
 
 bool ServerReply::parse(rapidjson::Document& doc) const {
-    // Iterative, so a reply nested arbitrarily deep is a parse error rather than a stack overflow.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
+    if (!engine::parseJson(text, doc)) {
         engine::log("parse error!!");
         return false;
     }
@@ -56,6 +56,16 @@ int decimal(const std::string& text) {
     return static_cast<int>(v);
 }
 
+bool readDecimal(const std::string& text, const char* what, int& out) {
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX || v < INT_MIN) {
+        engine::log("bad number => %s: >>%s<<", what, text.c_str());
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
 bool readCount(const std::string& text, const char* what, int& out, bool allowNegative) {
     size_t start = (allowNegative && !text.empty() && text[0] == '-') ? 1 : 0;
     bool valid = text.size() > start && text.size() - start <= 10;
@@ -75,22 +85,54 @@ bool readCount(const std::string& text, const char* what, int& out, bool allowNe
 
 namespace ServerClock {
 
-bool minutesApart(const std::string& serverText, int& minutes) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(serverText.c_str(), "%04d-%02d-%02d %02d:%02d:%02d", &year, &month, &day, &hour,
-                    &minute, &second) != 6 ||
-        month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 60) {
+namespace {
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+bool readTime(const std::string& text, std::tm& out) {
+    // Exactly "yyyy-mm-dd hh:mm:ss", every field zero-padded; one trailing line break is allowed.
+    static const char kPattern[] = "dddd-dd-dd dd:dd:dd";
+    constexpr size_t kLength = sizeof kPattern - 1;
+    size_t length = text.size();
+    if (length > 0 && text[length - 1] == '\n') --length;
+    if (length > 0 && text[length - 1] == '\r') --length;
+    if (length != kLength) return false;
+    for (size_t i = 0; i < kLength; ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) return false;
+    }
+    auto field = [&text](size_t at, size_t width) {
+        int value = 0;
+        for (size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
         return false;
     }
-    engine::log("server gmttime=>%s", serverText.c_str());
+    out = std::tm{};
+    out.tm_year = year - 1900;
+    out.tm_mon = month - 1;
+    out.tm_mday = day;
+    out.tm_hour = hour;
+    out.tm_min = minute;
+    out.tm_sec = second;
+    return true;
+}
+
+bool minutesApart(const std::string& serverText, int& minutes) {
     std::tm server{};
-    server.tm_year = year - 1900;
-    server.tm_mon = month - 1;
-    server.tm_mday = day;
-    server.tm_hour = hour;
-    server.tm_min = minute;
-    server.tm_sec = second;
+    if (!readTime(serverText, server)) return false;
+    engine::log("server gmttime=>%s", serverText.c_str());
 
     time_t now = static_cast<time_t>(engine::Clock::unixTime());
     std::tm device{};
@@ -167,21 +209,29 @@ void ServerRequest::send(std::function<void(const ServerReply&)> handler) const 
         request->setRequestType(engine::HttpRequest::Type::GET);
     }
     request->setTag(tag_);
+    // Only the exchanges that keep a session carry cookies, even after another turned them on.
+    request->setCookies(cookies_ ? engine::HttpRequest::Cookies::On : engine::HttpRequest::Cookies::Off);
     request->setResponseCallback(
         [handler = std::move(handler), url = url_, tag = tag_](engine::HttpClient*,
                                                                engine::HttpResponse* response) {
             if (!handler) return;
-            ServerReply reply;
-            reply.url = url;
-            reply.tag = tag;
-            if (response) {
-                reply.hasResponse = true;
-                reply.succeeded = response->isSucceed();
-                reply.status = response->getResponseCode();
-                const std::vector<char>* data = response->getResponseData();
-                reply.text.assign(data->begin(), data->end());
+            // Nothing a reply brings may leave the engine step (a reply too large to copy, a
+            // handler that throws): the reply is dropped with a log line and the game goes on.
+            try {
+                ServerReply reply;
+                reply.url = url;
+                reply.tag = tag;
+                if (response) {
+                    reply.hasResponse = true;
+                    reply.succeeded = response->isSucceed();
+                    reply.status = response->getResponseCode();
+                    const std::vector<char>* data = response->getResponseData();
+                    reply.text.assign(data->begin(), data->end());
+                }
+                handler(reply);
+            } catch (const std::exception& error) {
+                engine::log("reply dropped => %s: %s", tag.c_str(), error.what());
             }
-            handler(reply);
         });
     auto* client = engine::HttpClient::getInstance();
     if (cookies_) client->enableCookies("");

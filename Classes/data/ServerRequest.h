@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,9 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 bool readString(const rapidjson::Value& object, const char* name, std::string& out);
 // Decimal value of the leading digits, as the server's numbers are read: "" or "abc" gives 0.
 int decimal(const std::string& text);
+// decimal's reading of the leading digits, but a value past the signed 32-bit range is refused
+// with the log line "bad number => %s: >>%s<<" and gives false (out untouched).
+bool readDecimal(const std::string& text, const char* what, int& out);
 // A count or amount: only digits (a leading "-" where allowNegative), within a signed 32-bit value.
 // Anything else is refused with the log line "bad number => %s: >>%s<<" and gives false.
 bool readCount(const std::string& text, const char* what, int& out, bool allowNegative = false);
@@ -45,6 +49,10 @@ bool readCount(const std::string& text, const char* what, int& out, bool allowNe
 // The clock comparison of the server-time checks (the start-up check and the work screen's).
 namespace ServerClock {
 
+// A time "yyyy-mm-dd hh:mm:ss" as the server writes it: that exact form, zero-padded, with nothing
+// after it but one line break, and a real calendar value (month lengths, leap years, hours 0-23,
+// minutes and seconds 0-59). False, out untouched, for anything else.
+bool readTime(const std::string& text, std::tm& out);
 // The reply of "/api/gettime.php" is the server's UTC time "yyyy-mm-dd hh:mm:ss". Gives the whole
 // minutes between it and the device clock (also UTC), logging "server gmttime=>%s" and
 // "device gmttime=>..."; false when the text is not such a time.
@@ -80,7 +88,8 @@ public:
     ServerRequest& field(const std::string& name, const std::string& value);
     ServerRequest& field(const std::string& name, int value);
     ServerRequest& tag(const std::string& tag);
-    // Turns the client's cookie store on (its default cookie file) before the request goes out.
+    // Turns the client's cookie store on (its default cookie file) before the request goes out;
+    // a request without it carries no cookies, even when an earlier request turned them on.
     ServerRequest& cookies(bool on = true);
 
     const std::string& url() const { return url_; }
@@ -89,6 +98,7 @@ public:
 
     // Hands the request to the engine's HTTP client. The handler runs once on the engine thread
     // when the request has ended, whatever happened; a request without a handler still goes out.
+    // An exception from the handler ends there, logged as "reply dropped => %s: %s".
     void send(std::function<void(const ServerReply&)> handler = nullptr) const;
 
     // application/x-www-form-urlencoded: letters, digits and "*-._" stay, a blank becomes "+",

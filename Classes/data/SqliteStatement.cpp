@@ -107,6 +107,11 @@ bool SqliteStatement::stepWrite() {
     return true;
 }
 
+bool SqliteStatement::stepQuiet(int& resultCode) {
+    resultCode = stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE;
+    return resultCode == SQLITE_DONE || resultCode == SQLITE_ROW;
+}
+
 int SqliteStatement::columnInt(int column) const {
     return stmt_ ? sqlite3_column_int(stmt_, column) : 0;
 }

@@ -64,6 +64,9 @@ public:
     // Writing: one step; a result that is neither done nor row logs "sql error => %d".
     // True on done or row.
     bool stepWrite();
+    // stepWrite without its log line, for a caller that reports failure itself: true on done or
+    // row, the result code in resultCode (SQLITE_MISUSE when the statement did not prepare).
+    bool stepQuiet(int& resultCode);
 
     int columnInt(int column) const;
     std::string columnText(int column) const;

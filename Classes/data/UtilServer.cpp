@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "data/AppPlatform.h"
 #include "data/LimeAdData.h"
 #include "data/ServerRequest.h"
@@ -89,7 +87,7 @@ void Util::checkKyabaData() {
 namespace {
 
 // Both club-result replies: an object with the day "date" and an array of rows under arrayName.
-// storeRow reads one element (false: wrong shape or a refused number, and the reply stops there).
+// storeRow reads and stores one element; false for a wrong shape, and the reply stops there.
 template <class StoreRow>
 void handleKyabaReply(const ServerReply& reply, const char* arrayName, StoreRow storeRow) {
     reply.logCompleted(false);
@@ -133,10 +131,11 @@ void Util::getKyabaYesterdayNo1FromServer() {
                 int money = 0;
                 if (!ServerJson::readString(row, "level", level) ||
                     !ServerJson::readString(row, "girl_no", girlNo) ||
-                    !ServerJson::readString(row, "money", moneyText) ||
-                    !ServerJson::readCount(moneyText, "kyaba money", money)) {
+                    !ServerJson::readString(row, "money", moneyText)) {
                     return false;
                 }
+                // Only a total that no int can hold is refused, and only its row.
+                if (!ServerJson::readDecimal(moneyText, "kyaba money", money)) return true;
                 Util::setKyabaYesterdayNo1(ServerJson::decimal(level), ServerJson::decimal(girlNo),
                                            money, date, 1);
                 return true;
@@ -168,16 +167,47 @@ void Util::getKyabaYesterdayMitsugiInfoFromSerer() {
 
 namespace {
 
-void insertLimeAd(const std::string& message, const std::string& url, const std::string& imageFile,
-                  const std::string& checkScheme) {
+struct LimeAd {
+    int adno = 0;
+    std::string message, url, imageFile, checkScheme;
+};
+
+// The two statements of a count's replacement, inside the caller's transaction.
+bool writeLimeAdCount(SqliteConnection& db, int adno, int count) {
+    {
+        SqliteStatement remove(db, "DELETE FROM lime_ad_count WHERE adno=?");
+        remove.bindInt(1, adno);
+        if (!remove.stepWrite()) return false;
+    }
+    SqliteStatement insert(db, "INSERT INTO lime_ad_count (adno,count) VALUES(?,?)");
+    insert.bindInt(1, adno);
+    insert.bindInt(2, count);
+    return insert.stepWrite();
+}
+
+// The day's ad in place of the stored one, with its raised count, as one transaction: a failed
+// step leaves the stored ad and its count as they were.
+bool replaceLimeAd(const LimeAd& ad, int count) {
     SqliteConnection db(SqliteConnection::Target::UserDb);
-    SqliteStatement insert(
-        db, "INSERT INTO lime_ad (no,message,url,image_file,check_scheme) VALUES(1,?,?,?,?)");
-    insert.bindText(1, message);
-    insert.bindText(2, url);
-    insert.bindText(3, imageFile);
-    insert.bindText(4, checkScheme);
-    insert.stepWrite();
+    if (!db.ok() || !db.begin()) return false;
+    bool done;
+    {
+        SqliteStatement remove(db, "DELETE FROM lime_ad");
+        done = remove.stepWrite();
+    }
+    done = done && writeLimeAdCount(db, ad.adno, count);
+    if (done) {
+        SqliteStatement insert(
+            db, "INSERT INTO lime_ad (no,message,url,image_file,check_scheme) VALUES(1,?,?,?,?)");
+        insert.bindText(1, ad.message);
+        insert.bindText(2, ad.url);
+        insert.bindText(3, ad.imageFile);
+        insert.bindText(4, ad.checkScheme);
+        done = insert.stepWrite();
+    }
+    if (done) return db.commit();
+    db.rollback();
+    return false;
 }
 
 bool isWebAddress(const std::string& url) {
@@ -213,6 +243,48 @@ void downloadLimeAdImage(const std::string& url) {
     ServerRequest::getAddress(url).send(onLimeAdImage);
 }
 
+// Reads the ad reply in full; false (the reply is not used) for a wrong shape or a refused count.
+// A null url drops the day's ad: the reply is good but carries no ad to store.
+bool readLimeAd(const ServerReply& reply, const rapidjson::Document& doc, LimeAd& ad, int& limit,
+                bool& usable) {
+    auto wrongShape = [&reply] {
+        shapeError(reply);
+        return false;
+    };
+    std::string noText;
+    usable = true;
+    if (!ServerJson::readString(doc, "no", noText)) return wrongShape();
+    ad.adno = ServerJson::decimal(noText);
+    const rapidjson::Value* value = ServerJson::member(doc, "message");
+    if (!value->IsNull() && !ServerJson::readString(doc, "message", ad.message))
+        return wrongShape();
+    if ((value = ServerJson::member(doc, "url"))) {
+        if (value->IsNull()) {
+            engine::log("lime ad without url");
+            usable = false;
+            return true;
+        }
+        if (!ServerJson::readString(doc, "url", ad.url)) return wrongShape();
+    }
+    if (ServerJson::member(doc, "image_file") && !ServerJson::readString(doc, "image_file", ad.imageFile))
+        return wrongShape();
+    value = ServerJson::member(doc, "check_scheme");
+    if (value && !value->IsNull() && !ServerJson::readString(doc, "check_scheme", ad.checkScheme))
+        return wrongShape();
+    limit = 0;
+    if ((value = ServerJson::member(doc, "count"))) {
+        std::string countText;
+        if (value->IsNull()) {
+            limit = 3;
+        } else if (!ServerJson::readString(doc, "count", countText)) {
+            return wrongShape();
+        } else if (!ServerJson::readDecimal(countText, "lime ad count", limit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void onLimeAd(const ServerReply& reply) {
     reply.logCompleted(false);
     if (!reply.hasResponse) return;
@@ -227,7 +299,12 @@ void onLimeAd(const ServerReply& reply) {
         return;
     }
     reply.logMessage();
-    if (reply.isNoData()) return;
+    // Yesterday's ad goes only for an answer that is understood: "no ad today" or a readable ad.
+    // A reply that cannot be used leaves it in place.
+    if (reply.isNoData()) {
+        Util::delLimeAd();
+        return;
+    }
 
     rapidjson::Document doc;
     if (!reply.parse(doc)) return;
@@ -241,50 +318,29 @@ void onLimeAd(const ServerReply& reply) {
             return;
         }
     }
-
-    std::string noText, message, url, imageFile, checkScheme;
+    LimeAd ad;
     int limit = 0;
-    if (!ServerJson::readString(doc, "no", noText)) return shapeError(reply);
-    int adno = ServerJson::decimal(noText);
-    const rapidjson::Value* value = ServerJson::member(doc, "message");
-    if (!value->IsNull() && !ServerJson::readString(doc, "message", message)) return shapeError(reply);
-    if ((value = ServerJson::member(doc, "url"))) {
-        if (value->IsNull()) {
-            engine::log("lime ad without url");
-            return;
-        }
-        if (!ServerJson::readString(doc, "url", url)) return shapeError(reply);
-    }
-    if (ServerJson::member(doc, "image_file") && !ServerJson::readString(doc, "image_file", imageFile))
-        return shapeError(reply);
-    value = ServerJson::member(doc, "check_scheme");
-    if (value && !value->IsNull() && !ServerJson::readString(doc, "check_scheme", checkScheme))
-        return shapeError(reply);
-    if ((value = ServerJson::member(doc, "count"))) {
-        std::string countText;
-        if (value->IsNull()) {
-            limit = 3;
-        } else if (!ServerJson::readString(doc, "count", countText)) {
-            return shapeError(reply);
-        } else if (!ServerJson::readCount(countText, "lime ad count", limit)) {
-            return;
-        }
-    }
-
-    if (!checkScheme.empty() && AppPlatform::isInstalledApp(checkScheme)) {
-        engine::log("lime ad app installed => %s", checkScheme.c_str());
+    bool usable = true;
+    if (!readLimeAd(reply, doc, ad, limit, usable)) return;
+    if (!usable) {
+        Util::delLimeAd();
         return;
     }
-    int shown = Util::getLimeAdCount(adno);
-    engine::log("check lime ad adno:%d limit => %d  current => %d", adno, limit, shown);
+    if (!ad.checkScheme.empty() && AppPlatform::isInstalledApp(ad.checkScheme)) {
+        engine::log("lime ad app installed => %s", ad.checkScheme.c_str());
+        Util::delLimeAd();
+        return;
+    }
+    int shown = Util::getLimeAdCount(ad.adno);
+    engine::log("check lime ad adno:%d limit => %d  current => %d", ad.adno, limit, shown);
     if (limit < shown || shown == INT_MAX) {
         engine::log("check lime ad over limit");
+        Util::delLimeAd();
         return;
     }
     engine::log("check lime ad under limit");
-    Util::setLimeAdCount(adno, shown + 1);
-    insertLimeAd(message, url, imageFile, checkScheme);
-    if (!imageFile.empty()) downloadLimeAdImage(imageFile);
+    if (!replaceLimeAd(ad, shown + 1)) return;
+    if (!ad.imageFile.empty()) downloadLimeAdImage(ad.imageFile);
 }
 
 }  // namespace
@@ -302,7 +358,7 @@ void Util::getLimeAdFromServer() {
         return;
     }
     engine::log("check lime ad");
-    delLimeAd();
+    // The stored ad stays until the reply shows what replaces it.
     ServerRequest::post(Service::Game, "/api/getLimeAd.php")
         .field("t", 2)
         .tag("get lime ad")
@@ -335,19 +391,7 @@ void Util::delLimeAd() {
 void Util::setLimeAdCount(int adno, int count) {
     SqliteConnection db(SqliteConnection::Target::UserDb);
     if (!db.ok() || !db.begin()) return;
-    bool done;
-    {
-        SqliteStatement remove(db, "DELETE FROM lime_ad_count WHERE adno=?");
-        remove.bindInt(1, adno);
-        done = remove.stepWrite();
-    }
-    if (done) {
-        SqliteStatement insert(db, "INSERT INTO lime_ad_count (adno,count) VALUES(?,?)");
-        insert.bindInt(1, adno);
-        insert.bindInt(2, count);
-        done = insert.stepWrite();
-    }
-    if (done) {
+    if (writeLimeAdCount(db, adno, count)) {
         db.commit();
     } else {
         db.rollback();
@@ -380,6 +424,48 @@ double Util::pastTimeCheck(std::string localTime) {
 }
 
 namespace {
+
+struct AdPriority {
+    int priority, adno, typeno, os;
+};
+
+// Runs the insert of one ad-order row with its own log lines; false on a failed step.
+bool insertAdPriority(SqliteConnection& db, const AdPriority& row) {
+    engine::log("mediation: setAdPriority typeno=>%d, os=>%d", row.typeno, row.os);
+    SqliteStatement insert(db, "INSERT INTO adinfo (priority,adno,typeno,os) VALUES(?,?,?,?)");
+    insert.bindInt(1, row.priority);
+    insert.bindInt(2, row.adno);
+    insert.bindInt(3, row.typeno);
+    insert.bindInt(4, row.os);
+    if (!insert.ok()) return false;
+    int rc = 0;
+    if (insert.stepQuiet(rc)) {
+        engine::log("mediation: setAdPriority %d-%d-%d-%d", row.priority, row.adno, row.typeno,
+                    row.os);
+        return true;
+    }
+    engine::log("mediation: sql error => %d", rc);
+    return false;
+}
+
+// Clears the stored order and writes the new one in one transaction: a failed step leaves the
+// order that was stored.
+void replaceAdPriority(const std::vector<AdPriority>& order) {
+    engine::log("mediation: clearAdPriority");
+    SqliteConnection db(SqliteConnection::Target::UserDb);
+    if (!db.ok() || !db.begin()) return;
+    bool done;
+    {
+        SqliteStatement remove(db, "DELETE FROM adinfo");
+        done = remove.stepWrite();
+    }
+    for (size_t i = 0; done && i < order.size(); ++i) done = insertAdPriority(db, order[i]);
+    if (done) {
+        db.commit();
+    } else {
+        db.rollback();
+    }
+}
 
 struct PromotedApp {
     std::string appId, urlscheme, packagename, storeId;
@@ -469,7 +555,8 @@ void onYoyakuInfo(const ServerReply& reply) {
     if (!reply.parse(doc)) return;
     if (!doc.IsArray()) return shapeError(reply);
     engine::log("data array size => %d", static_cast<int>(doc.GetArray().Size()));
-    auto* store = engine::UserDefault::getInstance();
+    // Every answer is read before the code is cleared, so a wrong element changes nothing.
+    std::vector<int> answers;
     for (const auto& element : doc.GetArray()) {
         std::string resText;
         int res = 0;
@@ -480,10 +567,14 @@ void onYoyakuInfo(const ServerReply& reply) {
             engine::log("bad number => yoyaku res: >>%s<<", resText.c_str());
             return;
         }
-        store->setIntegerForKey("isYoyakuReward", res);
-        store->setStringForKey("isYoyakuUID", "");
-        store->flush();
+        answers.push_back(res);
     }
+    if (answers.empty()) return;
+    // With several elements the last one's answer stays.
+    auto* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey("isYoyakuReward", answers.back());
+    store->setStringForKey("isYoyakuUID", "");
+    store->flush();
 }
 
 void onAdPriority(const ServerReply& reply) {
@@ -495,7 +586,8 @@ void onAdPriority(const ServerReply& reply) {
     engine::log("mediation: getAdPriorityInfo data array size => %d",
                 static_cast<int>(doc.GetArray().Size()));
     if (doc.GetArray().Empty()) return;
-    Util::clearAdPriority();
+    // The whole order is read first; only a reply that is good throughout replaces the table.
+    std::vector<AdPriority> order;
     for (const auto& element : doc.GetArray()) {
         std::string priority, adno, typeno, os;
         if (!ServerJson::readString(element, "priority", priority) ||
@@ -504,12 +596,14 @@ void onAdPriority(const ServerReply& reply) {
             !ServerJson::readString(element, "os", os)) {
             return shapeError(reply);
         }
-        int values[4] = {ServerJson::decimal(priority), ServerJson::decimal(adno),
-                         ServerJson::decimal(typeno), ServerJson::decimal(os)};
-        engine::log("mediation: getAdPriorityInfo %d,%d,%d,%d", values[0], values[1], values[2],
-                    values[3]);
-        Util::setAdPriority(values[0], values[1], values[2], values[3]);
+        order.push_back({ServerJson::decimal(priority), ServerJson::decimal(adno),
+                         ServerJson::decimal(typeno), ServerJson::decimal(os)});
     }
+    for (const auto& row : order) {
+        engine::log("mediation: getAdPriorityInfo %d,%d,%d,%d", row.priority, row.adno, row.typeno,
+                    row.os);
+    }
+    replaceAdPriority(order);
 }
 
 }  // namespace
@@ -544,28 +638,9 @@ void Util::clearAdPriority() {
 }
 
 void Util::setAdPriority(int priority, int adno, int typeno, int os) {
-    engine::log("mediation: setAdPriority typeno=>%d, os=>%d", typeno, os);
-    // Its own failure line, so the statement is stepped here rather than through stepWrite.
-    sqlite3* db = nullptr;
-    if (open_user_db(&db) == SQLITE_OK) {
-        sqlite3_stmt* insert = nullptr;
-        if (sqlite3_prepare_v2(db, "INSERT INTO adinfo (priority,adno,typeno,os) VALUES(?,?,?,?)", -1,
-                               &insert, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(insert, 1, priority);
-            sqlite3_bind_int(insert, 2, adno);
-            sqlite3_bind_int(insert, 3, typeno);
-            sqlite3_bind_int(insert, 4, os);
-            int rc = sqlite3_step(insert);
-            if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
-                engine::log("mediation: setAdPriority %d-%d-%d-%d", priority, adno, typeno, os);
-            } else {
-                engine::log("mediation: sql error => %d", rc);
-            }
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-    }
-    sqlite3_close(db);
+    SqliteConnection db(SqliteConnection::Target::UserDb);
+    if (!db.ok()) return;
+    insertAdPriority(db, {priority, adno, typeno, os});
 }
 
 std::vector<std::vector<int>> Util::getAdPriorityArray(int typeno, int os) {

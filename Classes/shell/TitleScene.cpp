@@ -16,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -69,8 +70,7 @@ struct Owabi {
 
 bool readOwabi(const std::string& body, Owabi* gift) {
     picojson::value root;
-    const std::string error = picojson::parse(root, body);
-    if (!error.empty() || !root.is<picojson::array>()) return false;
+    if (!engine::parseJson(body, root) || !root.is<picojson::array>()) return false;
     const picojson::array& list = root.get<picojson::array>();
     if (list.empty() || !list[0].is<picojson::object>()) return false;
     const picojson::object& first = list[0].get<picojson::object>();
@@ -104,7 +104,7 @@ bool payOwabi(bool failed, const std::string& body, Owabi* gift) {
     Util::addGoldWing(wings);
     ServerRequest confirm = ServerRequest::post(ServerRequest::Service::Game, "/api/retowabi.php")
                                 .field("uno", Util::getUserNo())
-                                .field("ono", std::atoi(gift->no.c_str()))
+                                .field("ono", ServerJson::decimal(gift->no))
                                 .tag("ret owabi");
     engine::log("post datea=>%s", confirm.body().c_str());
     confirm.send();

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/assets/Sha256.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
@@ -81,14 +82,13 @@ bool Manifest::parse(const std::string& json, std::string* error) {
     loaded_ = false;
     assets_.clear();
     rapidjson::Document doc;
-    // Iterative: a reply nested a million levels deep is a parse error, not a blown stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    const bool parsed = parseJson(json, doc);
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         assets_.clear();
         return false;
     };
-    if (doc.HasParseError()) return fail("not JSON");
+    if (!parsed) return fail("not JSON");
     if (!doc.IsObject()) return fail("not a JSON object");
     auto str = [&](const char* name, std::string* out, bool required) {
         auto it = doc.FindMember(name);

@@ -19,14 +19,6 @@
 
 namespace engine {
 
-HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {
-    if (request_) request_->retain();
-}
-
-HttpResponse::~HttpResponse() {
-    if (request_) request_->release();
-}
-
 namespace {
 const char* kDefaultCookieFile = "cookieFile.txt";
 
@@ -294,25 +286,6 @@ HttpClient::~HttpClient() {
     delete impl_;
 }
 
-namespace {
-HttpClient*& instancePtr() {
-    static HttpClient* inst = nullptr;
-    return inst;
-}
-}  // namespace
-
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& inst = instancePtr();
-    if (!inst) inst = new HttpClient();
-    return inst;
-}
-
-void HttpClient::destroyInstance() {
-    HttpClient*& inst = instancePtr();
-    delete inst;
-    inst = nullptr;
-}
-
 void HttpClient::enableCookies(const char* cookieFile) {
     std::string name = cookieFile ? cookieFile : "";
     if (name.empty()) name = kDefaultCookieFile;
@@ -344,7 +317,14 @@ void HttpClient::send(HttpRequest* request) {
     t->post = request->getRequestType() == HttpRequest::Type::POST;
     t->body = request->getRequestData();
     t->headers = request->getHeaders();
-    t->cookieFile = impl_->cookieFile;
+    switch (request->getCookies()) {
+    case HttpRequest::Cookies::Off: break;
+    case HttpRequest::Cookies::On:
+        if (impl_->cookieFile.empty()) enableCookies(nullptr);
+        t->cookieFile = impl_->cookieFile;
+        break;
+    case HttpRequest::Cookies::ClientSetting: t->cookieFile = impl_->cookieFile; break;
+    }
     t->connectTimeout = impl_->connectTimeout;
     t->readTimeout = impl_->readTimeout;
     t->maxBody = impl_->maxBody;

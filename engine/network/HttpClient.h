@@ -13,6 +13,9 @@ class HttpResponse;
 class HttpRequest : public Ref {
 public:
     enum class Type { GET, POST };
+    // Whether the request carries and keeps cookies: as the client is set (the default), always
+    // (turning on the default cookie file when none is on), or never, whatever the client's setting.
+    enum class Cookies { ClientSetting, On, Off };
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
 
     HttpRequest() = default;
@@ -27,6 +30,8 @@ public:
     const std::string& getTag() const { return tag_; }
     void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
     const std::vector<std::string>& getHeaders() const { return headers_; }
+    void setCookies(Cookies use) { cookies_ = use; }
+    Cookies getCookies() const { return cookies_; }
     void setResponseCallback(Callback cb) { callback_ = std::move(cb); }
     const Callback& getCallback() const { return callback_; }
 
@@ -36,6 +41,7 @@ private:
     std::vector<char> data_;
     std::string tag_;
     std::vector<std::string> headers_;
+    Cookies cookies_ = Cookies::ClientSetting;
     Callback callback_;
 };
 
@@ -67,7 +73,8 @@ private:
 // queue). A response succeeds only for a completed transfer with a 2xx status; otherwise the
 // error text says why (connection error, "HTTP status 500", ...), and the body still holds what
 // the server sent. Once cookies are enabled, every request sent afterwards reads and writes the
-// one cookie file (written after each such reply, so it survives a restart).
+// one cookie file (written after each such reply, so it survives a restart), unless the request
+// itself says otherwise (HttpRequest::setCookies).
 class HttpClient {
 public:
     static HttpClient* getInstance();

@@ -146,6 +146,9 @@ TEST_F(AppNetworkTest, PreRegistrationAnswersAreStoredAndTheCodeCleared) {
         {"unknown negative", 200, "[{\"res\":\"-7\"}]", 0, false},
         {"overflowing", 200, "[{\"res\":\"99999999999\"}]", 0, false},
         {"not a number", 200, "[{\"res\":\"five\"}]", 0, false},
+        // The whole reply is read before anything is written.
+        {"wrong second element", 200, "[{\"res\":\"5\"},{\"res\":5}]", 0, false},
+        {"empty list", 200, "[]", 0, false},
         {"HTTP 500", 500, "[{\"res\":\"5\"}]", 0, false},
     };
     for (const auto& c : cases) {
@@ -187,6 +190,7 @@ TEST_F(AppNetworkTest, TheAdOrderReplacesTheTableOnlyWithANonEmptyList) {
         {"no data", 200, "-1"},
         {"does not parse", 200, "[{"},
         {"object for array", 200, "{\"priority\":\"1\"}"},
+        {"number past a double", 200, "[{\"priority\":1e999,\"adno\":\"1\",\"typeno\":\"1\",\"os\":\"2\"}]"},
         {"HTTP 500", 500, "[{\"priority\":\"1\",\"adno\":\"10\",\"typeno\":\"1\",\"os\":\"2\"}]"},
     };
     for (const auto& c : unchanged) {
@@ -213,13 +217,33 @@ TEST_F(AppNetworkTest, TheAdOrderReplacesTheTableOnlyWithANonEmptyList) {
     EXPECT_TRUE(logged("mediation: setAdPriority 3-30-1-2"));
     EXPECT_TRUE(logged("mediation: getAdPriorityArray count=>2"));
 
-    // An element of another shape stops the update there; the rows before it stay.
+    // A reply with an element of another shape anywhere leaves the stored order as it was.
+    for (const std::string body :
+         {"[{\"priority\":1,\"adno\":2,\"typeno\":1,\"os\":2}]",
+          "[{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"},"
+          "{\"priority\":5,\"adno\":\"50\",\"typeno\":\"1\",\"os\":\"2\"}]",
+          "[{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"},7]"}) {
+        SCOPED_TRACE(body);
+        logs_.clear();
+        server_.post("/getadpriority.php", HttpTestServer::text(body));
+        Util::getAdPriorityInfo();
+        ASSERT_TRUE(pumpIdle());
+        EXPECT_EQ(order(), (Pairs{{1, 10}, {3, 30}}));
+        EXPECT_EQ(Util::getAdPriorityArray(2, 2), (Pairs{{2, 20}}));
+        EXPECT_FALSE(logged("mediation: clearAdPriority"));
+        EXPECT_TRUE(logged("reply shape error!! => getadpriority"));
+    }
+
+    // A row the table refuses to take rolls the whole replacement back.
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON adinfo WHEN NEW.adno = 40 BEGIN SELECT RAISE(ABORT, 'no'); END");
     server_.post("/getadpriority.php",
-                 HttpTestServer::text("[{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"},"
-                                      "{\"priority\":5,\"adno\":\"50\",\"typeno\":\"1\",\"os\":\"2\"}]"));
+                 HttpTestServer::text("[{\"priority\":\"1\",\"adno\":\"50\",\"typeno\":\"1\",\"os\":\"2\"},"
+                                      "{\"priority\":\"4\",\"adno\":\"40\",\"typeno\":\"1\",\"os\":\"2\"}]"));
+    logs_.clear();
     Util::getAdPriorityInfo();
     ASSERT_TRUE(pumpIdle());
-    EXPECT_EQ(order(), (Pairs{{4, 40}}));
+    EXPECT_EQ(order(), (Pairs{{1, 10}, {3, 30}}));
+    EXPECT_TRUE(logged("mediation: sql error => 19"));
 
     noListener();
     std::string before = snapshot();

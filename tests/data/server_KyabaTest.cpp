@@ -68,12 +68,8 @@ TEST_F(KyabaTest, RepliesThatCarryNoUsableResultsStoreNothing) {
         {"missing money", 200, "{\"date\":\"20260309\",\"no1_data\":[{\"level\":\"1\",\"girl_no\":\"4\"}]}"},
         {"number for string", 200,
          "{\"date\":\"20260309\",\"no1_data\":[{\"level\":\"1\",\"girl_no\":4,\"money\":\"1\"}]}"},
-        {"negative money", 200,
-         "{\"date\":\"20260309\",\"no1_data\":[{\"level\":\"1\",\"girl_no\":\"4\",\"money\":\"-5\"}]}"},
         {"overflowing money", 200,
          "{\"date\":\"20260309\",\"no1_data\":[{\"level\":\"1\",\"girl_no\":\"4\",\"money\":\"99999999999\"}]}"},
-        {"money not a number", 200,
-         "{\"date\":\"20260309\",\"no1_data\":[{\"level\":\"1\",\"girl_no\":\"4\",\"money\":\"lots\"}]}"},
         {"HTTP 500", 500, good},
         {"late and good", 200, good, 300},
     };
@@ -115,4 +111,31 @@ TEST_F(KyabaTest, AWrongElementStopsTheReplyThere) {
     ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(presents(), std::vector<std::string>{"4|1|20260309"});
     EXPECT_TRUE(logged("ret message => >>" + body + "<<"));
+}
+
+TEST_F(KyabaTest, MoneyIsReadByItsLeadingDigitsAndOnlyAnUnstorableTotalLosesItsRow) {
+    struct Case {
+        const char* money;
+        const char* stored;  // the row's money, or nullptr when the row is refused
+    };
+    const std::vector<Case> cases = {{"", "0"},          {"lots", "0"},
+                                     {"12abc", "12"},    {"-5", "-5"},
+                                     {"2147483647", "2147483647"}, {"2147483648", nullptr},
+                                     {"-99999999999", nullptr}};
+    std::string body = "{\"date\":\"20260309\",\"no1_data\":[";
+    std::vector<std::string> expected;
+    int girl = 1;
+    for (const auto& c : cases) {
+        body += std::string(girl > 1 ? "," : "") + "{\"level\":\"1\",\"girl_no\":\"" +
+                std::to_string(girl) + "\",\"money\":\"" + c.money + "\"}";
+        if (c.stored) expected.push_back(std::to_string(girl) + "|1|" + c.stored + "|20260309|1");
+        ++girl;
+    }
+    body += "]}";
+    server_.post(kNo1, HttpTestServer::text(body));
+    Util::getKyabaYesterdayNo1FromServer();
+    ASSERT_TRUE(pumpIdle());
+    EXPECT_EQ(ranking(), expected);
+    EXPECT_TRUE(logged("bad number => kyaba money: >>2147483648<<"));
+    EXPECT_FALSE(logged("reply shape error!! => get yesterday no1"));
 }

@@ -92,29 +92,37 @@ TEST_F(LimeAdTest, EachReplyMarksTheDayAndStoresOnlyAUsableAd) {
         std::string line;    // a log line that must be there
     };
     const std::string noMessage = "\"url\":\"u\"";
+    // Yesterday's ad, which only an understood reply replaces or removes.
+    const std::string kept = "1|yesterday|||";
     std::vector<Case> cases = {
         {"plain", 200, ad("\"message\":\"m\",\"url\":\"u\",\"check_scheme\":\"other.app\""),
          "1|m|u||other.app", 1, true, "check lime ad under limit"},
-        {"maintenance", 200, "-999", "", 0, true, ""},
+        {"maintenance", 200, "-999", kept, 0, true, ""},
         {"no ad today", 200, "-1", "", 0, true, "ret message => >>-1<<"},
-        {"does not parse", 200, "{\"no\":", "", 0, true, "parse error!!"},
-        {"not an object", 200, "[1]", "", 0, true, "document error!!"},
-        {"no no", 200, "{\"date\":\"d\",\"title\":\"t\",\"message\":\"m\"}", "", 0, true, "parse error!! no no"},
-        {"no date", 200, "{\"no\":\"5\",\"title\":\"t\",\"message\":\"m\"}", "", 0, true, "parse error!! no date"},
-        {"no title", 200, "{\"no\":\"5\",\"date\":\"d\",\"message\":\"m\"}", "", 0, true, "parse error!! no title"},
-        {"no message", 200, ad(noMessage), "", 0, true, "parse error!! no message"},
-        {"null url", 200, ad("\"message\":\"m\",\"url\":null"), "", 0, true, ""},
+        {"does not parse", 200, "{\"no\":", kept, 0, true, "parse error!!"},
+        {"not an object", 200, "[1]", kept, 0, true, "document error!!"},
+        {"no no", 200, "{\"date\":\"d\",\"title\":\"t\",\"message\":\"m\"}", kept, 0, true, "parse error!! no no"},
+        {"no date", 200, "{\"no\":\"5\",\"title\":\"t\",\"message\":\"m\"}", kept, 0, true, "parse error!! no date"},
+        {"no title", 200, "{\"no\":\"5\",\"date\":\"d\",\"message\":\"m\"}", kept, 0, true, "parse error!! no title"},
+        {"no message", 200, ad(noMessage), kept, 0, true, "parse error!! no message"},
+        {"null url", 200, ad("\"message\":\"m\",\"url\":null"), "", 0, true, "lime ad without url"},
         {"null message", 200, ad("\"message\":null,\"url\":\"u\""), "1||u||", 1, true, ""},
         {"absent url and picture", 200, ad("\"message\":\"m\""), "1|m|||", 1, true, ""},
         {"null scheme", 200, ad("\"message\":\"m\",\"check_scheme\":null"), "1|m|||", 1, true, ""},
         {"installed app", 200, ad("\"message\":\"m\",\"check_scheme\":\"has.app\""), "", 0, true, ""},
-        {"number for no", 200, "{\"no\":5,\"date\":\"d\",\"title\":\"t\",\"message\":\"m\"}", "", 0, true, ""},
-        {"number for message", 200, ad("\"message\":3"), "", 0, true, ""},
+        {"number for no", 200, "{\"no\":5,\"date\":\"d\",\"title\":\"t\",\"message\":\"m\"}", kept, 0, true, ""},
+        {"number for message", 200, ad("\"message\":3"), kept, 0, true, ""},
+        // Counts are read by their leading digits.
+        {"count with a blank", 200, ad("\"message\":\"m\",\"count\":\"2 \""), "1|m|||", 1, true,
+         "check lime ad adno:5 limit => 2  current => 0"},
         {"negative count", 200, ad("\"message\":\"m\",\"count\":\"-3\""), "", 0, true,
-         "bad number => lime ad count: >>-3<<"},
-        {"count not a number", 200, ad("\"message\":\"m\",\"count\":\"many\""), "", 0, true, ""},
-        {"number for count", 200, ad("\"message\":\"m\",\"count\":2"), "", 0, true, ""},
-        {"HTTP 500", 500, ad("\"message\":\"m\""), "", 0, false, "lime ad request failed => 500"},
+         "check lime ad over limit"},
+        {"count not a number", 200, ad("\"message\":\"m\",\"count\":\"many\""), "1|m|||", 1, true,
+         "check lime ad adno:5 limit => 0  current => 0"},
+        {"count past the int range", 200, ad("\"message\":\"m\",\"count\":\"99999999999\""), kept, 0,
+         true, "bad number => lime ad count: >>99999999999<<"},
+        {"number for count", 200, ad("\"message\":\"m\",\"count\":2"), kept, 0, true, ""},
+        {"HTTP 500", 500, ad("\"message\":\"m\""), kept, 0, false, "lime ad request failed => 500"},
     };
     apps_->installed = {"has.app"};
     int d = 1;
@@ -122,7 +130,7 @@ TEST_F(LimeAdTest, EachReplyMarksTheDayAndStoresOnlyAUsableAd) {
         SCOPED_TRACE(c.name);
         nextDay(d++);
         sql("DELETE FROM lime_ad_count");
-        // Yesterday's ad goes when the request is sent.
+        sql("DELETE FROM lime_ad");
         sql("INSERT INTO lime_ad (no,message) VALUES(1,'yesterday')");
         logs_.clear();
         fetch(HttpTestServer::text(c.body, c.status));
@@ -161,7 +169,7 @@ TEST_F(LimeAdTest, WithoutAnAnswerTheDayStaysOpenForTheNextResume) {
     Util::getLimeAdFromServer();
     ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(markedDay(), 20260310);
-    EXPECT_EQ(storedAd(), "");  // removed when the request was sent
+    EXPECT_EQ(storedAd(), "1|yesterday|||");  // kept: no reply said what replaces it
     EXPECT_TRUE(logged("http request completed"));
 
     AppSettings::set(AppSettings::kGameServerUrl, server_.baseUrl());
@@ -223,4 +231,15 @@ TEST_F(LimeAdTest, StoreAccessors) {
     Util::delLimeAd();
     EXPECT_EQ(Util::getLimeAd(), nullptr);
     EXPECT_EQ(engine::Ref::liveCount(), baseline_);
+}
+
+TEST_F(LimeAdTest, AFailedWriteOfTheNewAdKeepsTheStoredAdAndItsCount) {
+    nextDay(11);
+    sql("INSERT INTO lime_ad (no,message) VALUES(1,'yesterday')");
+    sql("INSERT INTO lime_ad_count (adno,count) VALUES(5,1)");
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON lime_ad BEGIN SELECT RAISE(ABORT, 'full'); END");
+    fetch(HttpTestServer::text(ad("\"message\":\"m\",\"count\":\"3\"")));
+    EXPECT_TRUE(logged("check lime ad under limit"));
+    EXPECT_EQ(storedAd(), "1|yesterday|||");
+    EXPECT_EQ(Util::getLimeAdCount(5), 1);
 }

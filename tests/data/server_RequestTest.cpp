@@ -2,6 +2,8 @@
 // encoding read back by a decoding server, cookies, settings, masking.
 #include <httplib.h>
 
+#include <stdexcept>
+
 #include "data/ServerRequest.h"
 #include "server_Fixture.h"
 
@@ -166,6 +168,39 @@ TEST_F(ServerTest, CookiesOfTheServerComeBackOnLaterRequestsAndAfterARestart) {
     EXPECT_EQ(got[0].cookie("sess"), "abc123");
 }
 
+TEST_F(ServerTest, OnlyTheSessionExchangesCarryCookiesOnceTheyAreOn) {
+    server_.post("/api/kyaba_getYesterdayNo1.php",
+                 {200, "-1", "text/plain", {{"Set-Cookie", "sess=abc123; Path=/"}}});
+    server_.post("/api/getLimeAd.php",
+                 HttpTestServer::text("{\"no\":\"5\",\"date\":\"d\",\"title\":\"t\",\"message\":\"m\","
+                                      "\"image_file\":\"" + server_.url("/img/ad.png") + "\"}"));
+    server_.get("/img/ad.png", HttpTestServer::text("png"));
+    Util::getKyabaYesterdayNo1FromServer();
+    ASSERT_TRUE(pumpIdle());
+    server_.clearRequests();
+
+    settings()->setStringForKey("isYoyakuUID", "code");
+    settings()->setIntegerForKey("last_lime_ad_check_day", 20260309);
+    Util::checkServerTime();
+    Util::checkInstalledApp();
+    Util::checkYoyakuInfo();
+    Util::getAdPriorityInfo();
+    Util::getKyabaYesterdayMitsugiInfoFromSerer();
+    Util::getLimeAdFromServer();  // and its picture
+    ASSERT_TRUE(pumpIdle());
+
+    const std::set<std::string> withCookies = {"/api/kyaba_getYesterdayInfo.php", "/api/getLimeAd.php"};
+    std::set<std::string> seen;
+    for (const auto& request : server_.requests()) {
+        SCOPED_TRACE(request.path);
+        seen.insert(request.path);
+        EXPECT_EQ(request.hasCookie("sess"), withCookies.count(request.path) > 0);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"/api/gettime.php", "/getlist.php", "/yoyakuinfo.php",
+                                           "/getadpriority.php", "/api/kyaba_getYesterdayInfo.php",
+                                           "/api/getLimeAd.php", "/img/ad.png"}));
+}
+
 TEST_F(ServerTest, AHandlerRunsOnceOnTheEngineThreadWhateverHappened) {
     server_.get("/ok", HttpTestServer::text("fine"));
     server_.get("/err", HttpTestServer::text("oops", 500));
@@ -189,6 +224,13 @@ TEST_F(ServerTest, AHandlerRunsOnceOnTheEngineThreadWhateverHappened) {
     EXPECT_EQ(ok->reply.text, "fine");
     EXPECT_EQ(ok->reply.tag, "t");
     EXPECT_EQ(ok->reply.url, server_.url("/ok"));
+
+    // A handler that throws ends in a log line; the step, and the next reply, go on.
+    ServerRequest::getAddress(server_.url("/ok")).tag("thrower").send([](const ServerReply&) {
+        throw std::runtime_error("bad reply");
+    });
+    EXPECT_TRUE(pumpIdle());
+    EXPECT_TRUE(logged("reply dropped => thrower: bad reply"));
 
     auto err = run(server_.url("/err"));
     EXPECT_EQ(err->calls, 1);

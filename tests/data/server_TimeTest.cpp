@@ -1,5 +1,6 @@
 // The server-time check: the clocks 10:59 and 11:00 apart both ways, every kind of failed reply,
 // a late reply, and clocks that agree across a daylight-saving change.
+#include "data/ServerRequest.h"
 #include "server_Fixture.h"
 
 namespace {
@@ -117,4 +118,51 @@ TEST_F(TimeCheckTest, ClocksThatAgreeStayAgreedAcrossADaylightSavingChange) {
         int apart = static_cast<int>((c.device - c.server) / 60);
         EXPECT_EQ(check(HttpTestServer::text(timeText(c.server)), true), apart > 10);
     }
+}
+
+TEST_F(TimeCheckTest, OnlyAnExactlyWrittenRealCalendarTimeIsATime) {
+    struct Case {
+        const char* text;
+        bool time;
+    };
+    const std::vector<Case> cases = {
+        {"2026-02-30 00:00:00", false},  // rolled over to 2 March once
+        {"2026-04-31 12:00:00", false},
+        {"2027-02-29 12:00:00", false},
+        {"2028-02-29 12:00:00", true},
+        {"2100-02-29 12:00:00", false},
+        {"2000-02-29 12:00:00", true},
+        {"2026-12-31 23:59:59", true},
+        {"2027-01-01 00:00:00", true},
+        {"2026-03-10 24:00:00", false},
+        {"2026-03-10 12:60:00", false},
+        {"2026-03-10 12:00:60", false},
+        {"2026-00-10 12:00:00", false},
+        {"2026-03-00 12:00:00", false},
+        {"2026-03-10 12:00:00\n", true},
+        {"2026-03-10 12:00:00\r\n", true},
+        {"2026-03-10 12:00:00 trailing garbage", false},
+        {"2026-03-10 12:00:00\n\n", false},
+        {"2026-3-10 12:0:0", false},
+        {" 2026-03-10 12:00:00", false},
+        {"2026-03-10T12:00:00", false},
+        {"+026-03-10 12:00:00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::tm out{};
+        out.tm_year = -1;
+        EXPECT_EQ(ServerClock::readTime(c.text, out), c.time);
+        if (!c.time) {
+            EXPECT_EQ(out.tm_year, -1);
+        }
+    }
+
+    // Through the real reply: an impossible date fails the check; a good one across the year end,
+    // with the device a few minutes into the new year, passes.
+    now_ = utc(2027, 1, 1, 0, 3, 0);
+    EXPECT_FALSE(check(HttpTestServer::text("2026-12-31 23:58:30"), true));
+    EXPECT_TRUE(check(HttpTestServer::text("2026-02-30 00:00:00"), false));
+    EXPECT_TRUE(logged("time check error : bad reply"));
+    EXPECT_TRUE(check(HttpTestServer::text("2026-12-31 23:58:30 trailing garbage"), false));
 }

@@ -176,6 +176,42 @@ TEST_F(HttpClientTest, CookiesPersistAcrossRequestsAndRestarts) {
     EXPECT_FALSE(server.requestsTo("/check").back().hasCookie("sid"));
 }
 
+// A request may overrule the client's cookie setting either way; one that carries none leaves the
+// store and its file as they were.
+TEST_F(HttpClientTest, ARequestCarriesCookiesOnlyWhenItsOwnSettingAllows) {
+    HttpTestServer::Reply setter = HttpTestServer::text("ok");
+    setter.headers = {{"Set-Cookie", "sid=abc123; Path=/"}};
+    server.post("/login", setter);
+    server.post("/check", HttpTestServer::text("ok"));
+    HttpTestServer::Reply other = HttpTestServer::text("ok");
+    other.headers = {{"Set-Cookie", "sid=stranger; Path=/"}};
+    server.post("/other", other);
+    auto sendWith = [this](const std::string& path, HttpRequest::Cookies cookies) {
+        auto done = std::make_shared<bool>(false);
+        auto* req = new HttpRequest();
+        req->setUrl(server.url(path));
+        req->setRequestType(HttpRequest::Type::POST);
+        req->setCookies(cookies);
+        req->setResponseCallback([done](HttpClient*, HttpResponse*) { *done = true; });
+        HttpClient::getInstance()->send(req);
+        req->release();
+        EXPECT_TRUE(pumpUntil([&] { return *done; })) << path;
+        return server.requestsTo(path).back();
+    };
+
+    // "On" turns the default cookie file on by itself.
+    sendWith("/login", HttpRequest::Cookies::On);
+    EXPECT_EQ(HttpClient::getInstance()->getCookieFilename(), dir_ + "cookieFile.txt");
+    EXPECT_EQ(sendWith("/check", HttpRequest::Cookies::ClientSetting).cookie("sid"), "abc123");
+    EXPECT_FALSE(sendWith("/check", HttpRequest::Cookies::Off).hasCookie("sid"));
+    // A cookie set in reply to a request without cookies is not kept.
+    sendWith("/other", HttpRequest::Cookies::Off);
+    EXPECT_EQ(sendWith("/check", HttpRequest::Cookies::On).cookie("sid"), "abc123");
+
+    HttpClient::destroyInstance();
+    EXPECT_EQ(sendWith("/check", HttpRequest::Cookies::On).cookie("sid"), "abc123");
+}
+
 // Garbage lines are logged and skipped; a good cookie among them is still sent, and the file the
 // client writes back holds only cookies.
 TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {

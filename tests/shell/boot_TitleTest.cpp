@@ -126,6 +126,9 @@ TEST_F(TitleTest, UnusableGiftRepliesPayNothing) {
         {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":3}]", 200},
         {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"addpoint\":\"3\"}]", 200},
         {"[not json", 200},
+        // Numbers no double can hold, where the JSON reader used to throw out of the engine step.
+        {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":1e999}]", 200},
+        {"[-1e999,{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"3\"}]", 200},
         {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"3\"}]", 500},
         // Amounts that would take wings away, overflow, or are no number.
         {"[{\"owabi_no\":\"1\",\"title\":\"t\",\"message\":\"m\",\"addpoint\":\"-3\"}]", 200},

@@ -1,0 +1,11 @@
+// The promoted-app list reply of the app network through the real reply path.
+#include "data/Util.h"
+#include "FuzzWorld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::setUp();
+    fuzz::setReply(data, size);
+    Util::checkInstalledApp();
+    fuzz::settle();
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The registration reply on a running loading screen.
+#include "engine/base/Director.h"
+#include "engine/node/Scene.h"
+#include "shell/LoadingScene.h"
+#include "FuzzWorld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::setUp();
+    static LoadingScene* screen = nullptr;
+    if (!screen) {
+        // Kept for the whole process: a registration may hand the stage to the next screen.
+        screen = LoadingScene::create();
+        screen->retain();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(screen);
+        engine::Director::getInstance()->runWithScene(scene);
+        fuzz::settle();
+    }
+    fuzz::setReply(data, size);
+    screen->registUser("fuzz");
+    fuzz::settle();
+    // Each run registers afresh.
+    fuzz::sql("DELETE FROM user_status;");
+    return 0;
+}
