@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "EmbeddedServer.h"
+#include "EventCommands.h"
 #include "ScreenView.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
@@ -59,10 +60,13 @@ struct Args {
     float width = 640, height = 1136;
     std::string data, server, script, content;
     bool dump = false;
+    bool fixedSeed = false;
+    uint32_t seed = 0;
 };
 
 const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
+    "  [--seed N]\n"
     "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back;\n"
     "  act; later S; background; foreground; dump; quit\n";
 
@@ -98,6 +102,17 @@ bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* err
             if (!value(&out->script)) return false;
         } else if (a == "--content") {
             if (!value(&out->content)) return false;
+        } else if (a == "--seed") {
+            std::string v;
+            if (!value(&v)) return false;
+            std::istringstream in(v);
+            unsigned long seed = 0;
+            if (v.empty() || v[0] == '-' || !(in >> seed) || !in.eof() || seed > 0xffffffffUL) {
+                *error = "--seed wants a whole number from 0 to 4294967295";
+                return false;
+            }
+            out->fixedSeed = true;
+            out->seed = static_cast<uint32_t>(seed);
         } else if (a == "--dump") {
             out->dump = true;
         } else {
@@ -249,6 +264,12 @@ bool Runner::setUp() {
     AppSettings::reset();
     AdKit::NativeMovieAd::resetForTests();
 
+    // A fixed seed makes every draw of the session, episodes among them, the same at each run.
+    if (args_.fixedSeed) {
+        const uint32_t seed = args_.seed;
+        Seed::setSource([seed] { return seed; });
+    }
+
     FileUtils* files = FileUtils::getInstance();
     if (!files->createDirectory(hostDir)) {
         out_ << "cannot create the data folder " << data << "\n";
@@ -326,6 +347,7 @@ void Runner::tearDown() {
     UserDefault::destroyInstance();
     AdKit::NativeMovieAd::resetForTests();
     AppDelegate::setLoadWorkerStarter(nullptr);
+    if (args_.fixedSeed) Seed::setSource(nullptr);
     setLogSink(nullptr);
 }
 
@@ -387,6 +409,7 @@ bool Runner::spendAction() {
     }
     Util::doAction();
     out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
+    if (leadIntoEpisode(out_)) return true;
     Util::setCurrentScene(SceneId::Room);
     Util::clearDataForChangeScene();
     if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);

@@ -14,6 +14,7 @@
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
 #include "story/EpisodeEventScene.h"
+#include "story/EventHistoryScene.h"
 #include "story/StoryScene.h"
 #include "sumo/SumoBattleScene.h"
 #include "sumo/SumoScene.h"
@@ -48,6 +49,7 @@ engine::Scene* create(Kind kind) {
         case Kind::Story: return StoryScene::createScene();
         case Kind::Album: return AlbumScene::createScene();
         case Kind::Bonus: return BonusScene::createScene();
+        case Kind::EventHistory: return EventHistoryScene::createScene();
         case Kind::EpisodeEvent: return EpisodeEventScene::createScene();
         case Kind::Club: return KyabaScene::createScene();
         case Kind::Casino: return CasinoScene::createScene();

@@ -20,6 +20,7 @@ enum class Kind {
     Story,
     Album,
     Bonus,
+    EventHistory,
     EpisodeEvent,
     Club,
     Casino,

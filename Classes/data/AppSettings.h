@@ -23,6 +23,9 @@ public:
     static constexpr const char* kUploadSalt = "upload_salt";         // salt of the upload signatures
     static constexpr const char* kNativeAdAppId = "native_ad_app_id"; // the ad network's app id
     static constexpr const char* kTextureKey = "texture_key";         // 32 hex digits, four 32-bit parts
+    // Web hosts of the two sibling apps, whose store pages the cross-promotion buttons open.
+    static constexpr const char* kSibling1WebUrl = "sibling1_web_url";  // scheme and host
+    static constexpr const char* kSibling2WebUrl = "sibling2_web_url";  // scheme and host
 
     // Reads the settings file through the file lookup, replacing the values read from it before.
     // False, with a log line, when the file is missing or holds no dictionary; the values then stay
@@ -43,6 +46,8 @@ public:
     static std::string appNetworkKey() { return get(kAppNetworkKey); }
     static std::string uploadSalt() { return get(kUploadSalt); }
     static std::string nativeAdAppId() { return get(kNativeAdAppId); }
+    static std::string sibling1WebUrl() { return baseUrl(kSibling1WebUrl); }
+    static std::string sibling2WebUrl() { return baseUrl(kSibling2WebUrl); }
     // The packed-texture key as its four parts, first part from the first eight hex digits. All
     // zero, with a log line, when the setting is not 32 hex digits.
     static std::array<uint32_t, 4> textureKey();

@@ -18,7 +18,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
+#include "data/Util.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -142,22 +144,29 @@ std::string playerRow(const std::string& data) {
     return row;
 }
 
-// Runs SQL on the save data of a data folder.
-bool runSql(const std::string& data, const std::string& sql) {
+bool setMoney(const std::string& data, int money) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+              sqlite3_exec(db, ("UPDATE user_status SET money = " + std::to_string(money)).c_str(), nullptr, nullptr,
+                           nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
 
-bool setMoney(const std::string& data, int money) {
-    return runSql(data, "UPDATE user_status SET money = " + std::to_string(money));
-}
+// The episode event that the first action of the week meets with seed 3: its lines, the first
+// time's help, the first choice (half the level-3 instalment, after a picture change) and OK.
+const char* const kFirstEpisode =
+    "wait 5\n"
+    "tap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\n"
+    "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\n"
+    "tap 交番に届ける\nwait 2\n"
+    "tap EpisodeEventScene\nwait 3.5\n"
+    "tap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\n"
+    "tap button4.png\nwait 1.5\n";
 
-// A whole game week in the runner: seven actions, the header's end of the week into repayment
-// day, the instalment in cash, the result with its level change and the level-up story, and the
-// room of the next week.
+// A whole game week in the runner: seven actions, the first of them followed by an episode event,
+// the header's end of the week into repayment day, the instalment in cash, the result with its
+// level change and the level-up story, and the room of the next week.
 TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     const Session first = play({"--data", data},
                                "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
@@ -167,9 +176,10 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     ASSERT_TRUE(setMoney(data, 100000));  // enough for the level-3 instalment of 50,000
 
     engine::AudioEngine::getInstance()->clearCalls();
-    const Session week = play({"--data", data},
-                              "wait 2\ntap TitleScene\nwait 1\n"
-                              "act\nact\nact\nact\nact\nact\nact\n"
+    const Session week = play({"--data", data, "--seed", "3"},
+                              std::string("wait 2\ntap TitleScene\nwait 1\n"
+                              "act\n") + kFirstEpisode +
+                              "act\nact\nact\nact\nact\nact\n"
                               "act\n"        // the week is full
                               "wait 10\n"    // the header's end of the week, then repayment day
                               "tap RoomScene\nwait 1\n"  // the collector's line
@@ -183,6 +193,10 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     ASSERT_EQ(week.code, 0) << week.out;
     for (int i = 1; i <= 7; ++i)
         EXPECT_NE(week.out.find("action " + std::to_string(i) + " of 7\n"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("action 1 of 7\nan episode event follows\n"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("\"所持金が 25,000円 ふえた!\""), std::string::npos) << week.out;
+    EXPECT_EQ(week.out.find("an episode event follows", week.out.find("action 2 of 7")), std::string::npos)
+        << week.out;  // one a week
     EXPECT_NE(week.out.find("the week has no action left"), std::string::npos) << week.out;
     const std::string full = week.out.substr(std::min(week.out.find("action 7 of 7"), week.out.size()));
     EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
@@ -195,7 +209,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     EXPECT_NE(next.find("== RoomScene =="), std::string::npos) << week.out;
     EXPECT_NE(next.find("あと7日"), std::string::npos) << week.out;
     EXPECT_NE(next.find("100,000円"), std::string::npos) << week.out;  // the level-4 instalment
-    EXPECT_EQ(playerRow(data), "50000 4 0");
+    EXPECT_EQ(playerRow(data), "75000 4 0");  // 100,000 + 25,000 from the episode - 50,000
     // The week's music and effects are found in the demo content.
     size_t sounds = 0;
     for (const auto& call : engine::AudioEngine::getInstance()->calls()) {
@@ -204,6 +218,63 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
         EXPECT_NE(call.path, "") << call.op << " " << call.file;
     }
     EXPECT_GT(sounds, 0u);
+}
+
+// App-db keys of a data folder, written as the game writes them.
+bool setAppKeys(const std::string& data, const std::vector<std::string>& keys) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK;
+    for (const std::string& key : keys)
+        ok = ok && sqlite3_exec(db, ("INSERT INTO user_default_int (keyname, keyvalue) VALUES('" + key + "', 1)").c_str(),
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// An episode met and answered in the runner, then found in the event history of the extras
+// screen, whose level change and data reset each lead into a fresh room. The extras open only once
+// the last boss is beaten: until the sumo boss exists the test sets "all_clear" itself, and marks
+// the room's first-time help and today's scratch card done so that the header's buttons answer.
+TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    // Today's scratch card as done, in the engine key store of the data folder.
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+    ASSERT_TRUE(setAppKeys(data, {"all_clear", "tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22",
+                                  "tutorial28", "tutorial33", "tutorial36", "tutorial46", "tutorial47"}));
+    const Session session =
+        play({"--data", data, "--seed", "3"},
+             std::string("wait 2\ntap TitleScene\nwait 1.5\n"
+                         "act\n") +
+                 kFirstEpisode +
+                 // The status menu's extras, the history and its level 3.
+                 "tap button_other1\nwait 1\ntap button_status4.png\nwait 1\n"
+                 "tap bonus_button1.png\nwait 1\n"
+                 "tap button_honjitsunooyaji_level3.png\nwait 2\ndump\n"
+                 "tap button4.png\nwait 1\ntap button4.png\nwait 1\n"
+                 // The level: 3 up twice to 5, applied.
+                 "tap bonus_button2.png\nwait 1\ntap button_up.png\ntap button_up.png\ntap button3.png\nwait 3.5\n"
+                 // The reset.
+                 "tap button_other1\nwait 1\ntap button_status4.png\nwait 1\n"
+                 "tap bonus_button3.png\nwait 1\ntap button1.png\nwait 3\n"
+                 "quit\n");
+    ASSERT_EQ(session.code, 0) << session.out;
+    EXPECT_NE(session.out.find("an episode event follows"), std::string::npos) << session.out;
+    const std::string history = after(session.out, "dump");
+    EXPECT_NE(session.out.find("\"達成率 5%\""), std::string::npos) << session.out;  // 1 of the 20
+    EXPECT_NE(history.find("[stamp2.png]"), std::string::npos) << session.out;
+    const std::string changed = after(session.out, "wait 3.5");
+    EXPECT_NE(changed.find("== RoomScene =="), std::string::npos) << session.out;
+    EXPECT_NE(changed.find("\"200,000円\""), std::string::npos) << session.out;  // the level-5 instalment
+    const std::string reset = after(session.out, "wait 3");
+    EXPECT_NE(reset.find("== RoomScene =="), std::string::npos) << session.out;
+    EXPECT_NE(reset.find("\"30,000円\""), std::string::npos) << session.out;
+    EXPECT_EQ(playerRow(data), "30000 3 1");
 }
 
 // A part-time job in the runner: the room's work step leads to the footer's work button, the
@@ -215,7 +286,7 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
                                "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
     ASSERT_EQ(first.code, 0) << first.out;
     // The casino step is done: the room shows the work step.
-    ASSERT_TRUE(runSql(data, "INSERT INTO user_default_int(keyname, keyvalue) VALUES('tutorial1', 1)"));
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
 
     const Session job = play({"--data", data},
                              "wait 2\ntap TitleScene\nwait 1\n"

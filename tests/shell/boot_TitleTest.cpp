@@ -226,7 +226,13 @@ TEST_P(TitleRouteTest, StartTap) {
         Util::setBossBattleInfo(info);
         info->release();
     }
-    if (c.pendingEpisode) Util::setCurrentEpisodeNo(Util::getLevel(), c.pendingEpisode);
+    if (c.pendingEpisode) {
+        // A player row at level 1 (user number 0: no server exchange), whose master data holds
+        // the pending episode.
+        Util::initUserStatus(0, kUuid, "title");
+        Util::setLevel(1);
+        Util::setCurrentEpisodeNo(Util::getLevel(), c.pendingEpisode);
+    }
     openReady();
     tapScreen();
     ASSERT_TRUE(title()->isTapped());

@@ -35,7 +35,8 @@ protected:
         EngineTest::TearDown();
     }
 
-    // The master items the picker shows, as the asset update's data.db.
+    // The master items the picker shows, and one episode event at level 1 for the magnet, as the
+    // asset update's data.db.
     void writeItemTable() {
         const std::string dir = writablePath() + "assets";
         engine::FileUtils::getInstance()->createDirectory(dir);
@@ -51,7 +52,11 @@ protected:
             "INSERT INTO item_data VALUES(203, 'Die C', 'c');"
             "INSERT INTO item_data VALUES(301, 'Card A', 'a');"
             "INSERT INTO item_data VALUES(302, 'Card B', 'b');"
-            "INSERT INTO item_data VALUES(303, 'Card C', 'c');";
+            "INSERT INTO item_data VALUES(303, 'Card C', 'c');"
+            "CREATE TABLE event_data(level integer, episode_no integer, episode text, select1 text,"
+            " select2 text, select3 text, result1 text, result2 text, result3 text,"
+            " result_status1 integer, result_status2 integer, result_status3 integer);"
+            "INSERT INTO event_data VALUES(1, 1, 'Lost child', 'a', 'b', 'c', 'x', 'y', 'z', 1, 0, -2);";
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);

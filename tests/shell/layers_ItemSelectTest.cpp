@@ -157,24 +157,26 @@ TEST_F(ItemSelectTest, LuckyCatMarksItsTutorialOnceAndSetsThreeLuckyVisits) {
 
 TEST_F(ItemSelectTest, MagnetCallsTheEpisodeScreenOnlyAndThenThePickerLeaves) {
     Util::setUserItem(3, 2);
+    Util::setLevel(1);
+    Util::setUserDefaultInt("tutorial54", 0);
     EpisodeEventScene* event = runScreen<EpisodeEventScene>(EpisodeEventScene::createScene());
     ASSERT_NE(event, nullptr);
     ItemSelectLayer* picker = addPicker(event, 16, 1);
     openPopup(picker, 3);
     tap(popupButton(picker, ItemSelectLayer::kTagUse));
     EXPECT_EQ(Util::getUserItemNum(3), 1);
-    EXPECT_EQ(countLog("useMagnet => no episode choices yet"), 1u);
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial54"), 1);  // the event screen's magnet ran
     advance(0.6);
     EXPECT_FALSE(inTree(picker));
 
     // The same item on another screen: counted, but no call into a screen of the wrong class.
-    clearLogs();
+    Util::setUserDefaultInt("tutorial54", 0);
     Layer* screen = runPlainScreen();
     picker = addPicker(screen, 16, 1);
     openPopup(picker, 3);
     tap(popupButton(picker, ItemSelectLayer::kTagUse));
     EXPECT_EQ(Util::getUserItemNum(3), 0);
-    EXPECT_FALSE(hasLogContaining("useMagnet"));
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial54"), 0);
 }
 
 TEST_F(ItemSelectTest, CancelLeavesCountsItemInUseAndDrawingOrderAsTheyWere) {

@@ -11,6 +11,7 @@
 #include "shell/SettingLayer.h"
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
+#include "story/ExtrasPanel.h"
 #include "work/ItemScene.h"
 #include "work/OtherScene.h"
 
@@ -48,15 +49,21 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed (the placeholders return on a tap).
-    // The stand-ins return on a tap; the options screen through its back button and its pulse.
+    // Pops whatever the menu pushed: the extras and options screens by their back buttons (the
+    // options screen's pops after its pulse), the placeholders on a tap.
     void returnFromPushed() {
         if (OtherScene* options = runningScreen<OtherScene>()) {
             tap(findByTagPath({OtherScene::kTagHolder, OtherScene::kTagBackMenu, OtherScene::kTagBackButton}, options));
             for (int frame = 0; frame < 60 && runningScreen<OtherScene>() == options; ++frame) step();
             return;
         }
-        tap(Vec2(160, 284));
+        if (auto* extras = runningScreen<BonusScene>()) {
+            Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+        } else {
+            tap(Vec2(160, 284));
+        }
         step();
     }
 };
