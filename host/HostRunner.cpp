@@ -2,6 +2,7 @@
 
 #include <jni.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -133,6 +135,16 @@ std::string defaultDataDir() {
     return home && *home ? std::string(home) + "/.velmisquor" : std::string("velmisquor-data");
 }
 
+// A relative folder is taken from the working folder at start: the engine's own lookups would
+// read it against the search paths instead.
+std::string absolutePath(const std::string& dir) {
+    if (dir.empty() || dir[0] == '/') return dir;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return dir;
+    std::string base = withSlash(cwd);
+    return dir == "." || dir == "./" ? base : base + (dir.compare(0, 2, "./") == 0 ? dir.substr(2) : dir);
+}
+
 // Points a manifest at the server this run uses: its own address for the remote manifest and
 // the files. False when the text is no manifest.
 bool pointManifestAt(const std::string& json, const std::string& base, std::string* out) {
@@ -178,37 +190,39 @@ EditBox* firstEditBox(Node* node) {
     return nullptr;
 }
 
-// Commands typed while the engine runs in real time.
+// Commands typed while the engine runs in real time. The reading thread cannot be cut short (a
+// blocked read of the terminal), so it may outlive the session: what it writes into is shared
+// and lives as long as either side.
 class LineReader {
 public:
-    explicit LineReader(std::istream* in) : in_(in) {
-        thread_ = std::thread([this] {
+    explicit LineReader(std::istream* in) : state_(std::make_shared<State>()) {
+        std::thread([in, state = state_] {
             std::string line;
-            while (std::getline(*in_, line)) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                lines_.push_back(line);
+            while (std::getline(*in, line)) {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                state->lines.push_back(line);
             }
-            std::lock_guard<std::mutex> lock(mutex_);
-            ended_ = true;
-        });
-        thread_.detach();  // a blocked read of the terminal cannot be cut short
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->ended = true;
+        }).detach();
     }
     // The next line, if one has come; false with *ended when the input has ended.
     bool poll(std::string* line, bool* ended) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        *ended = ended_ && lines_.empty();
-        if (lines_.empty()) return false;
-        *line = lines_.front();
-        lines_.pop_front();
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        *ended = state_->ended && state_->lines.empty();
+        if (state_->lines.empty()) return false;
+        *line = state_->lines.front();
+        state_->lines.pop_front();
         return true;
     }
 
 private:
-    std::istream* in_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::deque<std::string> lines_;
-    bool ended_ = false;
+    struct State {
+        std::mutex mutex;
+        std::deque<std::string> lines;
+        bool ended = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 class Runner {
@@ -247,7 +261,7 @@ bool Runner::setUp() {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + clockOffset_.load();
     });
-    const std::string data = withSlash(args_.data.empty() ? defaultDataDir() : args_.data);
+    const std::string data = withSlash(absolutePath(args_.data.empty() ? defaultDataDir() : args_.data));
     const std::string content = withSlash(args_.content.empty() ?
 #ifdef VELMI_DEMO_ASSETS
                                                               std::string(VELMI_DEMO_ASSETS)
@@ -258,7 +272,7 @@ bool Runner::setUp() {
     const std::string hostDir = data + ".host/";
 
     // A fresh engine, as a new process would have.
-    Director::resetForTests();
+    Director::destroyInstance();
     UserDefault::destroyInstance();
     FileUtils::destroyInstance();
     AppSettings::reset();
@@ -343,7 +357,7 @@ void Runner::tearDown() {
     // The requests the client dropped are released on the engine thread.
     for (int i = 0; i < 3; ++i) Director::getInstance()->step(0);
     if (server_) server_->stop();
-    Director::resetForTests();
+    Director::destroyInstance();
     UserDefault::destroyInstance();
     AdKit::NativeMovieAd::resetForTests();
     AppDelegate::setLoadWorkerStarter(nullptr);

@@ -24,7 +24,7 @@ namespace {
 // The Java side calls on threads of its own: the work runs on the engine thread at its next
 // frame, and reads the delegate slots only then, so a screen that ended in between (and emptied
 // its slot) gets nothing.
-void onEngineThread(std::function<void()> task) { engine::Director::getInstance()->runLater(std::move(task)); }
+void onEngineThread(std::function<void()> task) { engine::Director::post(std::move(task)); }
 
 std::string copy(JNIEnv* env, jstring s) { return engine::JniHelper::toUtf8(env, s); }
 

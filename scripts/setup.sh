@@ -7,6 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev rapidjson-
 # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, and the
 # symbolizer for their stack traces.
 packages+=(clang-14 libclang-rt-14-dev llvm-14)
+# The thread-sanitizer build (VELMI_TSAN): GCC's runtime.
+packages+=(libtsan2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -25,10 +25,12 @@ namespace {
 int g_nativeAdFailCount = 0;
 AppDelegate::LoadWorkerStarter g_workerStarter;
 
+// Posts through the director's guarded entry: the engine may have been torn down, or started
+// afresh, while the worker slept.
 void startSleepingWorker(float seconds, std::function<void()> task) {
     std::thread([seconds, task] {
         std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
-        Director::getInstance()->runLater(task);
+        Director::post(task);
     }).detach();
 }
 
@@ -37,13 +39,15 @@ void startSleepingWorker(float seconds, std::function<void()> task) {
 AppDelegate::AppDelegate() : alive_(std::make_shared<bool>(true)) {}
 
 AppDelegate::~AppDelegate() {
-    *alive_ = false;
+    alive_.reset();
     if (adDelegateSet_) AdKit::NativeMovieAd::setDelegate(appId_.c_str(), nullptr);
 }
 
 int AppDelegate::getNativeAdFailCount() { return g_nativeAdFailCount; }
 
 void AppDelegate::setLoadWorkerStarter(LoadWorkerStarter starter) { g_workerStarter = std::move(starter); }
+
+AppDelegate::LoadWorkerStarter AppDelegate::threadWorkers() { return startSleepingWorker; }
 
 AppDelegate::LoadWorkerStarter AppDelegate::gameTimeWorkers() {
     return [](float seconds, std::function<void()> task) {
@@ -118,6 +122,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::log("native ad reload after 5 sec.");
     startLoadWorker(5);
 
+    unsupported_ = unsupported;
     director->runWithScene(unsupported ? NotPlayScene::createScene() : LoadingScene::createScene());
     return true;
 }
@@ -128,6 +133,8 @@ void AppDelegate::applicationWillEnterForeground() {
     Director* director = Director::getInstance();
     director->startAnimation();
     Util::app_resume();
+    // The not-play screen stays until the app ends.
+    if (unsupported_) return;
 
     UserDefault* store = UserDefault::getInstance();
     if (store->getBoolForKey("isAppDL", false)) {
@@ -140,7 +147,10 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void AppDelegate::startLoadWorker(float seconds) {
     const std::string appId = appId_;
-    auto task = [appId] {
+    // A worker that wakes after this delegate has gone (a new launch replaced it) loads nothing.
+    std::weak_ptr<bool> alive = alive_;
+    auto task = [appId, alive] {
+        if (alive.expired()) return;
         engine::log("native ad try reload ");
         AdKit::NativeMovieAd::load(appId.c_str());
     };
@@ -150,30 +160,18 @@ void AppDelegate::startLoadWorker(float seconds) {
         startSleepingWorker(seconds, task);
 }
 
-// The kit reports on its own thread: everything is done on the engine thread.
+// The kit delivers its reports on the engine thread.
 void AppDelegate::onNativeMovieAdViewLoadFinish(const char* appId) {
-    std::string id = appId ? appId : "";
-    std::weak_ptr<bool> alive = alive_;
-    Director::getInstance()->runLater([alive, id] {
-        auto live = alive.lock();
-        if (!live || !*live) return;
-        engine::log("onNativeMovieAdViewLoadFinish %s", id.c_str());
-        Util::setNativeAd(true);
-    });
+    engine::log("onNativeMovieAdViewLoadFinish %s", appId ? appId : "");
+    Util::setNativeAd(true);
 }
 
 void AppDelegate::onNativeMovieAdViewLoadError(const char* appId) {
-    std::string id = appId ? appId : "";
-    std::weak_ptr<bool> alive = alive_;
-    Director::getInstance()->runLater([this, alive, id] {
-        auto live = alive.lock();
-        if (!live || !*live) return;
-        engine::log("onNativeMovieAdViewLoadError %s", id.c_str());
-        Util::setNativeAd(false);
-        ++g_nativeAdFailCount;
-        if (g_nativeAdFailCount <= kMaxAdRetries) {
-            engine::log("native ad fail count => %d", g_nativeAdFailCount);
-            startLoadWorker(10);
-        }
-    });
+    engine::log("onNativeMovieAdViewLoadError %s", appId ? appId : "");
+    Util::setNativeAd(false);
+    ++g_nativeAdFailCount;
+    if (g_nativeAdFailCount <= kMaxAdRetries) {
+        engine::log("native ad fail count => %d", g_nativeAdFailCount);
+        startLoadWorker(10);
+    }
 }

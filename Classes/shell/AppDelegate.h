@@ -34,6 +34,8 @@ public:
 
     // Replaces how load workers are started; null restores the detached sleeping thread.
     static void setLoadWorkerStarter(LoadWorkerStarter starter);
+    // The product's workers: detached threads that sleep in real time, then post the task.
+    static LoadWorkerStarter threadWorkers();
     // Workers that wait in game time (the engine's scheduler) instead of sleeping a thread: for
     // tests and the host runner's virtual clock.
     static LoadWorkerStarter gameTimeWorkers();
@@ -43,6 +45,8 @@ private:
 
     std::string appId_;
     bool adDelegateSet_ = false;
-    // Posted report tasks check it, so a report that arrives after the delegate has gone is dropped.
+    // The launch found the display too small: the not-play screen stays.
+    bool unsupported_ = false;
+    // Load tasks check it, so a worker that wakes after the delegate has gone loads nothing.
     std::shared_ptr<bool> alive_;
 };

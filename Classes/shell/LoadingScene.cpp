@@ -75,14 +75,21 @@ bool parseUserNumber(const std::string& body, int* userNo) {
     return true;
 }
 
-// Saves the player the server made from its reply: 0 when saved, else the status text to show
-// (13 a failed exchange or no user number, 14 maintenance).
+// Saves the player the server made from its reply: 0 when saved (or a player is stored already),
+// else the status text to show (13 a failed exchange or no user number, 14 maintenance).
 int saveRegistration(const std::string& name, bool failed, const std::string& body) {
     if (failed) return 13;
     if (body == "-999") return 14;
     engine::log("ret message => >>%s<<", body.c_str());
     int userNo = 0;
     if (!parseUserNumber(body, &userNo)) return 13;
+    // Two loading screens may have registered at once (the app came back with a pre-registration
+    // code while the first reply was on its way): the first reply made the one player, this one
+    // goes on with it.
+    if (const int stored = Util::getUserNo(); stored != 0) {
+        engine::log("registered => player %d is stored already, reply %d ignored", stored, userNo);
+        return 0;
+    }
     UserDefault* store = UserDefault::getInstance();
     Util::initUserStatus(userNo, store->getStringForKey("uuid", ""), name);
     Util::setLevel(3);

@@ -7,10 +7,13 @@
 #include <set>
 #include <thread>
 
+#include "engine/base/Director.h"
+
 namespace AdKit {
 namespace {
 using Call = NativeMovieAd::Call;
 using Report = NativeMovieAd::Report;
+using engine::Director;
 
 struct Kit {
     std::mutex mutex;
@@ -42,16 +45,29 @@ struct Kit {
             if (pending.empty()) return;  // quit, nothing owed
             NativeMovieAd::Report r = pending.front();
             pending.pop_front();
-            NativeMovieAdDelegate* d = delegates.count(r.appId) ? delegates[r.appId] : nullptr;
             lock.unlock();
-            if (d) {
-                if (r.finished) d->onNativeMovieAdViewLoadFinish(r.appId.c_str());
-                else d->onNativeMovieAdViewLoadError(r.appId.c_str());
-            }
+            // Posted before it counts as sent, so a step after waitForReports delivers it.
+            Director::post([this, r] { deliver(r); });
             lock.lock();
             sent.push_back(r);
             reported.notify_all();
         }
+    }
+
+    // On the engine thread, where delegates are set and removed: the delegate of the moment hears
+    // the report, and one removed (or gone) before it hears nothing.
+    void deliver(const NativeMovieAd::Report& r) {
+        NativeMovieAdDelegate* d = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto it = delegates.find(r.appId);
+            if (it != delegates.end()) d = it->second;
+        }
+        if (!d) return;
+        if (r.finished)
+            d->onNativeMovieAdViewLoadFinish(r.appId.c_str());
+        else
+            d->onNativeMovieAdViewLoadError(r.appId.c_str());
     }
 };
 

@@ -4,14 +4,16 @@
 #include <vector>
 
 // The ad kit's native video ad. On the host it is a stand-in: it answers every load with exactly
-// one report (finish or error, scriptable by tests) from a thread of its own, and records every
-// call so tests can check what the game asked of it.
+// one report (finish or error, scriptable by tests) from a thread of its own, handed to the
+// delegate on the engine thread, and records every call so tests can check what the game asked
+// of it.
 namespace AdKit {
 
 class NativeMovieAdDelegate {
 public:
     virtual ~NativeMovieAdDelegate() = default;
-    // Called on the kit's own thread.
+    // Called on the engine thread, through the run-later queue; a delegate removed before then
+    // hears nothing.
     virtual void onNativeMovieAdViewLoadFinish(const char* appId) { (void)appId; }
     virtual void onNativeMovieAdViewLoadError(const char* appId) { (void)appId; }
 };
@@ -49,7 +51,8 @@ public:
     // initialised is answered with an error.
     static void scriptLoads(const std::vector<bool>& results);
     static void setDefaultLoadResult(bool finish);
-    // Waits in real time, bounded, until n reports have been sent in all.
+    // Waits in real time, bounded, until n reports have been sent in all; the next step delivers
+    // them.
     static bool waitForReports(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(5));
     static bool isShown(const char* appId);
     static bool isPlaying(const char* appId);

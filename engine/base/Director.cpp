@@ -14,35 +14,61 @@
 
 namespace engine {
 namespace {
-// Read from Java and network threads too (they only post to the run-later queue).
+// Read from Java and network threads too (they only post to the run-later queue). Creation,
+// destruction and posting from other threads hold the lock, so a director never goes while a
+// post reaches it. Recursive: a scene's exit step during a teardown may post or ask for the
+// director on the engine thread.
 std::atomic<Director*> g_director{nullptr};
-std::mutex g_createMutex;
+std::recursive_mutex g_lifeMutex;
+
 }  // namespace
+
+// Lets the director's scenes leave and frees it; the caller holds the lock.
+void Director::tearDown(Director* old, const std::function<void()>& beforeDelete) {
+    old->purge();
+    old->actionManager_->removeAllActions();  // frees nodes kept alive by their actions
+    old->scheduler_->unscheduleAll();
+    AutoreleasePool::getInstance()->clear();
+    SpriteFrameCache::destroyInstance();
+    AutoreleasePool::getInstance()->clear();
+    beforeDelete();
+    delete old;
+    AutoreleasePool::getInstance()->clear();
+}
 
 Director* Director::getInstance() {
     Director* d = g_director.load(std::memory_order_acquire);
     if (d) return d;
-    std::lock_guard<std::mutex> lock(g_createMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_lifeMutex);
     if (!g_director.load()) g_director.store(new Director(), std::memory_order_release);
     return g_director.load();
 }
 
 Director* Director::peekInstance() { return g_director.load(std::memory_order_acquire); }
 
+void Director::destroyInstance() {
+    std::lock_guard<std::recursive_mutex> lock(g_lifeMutex);
+    Director* old = g_director.load();
+    if (!old) return;
+    tearDown(old, [] { g_director.store(nullptr, std::memory_order_release); });
+}
+
 void Director::resetForTests() {
-    if (g_director.load()) {
-        Director* old = g_director.load();
-        old->purge();
-        old->actionManager_->removeAllActions();  // frees nodes kept alive by their actions
-        old->scheduler_->unscheduleAll();
+    std::lock_guard<std::recursive_mutex> lock(g_lifeMutex);
+    Director* fresh = new Director();
+    if (Director* old = g_director.load()) {
+        // The old director stays current while its scenes leave; the fresh one takes over before
+        // the old one is freed, so what is released then finds a director.
+        tearDown(old, [fresh] { g_director.store(fresh, std::memory_order_release); });
+    } else {
         AutoreleasePool::getInstance()->clear();
-        SpriteFrameCache::destroyInstance();
-        AutoreleasePool::getInstance()->clear();
-        g_director = nullptr;
-        delete old;
+        g_director.store(fresh, std::memory_order_release);
     }
-    AutoreleasePool::getInstance()->clear();
-    g_director = new Director();
+}
+
+void Director::post(std::function<void()> fn) {
+    std::lock_guard<std::recursive_mutex> lock(g_lifeMutex);
+    getInstance()->runLater(std::move(fn));
 }
 
 Director::Director()

@@ -27,8 +27,16 @@ public:
     static Director* getInstance();
     // The director if one exists, without creating one (teardown paths).
     static Director* peekInstance();
-    // Tears down every scene, cache and queue and starts a fresh engine (tests).
+    // Ends the engine: every scene leaves and is cleaned up, the caches and the queue go, and no
+    // director exists until the next getInstance() or post().
+    static void destroyInstance();
+    // Tears down every scene, cache and queue and starts a fresh engine (tests). No other thread
+    // ever sees a moment without a director, nor a second one.
     static void resetForTests();
+    // For every thread but the engine's (network, Java callbacks, ad kit, load workers): queues
+    // the closure on the current director's run-later queue (making one when there is none, as
+    // getInstance does), safe also while that director is being destroyed or replaced.
+    static void post(std::function<void()> fn);
 
     GLView* getOpenGLView() const { return view_; }
     void setOpenGLView(GLView* view);
@@ -96,6 +104,8 @@ private:
     // Cleans up a scene that was requested but never came on stage.
     void dropPending(Scene* s);
     void purge();
+    // Lets the director's scenes leave, runs beforeDelete and frees it; the caller holds the lock.
+    static void tearDown(Director* old, const std::function<void()>& beforeDelete);
 
     GLView* view_ = nullptr;
     float contentScale_ = 1;

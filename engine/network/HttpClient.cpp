@@ -204,7 +204,9 @@ void HttpClient::Impl::finish(HttpClient* client, std::unique_ptr<Transfer> t, C
     std::shared_ptr<Transfer> done(std::move(t));
     auto hold = std::make_shared<RequestHold>(done->request);
     done->request = nullptr;
-    Director::getInstance()->runLater([client, alive, pending, done, hold, ok, status, error] {
+    // Moved into the closure: the network thread keeps no share of the request, so its last
+    // release happens on the engine thread.
+    Director::post([client, alive, pending, done = std::move(done), hold = std::move(hold), ok, status, error] {
         HttpRequest* req = hold->request;
         if (alive->load()) {
             auto* response = new HttpResponse(req);
@@ -259,7 +261,7 @@ void HttpClient::Impl::run(HttpClient* client) {
         auto hold = std::make_shared<RequestHold>(t->request);
         t->request = nullptr;
         auto pendingCount = pending;
-        Director::getInstance()->runLater([hold, pendingCount] { pendingCount->fetch_sub(1); });
+        Director::post([hold = std::move(hold), pendingCount] { pendingCount->fetch_sub(1); });
     };
     for (auto& t : active) dropAll(t);
     std::lock_guard<std::mutex> lock(mutex);

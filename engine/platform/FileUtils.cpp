@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -17,10 +19,9 @@
 
 namespace engine {
 namespace {
-std::unique_ptr<FileUtils>& instanceSlot() {
-    static std::unique_ptr<FileUtils> inst;
-    return inst;
-}
+// The Java thread reads files too (the ad order): the instance is made and dropped under a lock.
+std::atomic<FileUtils*> g_instance{nullptr};
+std::mutex g_instanceMutex;
 
 std::string withSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
@@ -235,12 +236,16 @@ FileUtils::FileUtils() {
 }
 
 FileUtils* FileUtils::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new FileUtils());
-    return slot.get();
+    if (FileUtils* f = g_instance.load(std::memory_order_acquire)) return f;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_instance.load()) g_instance.store(new FileUtils(), std::memory_order_release);
+    return g_instance.load();
 }
 
-void FileUtils::destroyInstance() { instanceSlot().reset(); }
+void FileUtils::destroyInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_instance.exchange(nullptr);
+}
 
 void FileUtils::setWriteStepHook(std::function<bool(WriteStep)> hook) { writeHook() = std::move(hook); }
 

@@ -1,4 +1,5 @@
 // Scene switching, the step order, timers and the run-later queue.
+#include <atomic>
 #include <thread>
 
 #include "EngineTest.h"
@@ -545,4 +546,34 @@ TEST_F(DirectorTest, RequestFromTheLeavingScenesExitStepComesAfterTheSwitch) {
     step();
     EXPECT_EQ(Director::getInstance()->getRunningScene(), sc.get());
     EXPECT_EQ(bTimer, 1);
+}
+
+// Other threads post while the engine is torn down and started afresh, and ask for the director
+// meanwhile: a post reaches a live director, never a freed one, and no moment lets a second
+// director be made (the leak check would see the one overwritten).
+TEST(DirectorThreadsTest, PostsAndLookupsDuringResetsAndDestruction) {
+    Director::resetForTests();
+    std::atomic<bool> stop{false};
+    std::atomic<int> ran{0};
+    std::thread poster([&] {
+        while (!stop) Director::post([&ran] { ++ran; });
+    });
+    std::thread asker([&] {
+        while (!stop) Director::getInstance();
+    });
+    // At least 200 rounds, and on until posts have come through in some of them.
+    for (int i = 0; i < 200 || (ran < 20 && i < 1000000); ++i) {
+        if (i % 10 == 9)
+            Director::destroyInstance();
+        else
+            Director::resetForTests();
+        Director::getInstance()->step(0);
+    }
+    stop = true;
+    poster.join();
+    asker.join();
+    EXPECT_GT(ran.load(), 0);
+    Director::destroyInstance();
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+    Director::resetForTests();
 }

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "svc_Fixture.h"
 
 using engine::FileUtils;
@@ -188,4 +191,24 @@ TEST_F(FileUtilsTest, PlistBadNumbersReadAsZero) {
     EXPECT_TRUE(logged("plist bad number => <integer>12abc"));
     EXPECT_TRUE(logged("plist bad number => <real>x"));
     EXPECT_FALSE(logged("plist parse error"));
+}
+
+// The Java thread's first file read may come while the engine thread makes the instance too:
+// both get the one instance.
+TEST(FileUtilsThreadsTest, FirstUseFromTwoThreadsMakesOneInstance) {
+    for (int i = 0; i < 100; ++i) {
+        FileUtils::destroyInstance();
+        std::atomic<bool> go{false};
+        FileUtils* seen[2] = {nullptr, nullptr};
+        std::thread other([&] {
+            while (!go) {
+            }
+            seen[1] = FileUtils::getInstance();
+        });
+        go = true;
+        seen[0] = FileUtils::getInstance();
+        other.join();
+        ASSERT_EQ(seen[0], seen[1]);
+    }
+    FileUtils::destroyInstance();
 }

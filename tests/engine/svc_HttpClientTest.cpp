@@ -4,7 +4,10 @@
 
 #include "engine/base/Director.h"
 #include "engine/network/HttpClient.h"
+#include "engine/node/Node.h"
+#include "engine/node/Scene.h"
 #include "harness/HttpTestServer.h"
+#include "harness/ReplyGate.h"
 #include "svc_Fixture.h"
 
 using engine::Director;
@@ -22,6 +25,16 @@ struct Result {
     std::string tag;
     bool onEngineThread = false;
 };
+
+// Waits in real time, without stepping, until the condition holds (bounded).
+bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 bool pumpUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto end = std::chrono::steady_clock::now() + limit;
@@ -240,48 +253,63 @@ TEST_F(HttpClientTest, GarbageCookieFileIsHarmless) {
     EXPECT_EQ(server.requestsTo("/check").back().cookie("keep"), "me");
 }
 
+// While the server holds its reply the engine steps on and the closure waits; it runs in the
+// first step after the reply came.
 TEST_F(HttpClientTest, SlowReplyDoesNotBlockTheEngine) {
-    HttpTestServer::Reply slow = HttpTestServer::text("late");
-    slow.delayMs = 700;
-    server.get("/slow", slow);
+    ReplyGate gate;
+    server.route("GET", "/slow", gate.reply("late"));
     auto r = send(server.url("/slow"));
     ASSERT_TRUE(server.waitForRequests(1));
-    double worst = 0;
-    for (int i = 0; i < 20; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        Director::getInstance()->step(1.0f / 60);
-        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (int i = 0; i < 20; ++i) Director::getInstance()->step(1.0f / 60);
     EXPECT_FALSE(r->done);
-    EXPECT_LT(worst, 0.05);
-    ASSERT_TRUE(pumpUntil([&] { return r->done; }));
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 1);
+    gate.open();
+    ASSERT_TRUE(waitFor([] { return Director::getInstance()->pendingRunLater() > 0; }));
+    EXPECT_FALSE(r->done);
+    Director::getInstance()->step(1.0f / 60);
+    EXPECT_TRUE(r->done);
     EXPECT_EQ(r->body, "late");
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0);
 }
 
-TEST_F(HttpClientTest, ClosureOfAGoneScreenDoesNothing) {
-    // A screen's handler holds only a weak token; once the screen has gone the reply is ignored.
-    struct Screen {
-        std::shared_ptr<int> token = std::make_shared<int>(0);
-        int replies = 0;
-    };
-    server.get("/x", HttpTestServer::text("ok"));
-    auto screen = std::make_unique<Screen>();
-    std::weak_ptr<int> weak = screen->token;
-    Screen* raw = screen.get();
-    bool ran = false;
+// A screen that has left the stage before its reply: the client still holds the request, and with
+// it what the closure keeps of the screen, so the closure finds the screen intact and not running
+// (the one test a screen's closure makes); once it has run, the client lets go of both.
+TEST_F(HttpClientTest, ClosureOfAGoneScreenFindsItIntactAndThenLetsItGo) {
+    ReplyGate gate;
+    server.route("GET", "/x", gate.reply("ok"));
+    Director* d = Director::getInstance();
+    engine::Scene* stage = engine::Scene::create();
+    d->runWithScene(stage);
+    d->step(0);
+    const long before = engine::Ref::liveCount();
+    engine::Node* screen = engine::Node::create();
+    stage->addChild(screen);
+    ASSERT_TRUE(screen->isRunning());
+
+    int ran = 0;
+    bool sawRunning = true;
     auto* req = new HttpRequest();
     req->setUrl(server.url("/x"));
-    req->setResponseCallback([weak, raw, &ran](HttpClient*, HttpResponse*) {
-        ran = true;
-        if (weak.expired()) return;
-        ++raw->replies;
+    engine::RefPtr<engine::Node> kept(screen);
+    req->setResponseCallback([kept, &ran, &sawRunning](HttpClient*, HttpResponse*) {
+        ++ran;
+        sawRunning = kept->isRunning();
     });
-    long live = engine::Ref::liveCount();
+    kept.reset();
     HttpClient::getInstance()->send(req);
     req->release();
-    screen.reset();
-    ASSERT_TRUE(pumpUntil([&] { return ran; }));
-    EXPECT_LT(engine::Ref::liveCount(), live);
+    ASSERT_TRUE(server.waitForRequests(1));
+    screen->removeFromParent();  // the screen goes; only the request's closure keeps it
+    d->step(0);
+    EXPECT_GT(engine::Ref::liveCount(), before);
+
+    gate.open();
+    ASSERT_TRUE(pumpUntil([&] { return ran > 0; }));
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(sawRunning);
+    d->step(0);
+    EXPECT_EQ(engine::Ref::liveCount(), before);  // request, response and screen released
 }
 
 TEST_F(HttpClientTest, RepliesOfAnySize) {
@@ -304,17 +332,20 @@ TEST_F(HttpClientTest, RepliesOfAnySize) {
     EXPECT_NE(over->error.find("larger than"), std::string::npos);
 }
 
+// One reply still on the server, one already handed to the engine thread but not delivered:
+// destroying the client drops both, and releases every request.
 TEST_F(HttpClientTest, DestroyingTheClientDropsPendingReplies) {
-    HttpTestServer::Reply slow = HttpTestServer::text("late");
-    slow.delayMs = 300;
-    server.get("/slow", slow);
+    ReplyGate gate;
+    server.route("GET", "/slow", gate.reply("late"));
     server.get("/fast", HttpTestServer::text("fast"));
     long live = engine::Ref::liveCount();
     auto a = send(server.url("/slow"));
     auto b = send(server.url("/fast"));
     ASSERT_TRUE(server.waitForRequests(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let /fast finish on the network thread
+    ASSERT_TRUE(waitFor([] { return Director::getInstance()->pendingRunLater() > 0; }));  // /fast is queued
+    std::thread opener([&gate] { gate.open(); });  // the server ends /slow while the client goes
     HttpClient::destroyInstance();
+    opener.join();
     for (int i = 0; i < 3; ++i) Director::getInstance()->step(0);
     EXPECT_FALSE(a->done);
     EXPECT_FALSE(b->done);

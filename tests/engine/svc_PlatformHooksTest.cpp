@@ -3,6 +3,7 @@
 
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
 #include "engine/platform/TextureKey.h"
 #include "svc_Fixture.h"
 
@@ -91,34 +92,45 @@ TEST(TextureKeyTest, FourPartsRecorded) {
 }
 
 namespace {
+// Counts the reports it hears, and those that came off the engine's step. A slow one takes its
+// time over each report, as a delegate doing real work would.
 struct Listener : AdKit::NativeMovieAdDelegate {
-    std::atomic<int> finished{0}, errors{0};
-    std::atomic<bool> offEngineThread{true};
-    std::thread::id engineThread = std::this_thread::get_id();
+    explicit Listener(std::atomic<int>* offStep = nullptr, bool slow = false) : offStep(offStep), slow(slow) {}
+    int finished = 0, errors = 0;
+    std::atomic<int>* offStep;
+    bool slow;
+    void heard() {
+        if (offStep && !engine::Director::getInstance()->isInStep()) ++*offStep;
+        for (int i = 0; slow && i < 1000; ++i) std::this_thread::yield();
+    }
     void onNativeMovieAdViewLoadFinish(const char*) override {
+        heard();
         ++finished;
-        if (std::this_thread::get_id() == engineThread) offEngineThread = false;
     }
     void onNativeMovieAdViewLoadError(const char*) override {
+        heard();
         ++errors;
-        if (std::this_thread::get_id() == engineThread) offEngineThread = false;
     }
 };
 const char* kApp = "0123456789abcdef01234567";
 }  // namespace
 
-TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportFromItsOwnThread) {
+TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportOnTheEngineThread) {
     using AdKit::NativeMovieAd;
+    engine::Director::resetForTests();
     NativeMovieAd::resetForTests();
-    Listener l;
+    std::atomic<int> offStep{0};
+    Listener l(&offStep);
     NativeMovieAd::initializeWithAppID(kApp, 1, 2159, 3840, 1, 1);
     NativeMovieAd::setDelegate(kApp, &l);
     NativeMovieAd::scriptLoads({false, false, true});
     for (int i = 0; i < 5; ++i) NativeMovieAd::load(kApp);
     ASSERT_TRUE(NativeMovieAd::waitForReports(5));
+    EXPECT_EQ(l.errors + l.finished, 0);  // nothing reaches the delegate between steps
+    engine::Director::getInstance()->step(0);
     EXPECT_EQ(l.errors, 2);
     EXPECT_EQ(l.finished, 3);  // two scripted answers, then the default (finish)
-    EXPECT_TRUE(l.offEngineThread);
+    EXPECT_EQ(offStep, 0);
     auto reports = NativeMovieAd::reports();
     ASSERT_EQ(reports.size(), 5u);
     EXPECT_FALSE(reports[0].finished);
@@ -133,7 +145,36 @@ TEST(NativeMovieAdTest, EveryLoadGetsExactlyOneReportFromItsOwnThread) {
     NativeMovieAd::setDelegate("other", &l);
     NativeMovieAd::load("other");
     ASSERT_TRUE(NativeMovieAd::waitForReports(6));
+    engine::Director::getInstance()->step(0);
     EXPECT_EQ(l.errors, 3);
+    NativeMovieAd::resetForTests();
+}
+
+// A delegate removed and destroyed while the kit's thread is answering a batch of its loads:
+// no report may reach the freed object (the sanitizers see it if one does).
+TEST(NativeMovieAdTest, ADelegateRemovedWhileItsReportsAreOnTheirWayHearsNothing) {
+    using AdKit::NativeMovieAd;
+    engine::Director::resetForTests();
+    NativeMovieAd::resetForTests();
+    NativeMovieAd::initializeWithAppID(kApp, 1, 0, 0, 1, 1);
+    size_t loads = 0;
+    for (int round = 0; round < 50; ++round) {
+        auto* l = new Listener(nullptr, true);
+        NativeMovieAd::setDelegate(kApp, l);
+        for (int i = 0; i < 20; ++i, ++loads) NativeMovieAd::load(kApp);
+        ASSERT_TRUE(NativeMovieAd::waitForReports(loads - 10));  // the kit is half-way
+        NativeMovieAd::setDelegate(kApp, nullptr);
+        delete l;
+        ASSERT_TRUE(NativeMovieAd::waitForReports(loads));
+        engine::Director::getInstance()->step(0);
+    }
+    // The one that stays hears its own.
+    Listener kept;
+    NativeMovieAd::setDelegate(kApp, &kept);
+    NativeMovieAd::load(kApp);
+    ASSERT_TRUE(NativeMovieAd::waitForReports(loads + 1));
+    engine::Director::getInstance()->step(0);
+    EXPECT_EQ(kept.finished, 1);
     NativeMovieAd::resetForTests();
 }
 

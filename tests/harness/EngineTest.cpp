@@ -38,7 +38,7 @@ void EngineTest::SetUp() {
     writable_ = std::string(dir) + "/";
     logs_.clear();
     setLogSink([this](const std::string& line) { logs_.push_back(line); });
-    Clock::setUnixTimeSource([this] { return now_; });
+    Clock::setUnixTimeSource([this] { return now_.load(); });
     Clock::setMonotonicSource([] { return Director::getInstance()->getTotalTime(); });
     Seed::setSource([this] { return seed_; });
 

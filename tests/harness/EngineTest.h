@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -104,7 +105,8 @@ protected:
 private:
     std::string writable_;
     std::vector<std::string> logs_;
-    int64_t now_ = 1767225600;  // 2026-01-01 00:00:00 UTC
+    // Read by the loopback server's threads too (its time reply).
+    std::atomic<int64_t> now_{1767225600};  // 2026-01-01 00:00:00 UTC
     uint32_t seed_ = 12345;
     long liveAtStart_ = 0;
     std::deque<int> scriptedRand_;

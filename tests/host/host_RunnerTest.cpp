@@ -3,9 +3,13 @@
 // title and the room; then a second start on the same data folder; and one whole game week.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -339,6 +343,64 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+}
+
+// A relative data folder is the working folder's: the first start gets through the update.
+TEST_F(RunnerTest, RelativeDataFolderIsTakenFromTheWorkingFolder) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(data.c_str()), 0);
+    const Session s = play({"--data", "./rel"}, "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\n"
+                                                "tap pre_button_ok.png\nwait 2\nquit\n");
+    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_FALSE(s.hasLog("cannot create storage folder")) << s.out;
+    EXPECT_TRUE(s.hasLog("update finished")) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("== TitleScene =="), std::string::npos) << s.out;
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(data + "rel/assets/data.db"));
+}
+
+// Typed commands: the reading thread may still be reading after "quit" ended the session (a
+// terminal read cannot be cut short); a line it reads then must land in state that outlives the
+// session (the sanitizers see a write into the gone session otherwise).
+TEST_F(RunnerTest, InputReadAfterQuitLandsSafely) {
+    // Gives "quit", then holds the next read until released; then one more line and the end.
+    struct HeldInput : std::streambuf {
+        std::mutex mutex;
+        std::condition_variable cv;
+        int stage = 0;  // 0: quit given, 1: released, 2: late line given, 3: end reached
+        std::string buffer;
+        int_type underflow() override {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+            if (buffer.empty()) {
+                buffer = "quit\n";
+            } else if (stage == 0 || stage == 1) {
+                cv.wait(lock, [this] { return stage == 1; });
+                stage = 2;
+                buffer = "wait 1\n";
+            } else {
+                stage = 3;
+                cv.notify_all();
+                return traits_type::eof();
+            }
+            setg(&buffer[0], &buffer[0], &buffer[0] + buffer.size());
+            return traits_type::to_int_type(*gptr());
+        }
+    };
+    // Left to the reading thread, which may still hold it when the test ends.
+    static HeldInput held;
+    static std::istream in(&held);
+    std::ostringstream out;
+    HostOptions options;
+    options.commands = &in;
+    options.out = &out;
+    options.logSink = [](const std::string&) {};
+    ASSERT_EQ(runHost({"--data", data}, options), 0) << out.str();
+    std::unique_lock<std::mutex> lock(held.mutex);
+    held.stage = 1;
+    held.cv.notify_all();
+    EXPECT_TRUE(held.cv.wait_for(lock, std::chrono::seconds(10), [] { return held.stage == 3; }));
 }
 
 }  // namespace

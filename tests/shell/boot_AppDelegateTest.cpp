@@ -1,7 +1,8 @@
 // Start-up and lifecycle: the display table, the search order, the native-ad load workers and
 // the foreground step.
+#include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "boot_Fixture.h"
@@ -152,14 +153,57 @@ TEST_F(AppDelegateTest, FinishedLoadSetsTheFlagAndKeepsTheCount) {
     advance(20);
     EXPECT_EQ(loads(), 2u);
 
-    // The kit reloads by itself and fails, on its own thread: the count goes on from 1.
-    std::thread kit([this] { delegate->onNativeMovieAdViewLoadError(kAdId); });
-    kit.join();
-    step(0);
+    // The kit reloads by itself and fails: the count goes on from 1.
+    AdKit::NativeMovieAd::scriptLoads({false});
+    AdKit::NativeMovieAd::load(kAdId);
+    takeReports(3);
     EXPECT_FALSE(Util::isNativeAd());
     EXPECT_EQ(AppDelegate::getNativeAdFailCount(), 2);
     advance(10.1);
-    EXPECT_EQ(loads(), 3u);
+    EXPECT_EQ(loads(), 4u);
+}
+
+// The not-play screen stays until the app ends: coming back from the background, with either
+// key the Java side may have set, replaces it by nothing.
+TEST_F(AppDelegateTest, TheNotPlayScreenStaysThroughBackgroundAndForeground) {
+    launch(320, 480);
+    ASSERT_NE(findByClass<NotPlayScene>(), nullptr);
+    UserDefault::getInstance()->setBoolForKey("isAppDL", true);
+    UserDefault::getInstance()->setStringForKey("isYoyakuUID", "PRE123");
+    delegate->applicationDidEnterBackground();
+    delegate->applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    advance(1);
+    EXPECT_NE(findByClass<NotPlayScene>(), nullptr);
+    EXPECT_EQ(findByClass<LoadingScene>(), nullptr);
+    EXPECT_EQ(findByClass<TitleScene>(), nullptr);
+}
+
+// A launch replaced by the next one (the start-up hook destroys the earlier delegate): the old
+// delegate's pending reload loads nothing when its worker wakes.
+TEST_F(AppDelegateTest, AWorkerOfAGoneDelegateLoadsNothing) {
+    launch(640, 1136);
+    advance(2);
+    delegate.reset();
+    advance(4);
+    EXPECT_EQ(loads(), 0u);
+    EXPECT_FALSE(hasLog("native ad try reload "));
+}
+
+// The product's sleeping workers post through the director's guarded entry: workers that wake
+// while the engine is torn down and started afresh reach a live director, never a freed one.
+TEST_F(AppDelegateTest, SleepingWorkersWakingDuringAnEngineRestart) {
+    auto token = std::make_shared<int>(0);
+    std::atomic<int> ran{0};
+    const AppDelegate::LoadWorkerStarter start = AppDelegate::threadWorkers();
+    for (int i = 0; i < 100; ++i) {
+        start(0, [token, &ran] { ++ran; });
+        if (i % 2) Director::resetForTests();
+        else step(0);
+    }
+    // Every worker has ended and nothing it posted is left when only the test holds the token.
+    ASSERT_TRUE(pumpUntil([&] { return token.use_count() == 1; }));
+    EXPECT_GT(ran.load(), 0);
 }
 
 struct ForegroundCase {

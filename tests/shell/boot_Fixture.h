@@ -47,7 +47,9 @@ protected:
         server.route("GET", "/api/gettime.php", [this](const HttpTestServer::Request&) {
             std::time_t t = static_cast<std::time_t>(now());
             char buf[32];
-            std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", std::gmtime(&t));
+            std::tm utc{};
+            gmtime_r(&t, &utc);  // the server answers on threads of its own
+            std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
             return HttpTestServer::text(buf);
         });
         for (const char* path : {"/api/kyaba_getYesterdayNo1.php", "/api/kyaba_getYesterdayInfo.php",

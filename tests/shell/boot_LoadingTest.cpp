@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "boot_Fixture.h"
+#include "harness/ReplyGate.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/TextureKey.h"
@@ -390,4 +393,47 @@ TEST_F(LoadingTest, ReplyAfterTheScreenHasGoneKeepsTheRegistrationOnly) {
     EXPECT_EQ(Util::getGoldWing(), 5);
     EXPECT_TRUE(server.requestsTo("/resource.manifest").empty());
     EXPECT_TRUE(hasLog("registered => the loading screen has gone"));
+}
+
+// The app came back with a pre-registration code while the first registration was on its way: a
+// second loading screen registered again. The first reply makes the one player; the second is
+// logged and ignored, and its screen goes on with the stored player.
+TEST_F(LoadingTest, ASecondRegistrationReplyKeepsTheOnePlayer) {
+    manifests("1", "1");
+    ReplyGate first, second;
+    server.route("POST", "/api/create_user.php", [first, second](const HttpTestServer::Request& q) {
+        const bool isFirst = q.body.find("name=taro") != std::string::npos;
+        (isFirst ? first : second).wait();
+        return HttpTestServer::text(isFirst ? "55" : "66");
+    });
+    Util::initApp();
+    Util::setSendData(true);
+    runScene(LoadingScene::createScene());
+    submitName("taro");
+    Director::getInstance()->replaceScene(LoadingScene::createScene());
+    step();
+    submitName("hanako");
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    first.open();
+    ASSERT_TRUE(pumpUntil([] { return Util::getUserNo() == 55; }));
+    Util::setGoldWing(9);  // played on meanwhile: nothing of the first player is set again
+    second.open();
+    ASSERT_TRUE(settle());
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((writablePath() + "app.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM user_status", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(Util::getUserNo(), 55);
+    EXPECT_EQ(Util::getUserName(), "taro");
+    EXPECT_EQ(Util::getGoldWing(), 9);
+    EXPECT_TRUE(hasLog("registered => player 55 is stored already, reply 66 ignored"));
+    // The second screen, still shown, updates and preloads as a registered player's does.
+    EXPECT_EQ(server.requestsTo("/resource.manifest").size(), 1u);
+    EXPECT_NE(loading(), nullptr);
 }
