@@ -1,17 +1,58 @@
 #pragma once
-#include "shell/PlaceholderLayer.h"
+#include <string>
+#include <utility>
+
+#include "engine/base/Create.h"
+#include "engine/node/Scene.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
-class Scene;
+class Node;
 }
 
-// Placeholder of the story album: pushed by the status menu, keeps the scene id it finds, marks
-// the album's tutorial step seen when it opens and pops itself on a tap.
-class AlbumScene : public PlaceholderLayer {
+// The story album: one button per life level that replays the level-up or level-down story of
+// that level, and one for the ending, each unlocked once that story has been seen in play. The
+// status menu pushes it; it keeps the scene id it finds and returns by popping. A replay hands
+// the level to the story player ("story_type" 11, "level" n) and pushes it; the player pops back.
+class AlbumScene : public GameScreen {
 public:
+    static constexpr int kTagPanel = 1;
+    static constexpr int kTagMenu = 2;       // the album buttons, tagged 1 to 10
+    static constexpr int kTagBackMenu = 3;
+    static constexpr int kTagPopup = 4;      // the locked popup's cover
+    static constexpr int kTagTutorial = 5;
+    static constexpr int kTagTitle = 10;     // on the panel
+    static constexpr int kTagPopupPanel = 1; // on the popup
+    static constexpr int kTagPopupText = 2;  // on the popup's panel
+    static constexpr int kTagPopupMenu = 3;  // on the popup's panel
+    static constexpr int kButtons = 10;
+
     static engine::Scene* createScene();
     static AlbumScene* create();
-    AlbumScene() = default;
     bool init() override;
-    void onReturn() override;
+    void onExit() override;
+
+    // Whether button n (1 to 10) replays its story: the level count of the story's level, or
+    // "all_clear" for the ending.
+    static bool isUnlocked(int n);
+    // The scenario button n replays.
+    static int scenarioOf(int n);
+    // The locked message of button n.
+    std::string lockedMessage(int n) const;
+    // The letters to colour: those strictly between the last "[" and the last "]", as character
+    // indices [first, last); {0, 0} without both or with "]" first.
+    static std::pair<int, int> bracketSpan(const std::string& message);
+
+    void showErrorPopup(int n);
+
+protected:
+    AlbumScene() = default;
+    template <class U> friend U* engine::createNode();
+
+private:
+    void onAlbumButton(int n);
+    void onBack(engine::Ref* sender);
+    void showTutorial();
+
+    engine::Node* panel_ = nullptr;
 };

@@ -2,9 +2,8 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/Util.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "shell/PopupParts.h"
 
 namespace SiblingApps {
 
@@ -25,7 +24,7 @@ std::string storePage(int index) {
 }
 
 void open(int index) {
-    if (Util::isSE()) engine::AudioEngine::getInstance()->playEffect("infl.mp3");
+    PopupParts::playTapSound();
     const std::string package = packageId(index);
     if (package.empty()) {
         engine::log("no sibling app => %d", index);

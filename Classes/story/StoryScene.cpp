@@ -1,21 +1,30 @@
-#include "StoryScene.h"
+#include "story/StoryScene.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "casino/ChouhanScene.h"
 #include "data/AppPlatform.h"
+#include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
+#include "data/StoryData.h"
 #include "data/Util.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/ParticleSystem.h"
+#include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
-#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "kabu/KabuScene.h"
+#include "shell/LabelRPG.h"
+#include "shell/PopupParts.h"
 #include "shell/TitleScene.h"
+#include "story/SiblingApps.h"
 #include "sumo/SumoBattleScene.h"
 #include "sumo/SumoScene.h"
 
@@ -23,33 +32,106 @@ using namespace engine;
 
 namespace {
 
-const char* nameOf(int shown) {
-    switch (shown) {
-        case 1: return "opening";
-        case 2: return "game over";
-        case 3: return "boss mail";
-        case 5: return "battle start";
-        case 6: return "cut-in";
-        case 7: return "boss won";
-        case 8: return "boss lost";
-        case 9: return "level up";
-        case 10: return "level down";
-        case 11: return "album replay";
-        case 12: return "ending";
-        default: return "none";
-    }
+const char* const kFont = "fonts/RuzeroVarad.ttf";
+const Color3B kPressedTint(100, 100, 100);
+
+// Z orders on the screen: the curtain above the level background, every cover above all.
+constexpr int kZBackdrop = 0;
+constexpr int kZBackground = 1;
+constexpr int kZCurtain = 5;
+constexpr int kZCover = 100;
+
+std::string withNumber(const char* format, int n) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, format, n);
+    return buf;
 }
 
-bool hasBossRecord() {
-    return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
+void playEffect(const char* file) {
+    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
 }
 
-// Reads the record, sets its status and writes it back; nothing when there is none.
+// A record is read for one decision and released at once; no screen keeps one.
+struct Boss {
+    bool exists = false;
+    int no = 0, status = 0, kind = 0;
+};
+Boss readBoss() {
+    Boss boss;
+    if (auto info = engine::adoptRef(Util::getBossBattleInfo()))
+        boss = {true, info->getBossNo(), info->getStatus(), info->getBattleKind()};
+    return boss;
+}
+
 void writeBossStatus(int status) {
     auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (!info) return;
     info->setStatus(status);
     Util::setBossBattleInfo(info.get());
+}
+
+// A picture file (or a sprite frame), or an empty sprite of the fallback size (with a log line)
+// when it is missing, so that a missing picture never stops a story.
+Sprite* pictureOr(const std::string& name, const Size& fallback, bool frame = false) {
+    if (Sprite* sprite = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name)) return sprite;
+    engine::log("story picture missing => %s", name.c_str());
+    Sprite* empty = Sprite::create();
+    empty->setTextureRect(Rect(0, 0, fallback.width, fallback.height));
+    return empty;
+}
+
+// A button of a picture file or a sprite frame whose pressed image is the same picture tinted;
+// null without the picture.
+MenuItemSprite* button(const std::string& name, bool frame, MenuItem::Callback cb) {
+    MenuItemSprite* item = nullptr;
+    if (frame) {
+        item = PopupParts::tintedButton(name, std::move(cb));
+    } else if (Sprite* normal = Sprite::create(name)) {
+        Sprite* pressed = Sprite::create(name);
+        pressed->setColor(kPressedTint);
+        item = MenuItemSprite::create(normal, pressed, std::move(cb));
+    }
+    if (!item) engine::log("story button missing => %s", name.c_str());
+    return item;
+}
+
+// The sheet that darkens the level background.
+void addDarkSheet(Node* background) {
+    const Size size = background->getContentSize();
+    Sprite* dark = pictureOr("black.png", size);
+    dark->setPosition(Vec2(size.width / 2, size.height / 2));
+    dark->setOpacity(120);
+    background->addChild(dark, 0, StoryScene::kTagDark);
+}
+
+// A typed message in a box, as a story line and the cross-promotion's word are shown.
+LabelRPG* typeInto(Node* box, const std::string& message) {
+    const Size size = box->getContentSize();
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+                                              static_cast<int>(size.width - 20));
+    if (!label) {
+        engine::log("story font missing => %s", kFont);
+        return nullptr;
+    }
+    label->setDimensions(size.width - 20, size.height - 10);
+    label->setTextColor(Color4B::BLACK);
+    label->setAnchorPoint(Vec2(0, 1));
+    label->setOriginalPosition(Vec2(0, size.height));
+    label->setStringWithRunText(message, StoryScene::kCharSeconds);
+    box->addChild(label, 1, StoryScene::kTagText);
+    return label;
+}
+
+void addFace(Node* box, const std::string& frame) {
+    Sprite* face = Sprite::createWithSpriteFrameName(frame);
+    if (!face) {
+        engine::log("story face missing => %s", frame.c_str());
+        return;
+    }
+    face->setScale(0.8f);
+    face->setAnchorPoint(Vec2(1, 0));
+    face->setPosition(Vec2(box->getContentSize().width, 2));
+    box->addChild(face, 2, StoryScene::kTagFace);
 }
 
 }  // namespace
@@ -58,197 +140,392 @@ Scene* StoryScene::createScene() { return createSceneWith<StoryScene>(); }
 
 StoryScene* StoryScene::create() { return createNode<StoryScene>(); }
 
+StoryScene::~StoryScene() { clearRows(); }
+
 bool StoryScene::init() {
-    if (!Layer::init()) return false;
-    storyType_ = static_cast<int>(HandOver::takeStoryType());
-    engine::log("story_type => %d", storyType_);
+    if (!GameScreen::init()) return false;
+    loadTexts("story");
+    const Size win = Director::getInstance()->getWinSize();
+    Sprite* backdrop = pictureOr("background_large.png", win);
+    backdrop->setPosition(Vec2(win.width / 2, win.height / 2));
+    addChild(backdrop, kZBackdrop, kTagBackdrop);
 
-    const Size win = Director::getInstance()->getVisibleSize();
-    line_ = Label::createWithTTF("", "fonts/RuzeroVarad.ttf", 20, Size::ZERO, TextHAlignment::CENTER);
-    if (line_) {
-        line_->setPosition(Vec2(win.width / 2, win.height / 2));
-        addChild(line_, 1, kTagLine);
+    AudioEngine::getInstance()->stopBackgroundMusic();
+    // Through another tune first, so the type's own music starts from its beginning.
+    Util::setBackgroundMusic("ending_1.mp3");
+
+    readType_ = toInt(HandOver::takeStoryType());
+    storyType_ = readType_;
+    engine::log("story_type => %d", readType_);
+
+    if (!startType()) {
+        engine::log("unexpected !!");
+        ended_ = left_ = true;
+        scheduleOnce([this](float) { replaceWith(0.75f, RoomScene::createScene()); }, 0.5f, "toRoom");
+        return true;
     }
-
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { leadOn(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-
-    startStory();
+    if (storyType_ == kTypeCutIn) {
+        showVSScene();
+        return true;
+    }
+    buildStage();
     return true;
 }
 
-// What a story changes when it starts; a type that cannot play goes back to the room.
-void StoryScene::startStory() {
-    const bool boss = storyType_ == 3 || storyType_ == 5 || storyType_ == 7 || storyType_ == 8;
-    const bool known = boss || storyType_ == 1 || storyType_ == 2 || storyType_ == 6 || (storyType_ >= 9 && storyType_ <= 11);
-    if (!known || (boss && !hasBossRecord())) {
-        engine::log(known ? "story_type %d without a boss record" : "unexpected !!", storyType_);
-        finished_ = true;
-        scheduleOnce([this](float) { fadeTo(0.75f, RoomScene::createScene()); }, 0.5f, "toRoom");
-        show(0);
-        return;
+// Table 1: the scenario, background, first picture, music, skip button and what the type
+// changes when it starts.
+bool StoryScene::startType() {
+    const Boss boss = readBoss();
+    const int level = Util::getLevel();
+    const bool bossStory = storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart ||
+                           storyType_ == kTypeBossWon || storyType_ == kTypeBossLost;
+    if (bossStory && !boss.exists) {
+        engine::log("story_type %d without a boss record", storyType_);
+        return false;
     }
     switch (storyType_) {
-        case 2:
+        case kTypeOpening:
+            scenario_ = 0;
+            backgroundName_ = "level5_org_bg.png";
+            firstPicture_ = "opening1.png";
+            Util::setBackgroundMusic("home_1st.mp3");
+            break;
+        case kTypeGameOver: {
+            const int r = Util::getRand(1, 3);
+            scenario_ = 90 + r;
+            backgroundName_ = "level1_bg.png";
+            firstPicture_ = withNumber("gameover%d.png", r);
+            Util::setBackgroundMusic("home.mp3");
             Util::setLevel(3);
             Util::setMoney(30000);
             break;
-        case 7:
-            if (auto info = engine::adoptRef(Util::getBossBattleInfo()))
-                Util::setClearBoss(info->getBossNo(), info->getBattleKind());
+        }
+        case kTypeBossMail:
+        case kTypeBattleStart:
+            scenario_ = boss.no * 100 + (storyType_ == kTypeBossMail ? 1 : 2);
+            backgroundName_ = withNumber("level%d_bg.png", level);
+            firstPicture_ = withNumber(storyType_ == kTypeBossMail ? "mail_from_boss%d.png" : "start_battle_boss%d.png",
+                                       boss.no);
+            Util::setBackgroundMusic("");
             break;
-        case 8: {
+        case kTypeCutIn:
+            return true;
+        case kTypeBossWon:
+            scenario_ = boss.no * 100 + 3;
+            backgroundName_ = withNumber("level%d_bg.png", level);
+            firstPicture_ = withNumber("win_battle_boss%d.png", boss.no);
+            Util::setBackgroundMusic("home.mp3");
+            Util::setClearBoss(boss.no, boss.kind);
+            break;
+        case kTypeBossLost: {
+            scenario_ = boss.no * 100 + 4;
+            backgroundName_ = withNumber("level%d_bg.png", level);
+            firstPicture_ = withNumber("lose_battle_boss%d.png", boss.no);
+            Util::setBackgroundMusic("zolvat.mp3");
             Util::setMissCount(0);
             HandOver::setBossLose(true);
             break;
         }
-        case 9: {
-            const int level = Util::getLevel();
-            Util::setLevelCount(level, Util::getLevelCount(level) + 1);
-            if (level == 5 || level == 8 || level == 10) {
-                auto info = engine::adoptRef(Util::getBossBattleInfo());
-                if (info && info->getStatus() == BossBattleInfo::STATUS_ARMED) {
-                    HandOver::setStoryType(StoryType::BossMail);
-                }
+        case kTypeLevelUp:
+        case kTypeLevelDown: {
+            scenario_ = level;
+            backgroundName_ = withNumber("level%d_bg.png", storyType_ == kTypeLevelUp ? level - 1 : level + 2);
+            Util::setBackgroundMusic("home.mp3");
+            const int count = Util::getLevelCount(level);
+            if (count > 0) skipFrame_ = "button8.png";
+            Util::setLevelCount(level, count + 1);
+            if (storyType_ == kTypeLevelUp && (level == 5 || level == 8 || level == 10) && boss.exists &&
+                boss.status == BossBattleInfo::STATUS_ARMED) {
+                HandOver::setStoryType(StoryType::BossMail);
             }
             break;
         }
-        case 10: {
-            const int level = Util::getLevel();
-            Util::setLevelCount(level, Util::getLevelCount(level) + 1);
-            break;
-        }
-        case 11: {
-            engine::log("album level => %d", HandOver::takeAlbumLevel());
+        case kTypeAlbum: {
+            albumLevel_ = HandOver::takeAlbumLevel();
+            engine::log("album level => %d", albumLevel_);
+            // A level outside the album's buttons plays nothing: the replay finds no rows.
+            if (albumLevel_ < 1 || albumLevel_ > 10)
+                scenario_ = -1;
+            else
+                scenario_ = albumLevel_ <= 2 ? albumLevel_ : albumLevel_ == 10 ? kScenarioEnding : albumLevel_ + 1;
+            backgroundName_ = withNumber("level%d_bg.png", albumLevel_);
+            if (albumLevel_ == 10) firstPicture_ = "ending1.png";
+            Util::setBackgroundMusic("home.mp3");
+            skipFrame_ = "button13.png";
             break;
         }
         default:
-            break;
+            return false;
     }
-    show(storyType_);
+    if (storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart) makuOpen();
+    return true;
 }
 
-// Puts up the line of what is playing and starts the wait after which it leads on by itself.
-void StoryScene::show(int shown) {
-    shown_ = shown;
-    if (line_) {
-        char text[96];
-        std::snprintf(text, sizeof text, "StoryScene\n%s\nstory_type %d", nameOf(shown), storyType_);
-        line_->setString(text);
+void StoryScene::buildStage() {
+    if (scenario_ >= 0) rows_ = Util::getStoryDataArray(scenario_);
+
+    const Rect area = visibleRect();
+    Sprite* background = pictureOr(backgroundName_, area.size);
+    background->setPosition(Vec2(area.getMidX(), area.getMidY()));
+    addChild(background, kZBackground, kTagBackground);
+    background_ = background;
+    const Size size = background->getContentSize();
+    addDarkSheet(background);
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [this](Touch*, Event*) { onTap(); };
+    listener->onTouchCancelled = [](Touch*, Event*) {};
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    if (rows_.empty()) {
+        engine::log("story without rows => %d", scenario_);
+        ended_ = true;
+        lockTaps();
+        scheduleOnce(
+            [this](float) {
+                // A replay returns to the album that pushed it; every other story goes home.
+                if (storyType_ == kTypeAlbum) {
+                    popToAlbum();
+                } else {
+                    left_ = true;
+                    Director::getInstance()->replaceScene(RoomScene::createScene());
+                }
+            },
+            1.0f, "noRows");
+        return;
     }
-    if (finished_) return;
-    unschedule("leadOn");
-    scheduleOnce([this](float) { leadOn(); }, kLeadOnDelay, "leadOn");
+    const bool behindCurtain = storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart;
+    if (!firstPicture_.empty() && changeSceneImage(firstPicture_) && behindCurtain)
+        background->getChildByTag(kTagScenePicture)->setVisible(false);
+    Node* box = messageBox();
+    if (behindCurtain) box->setVisible(false);
+    if (!skipFrame_.empty()) {
+        if (MenuItemSprite* skip = button(skipFrame_, true, [this](Ref* sender) { onSkip(sender); })) {
+            Menu* menu = Menu::create(skip, nullptr);
+            const Rect boxRect = box->getBoundingBox();
+            menu->setPosition(Vec2(size.width / 2, boxRect.getMinY() - skip->getContentSize().height / 2));
+            background->addChild(menu, 3, kTagSkipMenu);
+        }
+    }
 }
 
-// The end of what is on screen (a tap or the wait): each type's changes and the next screen.
-void StoryScene::leadOn() {
-    if (finished_) return;
-    finished_ = true;
-    unschedule("leadOn");
-    switch (shown_) {
-        case 1:
-            fadeTo(0.75f, RoomScene::createScene());
+void StoryScene::onExit() {
+    GameScreen::onExit();
+    stopAllActions();
+}
+
+// The message box: the "ending_pop.png" frame centred, its top 10 below the background's middle.
+Node* StoryScene::messageBox() {
+    if (Node* box = background_->getChildByTag(kTagMessageBox)) return box;
+    const Size size = background_->getContentSize();
+    Sprite* box = pictureOr("ending_pop.png", Size(300, 100), true);
+    const Size boxSize = box->getContentSize();
+    box->setPosition(Vec2(size.width / 2, size.height / 2 - 10 - boxSize.height / 2));
+    background_->addChild(box, 2, kTagMessageBox);
+    return box;
+}
+
+bool StoryScene::changeSceneImage(const std::string& name) {
+    if (name.empty() || name == sceneImage_ || !background_) return false;
+    auto* picture = dynamic_cast<Sprite*>(background_->getChildByTag(kTagScenePicture));
+    if (!picture) {
+        const Size size = background_->getContentSize();
+        picture = pictureOr(name, Size(0, 0));
+        picture->setPosition(Vec2(size.width / 2, size.height * 0.75f));
+        background_->addChild(picture, 1, kTagScenePicture);
+    } else {
+        Util::replaceSpriteImage(picture, name);
+    }
+    // Stored even when the file is missing, so the row goes on to its message.
+    sceneImage_ = name;
+    return true;
+}
+
+void StoryScene::onTap() {
+    if (tapLock_) return;
+    if (text_ && text_->isMessageRemain()) {
+        text_->showAllMessage();
+        return;
+    }
+    showNextMessage();
+}
+
+void StoryScene::onSkip(Ref* sender) {
+    pressOnce(sender);
+    if (storyType_ == kTypeAlbum) {
+        returnToAlbum();
+        return;
+    }
+    clearRows();
+    showNextMessage();
+}
+
+// Table 3: the scene picture a row asks for ("" keeps the current one).
+std::string StoryScene::pictureOf(const StoryData* row) const {
+    const int part = row->getPart();
+    const int s = scenario_;
+    switch (storyType_) {
+        case kTypeOpening: return withNumber("opening%d.png", part);
+        case kTypeGameOver: return withNumber("gameover%d.png", s - 90);
+        case kTypeBossMail: return withNumber("mail_from_boss%d.png", s / 100);
+        case kTypeBattleStart: return withNumber("start_battle_boss%d.png", s / 100);
+        case kTypeBossWon: return withNumber("win_battle_boss%d.png", s / 100);
+        case kTypeBossLost: return withNumber("lose_battle_boss%d.png", s / 100);
+        case kTypeLevelUp: return part != 0 ? withNumber("levelup%d.png", s) : "";
+        case kTypeLevelDown: return part != 0 ? withNumber("leveldown%d.png", s) : "";
+        case kTypeAlbum:
+            if (part == 0) return "";
+            if (s == kScenarioEnding) return withNumber("ending%d.png", part);
+            return withNumber(s < 3 ? "leveldown%d.png" : "levelup%d.png", s);
+        case kTypeEnding: return withNumber("ending%d.png", part);
+        default: return "";
+    }
+}
+
+void StoryScene::showNextMessage() {
+    if (!background_ || ended_) return;
+    if (rows_.empty()) {
+        endStory();
+        return;
+    }
+    StoryData* row = rows_.front();
+    Node* box = messageBox();
+    box->removeChildByTag(kTagFace);
+    box->removeChildByTag(kTagText);
+    text_ = nullptr;
+
+    const std::string picture = pictureOf(row);
+    if (!picture.empty() && picture != sceneImage_) {
+        // The picture changes behind a black cover first; the row's message waits for the next tap.
+        if (scenario_ == kScenarioEnding && row->getPart() == 3) Util::setBackgroundMusic("ending_1.mp3");
+        if (scenario_ == kScenarioEnding && row->getPart() == 4) Util::setBackgroundMusic("ending_2.mp3");
+        lockTaps();
+        const unsigned ending = endings_;
+        coverThen([this, picture, ending] {
+            changeSceneImage(picture);
+            Node* cover = getChildByTag(kTagCover);
+            if (!cover) return;
+            cover->runAction(Sequence::create(FadeTo::create(kCoverSeconds, 0), CallFunc::create([this, ending] {
+                                                  if (ending == endings_ && !ended_) tapLock_ = false;
+                                              }),
+                                              RemoveSelf::create(), nullptr));
+        });
+        return;
+    }
+    rows_.erase(rows_.begin());
+    if (row->getImageName() != "0") addFace(box, row->getImageName());
+    text_ = typeInto(box, row->getMessage());
+    row->release();
+    lockTaps();
+    releaseTapsLater(kLineLockSeconds, "lineLock");
+}
+
+void StoryScene::lockTaps() { tapLock_ = true; }
+
+void StoryScene::releaseTapsLater(float seconds, const std::string& key) {
+    const unsigned ending = endings_;
+    scheduleOnce(
+        [this, ending](float) {
+            if (ending == endings_ && !ended_) tapLock_ = false;
+        },
+        seconds, key);
+}
+
+Node* StoryScene::coverThen(const std::function<void()>& then) {
+    removeChildByTag(kTagCover);
+    const Rect area = visibleRect();
+    Sprite* cover = pictureOr("black.png", Director::getInstance()->getWinSize());
+    cover->setPosition(Vec2(area.getMidX(), area.getMidY()));
+    const Size win = Director::getInstance()->getWinSize();
+    const Size size = cover->getContentSize();
+    if (size.width > 0 && size.height > 0) cover->setScale(win.width / size.width, win.height / size.height);
+    cover->setOpacity(0);
+    addChild(cover, kZCover, kTagCover);
+    cover->runAction(Sequence::create(FadeTo::create(kCoverSeconds, 255), CallFunc::create(then), nullptr));
+    return cover;
+}
+
+// Table 2: the end of each type. Runs once; only the boss won at level 10 plays on (the ending).
+void StoryScene::endStory() {
+    ended_ = true;
+    ++endings_;
+    lockTaps();
+    unschedule("lineLock");
+    switch (storyType_) {
+        case kTypeOpening:
+            replaceWith(0.75f, RoomScene::createScene());
             break;
-        case 2:
+        case kTypeGameOver:
             Util::setCurrentScene(SceneId::Room);
-            fadeTo(0.75f, TitleScene::createScene());
+            replaceWith(0.75f, TitleScene::createScene());
             break;
-        case 3:
+        case kTypeBossMail:
             writeBossStatus(BossBattleInfo::STATUS_MAIL_READ);
-            fadeTo(0.75f, RoomScene::createScene());
+            replaceWith(0.75f, RoomScene::createScene());
             AppPlatform::showInterstitialAd();
             break;
-        case 5:
+        case kTypeBattleStart:
             writeBossStatus(BossBattleInfo::STATUS_BATTLE);
-            finished_ = false;
-            show(kShownCutIn);
+            coverThen([this] { showVSScene(); });
             break;
-        case kShownCutIn:
-            endCutIn();
-            break;
-        case 7:
+        case kTypeBossWon:
             Util::setBossBattleInfo(nullptr);
-            if (Util::getLevel() >= 10) {
-                finished_ = false;
-                show(kShownEnding);
+            if (Util::getLevel() == 10) {
+                // The ending follows in this screen; the key keeps 0.
+                ended_ = false;
+                tapLock_ = false;
+                storyType_ = kTypeEnding;
+                scenario_ = kScenarioEnding;
+                clearRows();
+                rows_ = Util::getStoryDataArray(scenario_);
+                showNextMessage();
             } else {
                 HandOver::setStoryType(StoryType::LevelUp);
-                fadeTo(0.5f, StoryScene::createScene());
+                replaceWith(0.5f, StoryScene::createScene());
             }
             break;
-        case 8:
+        case kTypeBossLost: {
+            const float height = background_->getContentSize().height;
+            background_->runAction(
+                MoveTo::create(1.0f, Vec2(background_->getPositionX(), visibleRect().getMinY() - height)));
             Util::setBossBattleInfo(nullptr);
             scheduleOnce(
                 [this](float) {
-                    fadeTo(0.5f, RoomScene::createScene());
+                    replaceWith(0.5f, RoomScene::createScene());
                     AppPlatform::showInterstitialAd();
                 },
                 1.0f, "toRoom");
             break;
-        case 9: {
-            // The room first: its set-up may mark the tutorial steps the review rule reads.
-            Scene* room = RoomScene::createScene();
-            fadeTo(0.2f, room);
-            askForAdOrReview();
-            break;
         }
-        case 10:
-            fadeTo(0.2f, RoomScene::createScene());
-            AppPlatform::showInterstitialAd();
+        case kTypeLevelUp:
+        case kTypeLevelDown:
+            coverThen([this] { endLevelStory(storyType_ == kTypeLevelUp); });
             break;
-        case 11:
-            // Back to the album that pushed the player; a replay started on its own goes home.
-            if (Director::getInstance()->getSceneStackSize() > 1)
-                Director::getInstance()->popScene();
-            else
-                fadeTo(0.75f, RoomScene::createScene());
-            break;
-        case kShownEnding:
-            // The fade of the cross-promotion page that closes the ending removes the record.
-            Util::setBossBattleInfo(nullptr);
-            fadeTo(0.75f, RoomScene::createScene());
-            break;
-        default:
-            break;
-    }
-}
-
-// The cut-in before a boss battle: the game of the record's battle kind, the room without one.
-void StoryScene::endCutIn() {
-    auto info = engine::adoptRef(Util::getBossBattleInfo());
-    const int kind = info ? info->getBattleKind() : 0;
-    Scene* next = nullptr;
-    switch (kind) {
-        case 1: {
-            const int sumoNo = Util::getBossSumoBattleSelectSumoNo();
-            if (sumoNo != 0) {
-                HandOver::setSumoBet(sumoNo, 4, 1);
-                next = SumoBattleScene::createScene();
+        case kTypeAlbum:
+            if (scenario_ == kScenarioEnding) {
+                showFadeForRozir();
             } else {
-                next = SumoScene::createScene();
+                coverThen([this] { returnToAlbum(); });
             }
             break;
-        }
-        case 2: next = ChouhanScene::createScene(); break;
-        case 3: next = KabuScene::createScene(); break;
+        case kTypeEnding:
+            showFadeForRozir();
+            break;
         default:
-            if (info) engine::log("battle kind => %d", kind);
-            next = RoomScene::createScene();
             break;
     }
-    fadeTo(0.5f, next);
 }
 
-void StoryScene::fadeTo(float duration, Scene* next) {
-    if (!next) return;
-    Director::getInstance()->replaceScene(TransitionFade::create(duration, next, Color3B::BLACK));
-}
-
-void StoryScene::askForAdOrReview() {
+// The room is created first: its set-up may mark the tutorial steps the review rule reads.
+void StoryScene::endLevelStory(bool levelUp) {
+    Scene* room = RoomScene::createScene();
+    replaceWith(0.2f, room);
+    if (!levelUp) {
+        AppPlatform::showInterstitialAd();
+        return;
+    }
     if (Util::getUserDefaultInt("tutorial46") == 0 ||
         (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0)) {
         AppPlatform::showInterstitialAd();
@@ -260,4 +537,229 @@ void StoryScene::askForAdOrReview() {
     else
         AppPlatform::showInterstitialAd();
     Util::setUserDefaultInt("review_count", count + 1);
+}
+
+void StoryScene::replaceWith(float fade, Scene* next) {
+    left_ = true;
+    if (!next) return;
+    Director::getInstance()->replaceScene(TransitionFade::create(fade, next, Color3B::BLACK));
+}
+
+// The skip and back buttons act once: the tap sound, and the button disables itself.
+void StoryScene::pressOnce(Ref* sender) {
+    PopupParts::playTapSound();
+    if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
+}
+
+void StoryScene::returnToAlbum() {
+    Util::setBackgroundMusic("home.mp3");
+    popToAlbum();
+}
+
+// Back to the album that pushed the replay, once; a replay started on its own goes home.
+void StoryScene::popToAlbum() {
+    if (left_) return;
+    if (Director::getInstance()->getSceneStackSize() < 2) {
+        replaceWith(0.75f, RoomScene::createScene());
+        return;
+    }
+    left_ = true;
+    Director::getInstance()->popScene();
+}
+
+void StoryScene::clearRows() {
+    for (StoryData* row : rows_) row->release();
+    rows_.clear();
+}
+
+// The stage curtain of the boss mail and the battle start: closed at creation, open at 1.75 s,
+// the story's taps, picture, box and music 3.0 s later.
+void StoryScene::makuOpen() {
+    lockTaps();
+    const Rect area = visibleRect();
+    const float middle = area.getMidX();
+    Sprite* left = pictureOr("maku.png", Size(area.size.width / 2, area.size.height));
+    Sprite* right = pictureOr("maku.png", Size(area.size.width / 2, area.size.height));
+    const float w = left->getContentSize().width;
+    left->setPosition(Vec2(middle - w / 2, area.getMidY()));
+    right->setPosition(Vec2(middle + w / 2, area.getMidY()));
+    addChild(left, kZCurtain, kTagCurtainLeft);
+    addChild(right, kZCurtain, kTagCurtainRight);
+    left->runAction(Sequence::create(DelayTime::create(1.0f),
+                                     MoveTo::create(0.75f, Vec2(area.getMinX() - w / 2, area.getMidY())),
+                                     RemoveSelf::create(), nullptr));
+    right->runAction(Sequence::create(
+        DelayTime::create(1.0f), MoveTo::create(0.75f, Vec2(area.getMaxX() + w / 2, area.getMidY())),
+        CallFunc::create([this] {
+            const unsigned ending = endings_;
+            scheduleOnce(
+                [this, ending](float) {
+                    if (ending != endings_ || ended_) return;
+                    Util::setBackgroundMusic("zolvat.mp3");
+                    tapLock_ = false;
+                    if (!background_) return;
+                    if (Node* box = background_->getChildByTag(kTagMessageBox)) box->setVisible(true);
+                    if (Node* picture = background_->getChildByTag(kTagScenePicture)) picture->setVisible(true);
+                },
+                3.0f, "curtainOpened");
+        }),
+        RemoveSelf::create(), nullptr));
+}
+
+// The VS cut-in: the boss and the father slide in, the VS logo zooms, then the boss game opens.
+void StoryScene::showVSScene() {
+    unscheduleAllCallbacks();
+    removeAllChildren();
+    background_ = nullptr;
+    text_ = nullptr;
+    clearRows();
+    Util::setBackgroundMusic("");
+
+    const Boss boss = readBoss();
+    const Rect area = visibleRect();
+    Sprite* bg = pictureOr("boss_cutin_bg.png", area.size);
+    bg->setPosition(Vec2(area.getMidX(), area.getMidY()));
+    addChild(bg, kZBackground, kTagBackground);
+    const Size size = bg->getContentSize();
+
+    Sprite* bossPicture = pictureOr(withNumber("boss_cutin_boss%d.png", boss.no), Size(0, 0));
+    const float bw = bossPicture->getContentSize().width;
+    bossPicture->setPosition(Vec2(-bw, size.height / 2));
+    bg->addChild(bossPicture, 2, kTagVsBoss);
+    bossPicture->runAction(Sequence::create(DelayTime::create(0.75f),
+                                            MoveTo::create(0.75f, Vec2(bw / 2, size.height / 2)), nullptr));
+
+    Sprite* father = pictureOr(withNumber("boss_cutin_level%d_oyaji.png", Util::getLevel()), Size(0, 0));
+    const float fw = father->getContentSize().width;
+    father->setPosition(Vec2(size.width + fw, size.height / 2));
+    bg->addChild(father, 2, kTagVsFather);
+
+    if (ParticleSystem* effect = ParticleSystemQuad::create("vs_effect1.plist")) {
+        effect->setAutoRemoveOnFinish(true);
+        effect->setPosition(Vec2(size.width / 2, effect->getContentSize().height / 2));
+        bg->addChild(effect, 1, kTagVsEffect);
+    }
+
+    father->runAction(Sequence::create(
+        DelayTime::create(0.75f), MoveTo::create(0.75f, Vec2(size.width - fw / 2, size.height / 2)),
+        CallFunc::create([this, bg, size] {
+            playEffect("drum-japanese2.mp3");
+            Sprite* logo = pictureOr("boss_cutin_vs.png", Size(0, 0));
+            logo->setPosition(Vec2(size.width / 2, size.height / 2));
+            logo->setScale(0.1f);
+            logo->setVisible(false);
+            bg->addChild(logo, 3, kTagVsLogo);
+            logo->runAction(Sequence::create(
+                DelayTime::create(0.75f), CallFunc::create([bg, logo, size] {
+                    playEffect("bj_cut_in.mp3");
+                    logo->setVisible(true);
+                    if (ParticleSystem* effect = ParticleSystemQuad::create("vs_effect2.plist")) {
+                        effect->setAutoRemoveOnFinish(true);
+                        effect->setPosition(Vec2(size.width / 2, size.height / 2));
+                        bg->addChild(effect, 4, kTagVsLogoEffect);
+                    }
+                }),
+                ScaleTo::create(0.1f, 1.25f), ScaleTo::create(0.1f, 0.75f), ScaleTo::create(0.1f, 1.0f),
+                DelayTime::create(2.0f), CallFunc::create([this] { openBossGame(); }), nullptr));
+        }),
+        nullptr));
+}
+
+// The game of the record's battle kind; the room without a record or with a kind of no game.
+void StoryScene::openBossGame() {
+    const Boss boss = readBoss();
+    Scene* next = nullptr;
+    switch (boss.exists ? boss.kind : 0) {
+        case 1: {
+            const int sumoNo = Util::getBossSumoBattleSelectSumoNo();
+            if (sumoNo == 0) {
+                next = SumoScene::createScene();
+                break;
+            }
+            HandOver::setSumoBet(sumoNo, 4, 1);
+            next = SumoBattleScene::createScene();
+            break;
+        }
+        case 2: next = ChouhanScene::createScene(); break;
+        case 3: next = KabuScene::createScene(); break;
+        default:
+            if (boss.exists) engine::log("battle kind => %d", boss.kind);
+            next = RoomScene::createScene();
+            break;
+    }
+    replaceWith(0.5f, next);
+}
+
+// The way into the cross-promotion: the ending's pictures go behind a black cover.
+void StoryScene::showFadeForRozir() {
+    lockTaps();
+    // After the real ending only; a replay from the album keeps whatever boss is recorded now.
+    if (storyType_ == kTypeEnding) Util::setBossBattleInfo(nullptr);
+    coverThen([this] {
+        if (background_) {
+            background_->removeChildByTag(kTagScenePicture);
+            background_->removeChildByTag(kTagMessageBox);
+            background_->removeChildByTag(kTagSkipMenu);
+            text_ = nullptr;
+        }
+        if (Node* cover = getChildByTag(kTagCover))
+            cover->runAction(Sequence::create(FadeTo::create(kCoverSeconds, 0),
+                                              CallFunc::create([this] { showRozir(); }), RemoveSelf::create(),
+                                              nullptr));
+    });
+}
+
+// The father's word after the ending, the two sibling apps and the way back.
+void StoryScene::showRozir() {
+    Util::setBackgroundMusic("home_1st.mp3");
+    lockTaps();
+    if (!background_) return;
+    background_->removeAllChildren();
+    text_ = nullptr;
+    const Size size = background_->getContentSize();
+    addDarkSheet(background_);
+
+    Sprite* box = Sprite::createWithSpriteFrameName("ending_pop.png");
+    if (box) {
+        box->setPosition(Vec2(size.width / 2, size.height / 2 - box->getContentSize().height / 2));
+        background_->addChild(box, 2, kTagMessageBox);
+        addFace(box, "gendai_oyaji.png");
+        text_ = typeInto(box, text(11));
+    } else {
+        engine::log("story frame missing => ending_pop.png");
+    }
+
+    scheduleOnce(
+        [this](float) {
+            if (!background_) return;
+            const Size size = background_->getContentSize();
+            std::vector<MenuItem*> siblings;
+            for (int i = 1; i <= SiblingApps::kCount; ++i) {
+                if (MenuItemSprite* item = button(withNumber("yuudou%d.png", i), false, [i](Ref*) { SiblingApps::open(i); }))
+                    siblings.push_back(item);
+            }
+            if (!siblings.empty()) {
+                Menu* menu = Menu::createWithArray(siblings);
+                menu->alignItemsVerticallyWithPadding(20);
+                menu->setPosition(Vec2(size.width / 2, size.height / 2 + 100));
+                background_->addChild(menu, 3, kTagRozirMenu);
+            }
+            Node* box = background_->getChildByTag(kTagMessageBox);
+            if (!box) return;
+            MenuItemSprite* back = button("button4.png", true, [this](Ref* sender) {
+                pressOnce(sender);
+                if (readType_ == kTypeAlbum) {
+                    returnToAlbum();
+                    return;
+                }
+                replaceWith(0.75f, TitleScene::createScene());
+                Util::setBackgroundMusic("");
+            });
+            if (!back) return;
+            Menu* menu = Menu::create(back, nullptr);
+            const Rect boxRect = box->getBoundingBox();
+            menu->setPosition(Vec2(size.width / 2, boxRect.getMinY() - 10 - back->getContentSize().height / 2));
+            background_->addChild(menu, 3, kTagRozirBack);
+        },
+        0.75f, "rozirButtons");
 }

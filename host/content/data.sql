@@ -53,7 +53,7 @@ CREATE TABLE story_data(no integer, level integer, part integer, image_name text
 INSERT INTO story_data VALUES(1, 0, 1, '0', 'ここは町はずれの/小さな長屋。');
 INSERT INTO story_data VALUES(2, 0, 1, '0', '借金をかかえた男が/妻とふたりで暮らしていた。');
 INSERT INTO story_data VALUES(3, 0, 2, '0', '借金取り「毎週ちゃんと/返してもらうからな!」');
-INSERT INTO story_data VALUES(4, 0, 2, '0', '男「よし、がんばって/返していこう!」');
+INSERT INTO story_data VALUES(4, 0, 2, 'level3_oyaji.png', '男「よし、がんばって/返していこう!」');
 INSERT INTO story_data VALUES(1, 1, 1, '0', 'とうとうこじき級に/落ちてしまった…');
 INSERT INTO story_data VALUES(2, 1, 0, '0', '妻「また一から/がんばりましょう」');
 INSERT INTO story_data VALUES(3, 1, 0, '0', '男「今度こそ/はい上がるぞ」');
@@ -62,7 +62,7 @@ INSERT INTO story_data VALUES(2, 2, 0, '0', '妻「また一から/がんばり�
 INSERT INTO story_data VALUES(3, 2, 0, '0', '男「今度こそ/はい上がるぞ」');
 INSERT INTO story_data VALUES(1, 4, 1, '0', 'へいしゃいん級に/上がった!');
 INSERT INTO story_data VALUES(2, 4, 0, '0', '妻「すごいわ、あなた!」');
-INSERT INTO story_data VALUES(3, 4, 0, '0', '男「この調子で/どんどん返すぞ」');
+INSERT INTO story_data VALUES(3, 4, 0, 'level4_oyaji.png', '男「この調子で/どんどん返すぞ」');
 INSERT INTO story_data VALUES(1, 5, 1, '0', 'かかりちょう級に/上がった!');
 INSERT INTO story_data VALUES(2, 5, 0, '0', '妻「すごいわ、あなた!」');
 INSERT INTO story_data VALUES(3, 5, 0, '0', '男「この調子で/どんどん返すぞ」');

@@ -138,15 +138,23 @@ protected:
 
     // Steps until the running screen's layer is of the class (a fade in between), bounded.
     template <class T>
-    T* waitFor(double seconds = 5.0) {
+    T* waitFor(double seconds = 5.0, bool tapping = false) {
         for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) {
             if (T* t = screenOf<T>()) {
                 if (!dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()))
                     return t;
             }
+            if (tapping && i % 15 == 0) tapEmpty();
             step();
         }
         return screenOf<T>();
+    }
+
+    // Taps every 0.25 s (a story moves only by taps) until the running screen's layer is of the
+    // class, bounded.
+    template <class T>
+    T* tapThroughTo(double seconds = 20.0) {
+        return waitFor<T>(seconds, true);
     }
 
     static engine::Node* bgOf(RoomScene* r) { return r ? r->getChildByTag(RoomScene::kTagBackground) : nullptr; }

@@ -261,8 +261,7 @@ TEST_F(ResultTest, GiveUpSendsTheWifeToForcedWorkForThreeHundredSeconds) {
     // Level 2 the first time: the level-down story, then the room from its tap.
     auto* story = dynamic_cast<StoryScene*>(next);
     ASSERT_NE(story, nullptr);
-    tapEmpty();
-    RoomScene* r = waitFor<RoomScene>(2.0);
+    RoomScene* r = tapThroughTo<RoomScene>();
     ASSERT_NE(r, nullptr);
     EXPECT_FALSE(child(bgOf(r), RoomScene::kTagWife)->isVisible());
     setNow(kNoon + 299);

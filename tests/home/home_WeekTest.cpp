@@ -97,10 +97,9 @@ protected:
         }
         if (dynamic_cast<StoryScene*>(next)) {
             lastStory = dynamic_cast<StoryScene*>(next)->getStoryType();
-            tapEmpty();
-            step();
-            next = settled();
-            for (int i = 0; i < 120 && dynamic_cast<StoryScene*>(next); ++i) {
+            // The story moves by taps, through its lines to the room.
+            for (int i = 0; i < 1200 && dynamic_cast<StoryScene*>(next); ++i) {
+                if (i % 15 == 0) tapEmpty();
                 step();
                 next = settled();
             }

@@ -58,6 +58,17 @@ Session play(const std::vector<std::string>& args, const std::string& script) {
     return s;
 }
 
+// A story moves by taps: each shows a line, changes the picture or ends the story.
+std::string storyTaps(int taps) {
+    std::string script;
+    for (int i = 0; i < taps; ++i) script += "tap StoryScene\nwait 1.75\n";
+    return script;
+}
+// The demo opening: four lines and one picture change; the level-up story into level 4: its
+// picture, three lines.
+constexpr int kOpeningTaps = 6;
+constexpr int kLevelUpTaps = 5;
+
 // The part of the output after the last echo of a command.
 std::string after(const std::string& out, const std::string& command) {
     size_t at = out.rfind("> " + command + "\n");
@@ -87,8 +98,8 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
                                "tap pre_button_ok.png\n"
                                "wait 2\n"
                                "tap TitleScene\n"
-                               "wait 1\n"
-                               "tap StoryScene\n"
+                               "wait 1\n" +
+                                   storyTaps(kOpeningTaps) +
                                "wait 1\n"
                                "quit\n");
     ASSERT_EQ(first.code, 0) << first.out;
@@ -174,7 +185,8 @@ const char* const kFirstEpisode =
 TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     const Session first = play({"--data", data},
                                "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+                               "tap TitleScene\nwait 1\n" +
+                                   storyTaps(kOpeningTaps) + "wait 1\nquit\n");
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_EQ(playerRow(data), "30000 3 0");
     ASSERT_TRUE(setMoney(data, 100000));  // enough for the level-3 instalment of 50,000
@@ -191,8 +203,9 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
                               "tap button3.png\nwait 2\n"
                               "tap ZolvatResultScene\nwait 1\ntap ZolvatResultScene\nwait 1\n"
                               "tap ZolvatResultScene\nwait 1\n"
-                              "tap button3.png\nwait 2\n"  // the level popup, into the level-up story
-                              "tap StoryScene\nwait 1\n"
+                              "tap button3.png\nwait 2\n" +  // the level popup, into the level-up story
+                                  storyTaps(kLevelUpTaps) +
+                              "wait 1\n"
                               "quit\n");
     ASSERT_EQ(week.code, 0) << week.out;
     for (int i = 1; i <= 7; ++i)
@@ -208,7 +221,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     EXPECT_NE(after(week.out, "wait 10").find("== RoomScene =="), std::string::npos) << week.out;
     EXPECT_NE(week.out.find("50,000円 を返済します。"), std::string::npos) << week.out;
     EXPECT_NE(week.out.find("== ZolvatResultScene =="), std::string::npos) << week.out;
-    EXPECT_NE(week.out.find("story_type 9"), std::string::npos) << week.out;
+    EXPECT_TRUE(week.hasLog("story_type => 9")) << week.out;
     const std::string next = after(week.out, "wait 1");
     EXPECT_NE(next.find("== RoomScene =="), std::string::npos) << week.out;
     EXPECT_NE(next.find("あと7日"), std::string::npos) << week.out;

@@ -49,8 +49,8 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed: the extras and options screens by their back buttons (the
-    // options screen's pops after its pulse), the placeholders on a tap.
+    // Pops whatever the menu pushed: the extras screen, the album and the options screen by their
+    // back buttons (the options screen's pops after its pulse), the placeholders on a tap.
     void returnFromPushed() {
         if (OtherScene* options = runningScreen<OtherScene>()) {
             tap(findByTagPath({OtherScene::kTagHolder, OtherScene::kTagBackMenu, OtherScene::kTagBackButton}, options));
@@ -61,6 +61,12 @@ protected:
             Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
             ASSERT_NE(back, nullptr);
             tap(back->getChildren().front());
+        } else if (auto* album = runningScreen<AlbumScene>()) {
+            // The album returns by its back button, after the button's pulse.
+            Node* back = findByTagPath({AlbumScene::kTagPanel, AlbumScene::kTagBackMenu}, album);
+            ASSERT_NE(back, nullptr);
+            tap(back->getChildren().front());
+            advance(0.35);
         } else {
             tap(Vec2(160, 284));
         }
