@@ -18,6 +18,8 @@ LOCAL_EXPORT_C_INCLUDES := $(ROOT_PATH)
 LOCAL_CFLAGS := -DVELMI_HAVE_JNI=1
 LOCAL_EXPORT_CFLAGS := -DVELMI_HAVE_JNI=1
 LOCAL_STATIC_LIBRARIES := curl_static png_static pugixml_static
+# Header-only: the engine's JSON reader and the asset update's manifest.
+LOCAL_HEADER_LIBRARIES := rapidjson picojson
 LOCAL_EXPORT_LDLIBS := -llog -lz
 include $(BUILD_STATIC_LIBRARY)
 
@@ -31,6 +33,8 @@ LOCAL_C_INCLUDES := $(ROOT_PATH)/Classes $(LOCAL_PATH)
 # Whole archive: the engine's JNI_OnLoad must stay in the library though nothing calls it.
 LOCAL_WHOLE_STATIC_LIBRARIES := velmi_engine_static
 LOCAL_STATIC_LIBRARIES := sqlite3_static
+# Header-only: the server replies are read with RapidJSON and picojson.
+LOCAL_HEADER_LIBRARIES := rapidjson picojson
 LOCAL_LDLIBS := -landroid
 include $(BUILD_SHARED_LIBRARY)
 
@@ -39,3 +43,5 @@ $(call import-module,sqlite3)
 $(call import-module,curl)
 $(call import-module,png)
 $(call import-module,pugixml)
+$(call import-module,rapidjson)
+$(call import-module,picojson)

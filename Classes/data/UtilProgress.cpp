@@ -124,8 +124,13 @@ void Util::setNewKyabaStatus(int girlNo, int status) {
                "INSERT INTO kyaba_new_manzoku (kyaba_no,status) VALUES(?,?)", {girlNo, status});
 }
 
+// Any new hostess counts, not only the last row read.
 bool Util::hasNewKyabaGirl() {
-    return readInt("SELECT kyaba_no FROM kyaba_new_manzoku WHERE status=1", {}, 0, 0) != 0;
+    Conn db(kUserDb);
+    SqliteStatement st(db, "SELECT kyaba_no FROM kyaba_new_manzoku WHERE status=1");
+    while (st.stepRow())
+        if (st.columnInt(0) != 0) return true;
+    return false;
 }
 
 int Util::getLastMistugiDate() { return getUserDefaultInt("last_mitsugi_date"); }

@@ -1,17 +1,17 @@
 #pragma once
 #include <functional>
 #include <list>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "data/AdMovieDelegate.h"
 #include "engine/base/Create.h"
 #include "engine/base/Types.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/ui/EditBox.h"
-#include "shell/TextTable.h"
+#include "home/RepaymentDay.h"
+#include "home/VisitorVisit.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class Action;
@@ -20,16 +20,15 @@ class Sprite;
 class MenuItem;
 }  // namespace engine
 
-class VisitorData;
+class Popup;
 
 // The home room: the family of the life level with the header, footer and item bar, the first
-// tutorial steps and the follow-ups of level changes and lost boss battles, visitors at the door,
-// the wife's talk and the end of her forced work, and the boss mail. The same screen is repayment
-// day when the hand-over key "isZolvat" is set: the debt collector comes and the player pays in
-// cash, through a helper found by a reward video, in gold wings, or gives up.
+// tutorial steps and the follow-ups of level changes and lost boss battles, visitors at the door
+// (VisitorVisit), the wife's talk and the end of her forced work, and the boss mail. The same
+// screen is repayment day (RepaymentDay) when the hand-over key "isZolvat" is set.
 //
 // Every return to the room builds a new instance, so per-visit state lives only here.
-class RoomScene : public engine::LayerColor, public AdMovieDelegate, public engine::EditBoxDelegate {
+class RoomScene : public GameScreen, public AdMovieDelegate, public engine::EditBoxDelegate {
 public:
     // Children of the room.
     static constexpr int kTagBackground = 1;
@@ -79,6 +78,7 @@ public:
     static RoomScene* create();
     ~RoomScene() override;
 
+    void onEnter() override;
     void onExit() override;
     void update(float dt) override;
     bool init() override;
@@ -123,20 +123,22 @@ public:
 
     // For tests and the benchmark.
     int getRoomState() const { return roomState_; }
-    int getLuckyHelper() const { return luckyHelper_; }
-    int getHelperTriesLeft() const { return helperTriesLeft_; }
-    int getMonthlyInstalment() const { return monthlyInstalment_; }
-    int getVisitorMoneyChange() const { return visitorMoneyChange_; }
+    int getLuckyHelper() const { return repayment_.luckyHelper(); }
+    int getHelperTriesLeft() const { return repayment_.triesLeft(); }
+    int getMonthlyInstalment() const { return repayment_.instalment(); }
+    int getVisitorMoneyChange() const { return visit_.moneyChange(); }
     bool isRepaymentDay() const { return isZolvat_; }
-    bool isVideoRunning() const { return videoRunning_; }
-    const std::vector<int>& getHelpersAsked() const { return helpersAsked_; }
+    bool isVideoRunning() const { return repayment_.videoRunning(); }
+    const std::vector<int>& getHelpersAsked() const { return repayment_.helpersAsked(); }
 
 protected:
-    RoomScene() = default;
+    RoomScene() : repayment_(*this), visit_(*this) {}
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int id) const;
+    friend class RepaymentDay;
+    friend class VisitorVisit;
+
     // "roomtext" id, or its level-10 variant at level 10 and above.
     std::string levelText(int id, int level10Id) const;
     engine::Node* background() const;
@@ -148,33 +150,20 @@ private:
     engine::Sprite* addArrow(engine::Node* parent, const engine::Vec2& position, int z, int tag, bool downward);
     void onTouchEnded();
 
-    // Visitors.
-    void onDoorTapped();
-    VisitorData* drawVisitor(bool forcedGift);
-    void showVisitorAnswer();
-
-    // A popup of the room: the modal layer on the background (z 16, tag 9) with a nine-slice
-    // "popup.png" panel of the given size factors (z panelZ, tag 10) that slides in to restY.
-    engine::Node* openPopup(float widthFactor, float heightFactor, int opacity, int panelZ, float restY);
-    void closePopup(std::function<void()> after, bool removeModal);
+    // A popup of the room: the shared popup on the background (z 16, tag 9) with a "popup.png"
+    // panel of the given size factors (tag 10), starting above the visible area and sliding in to
+    // restY of the background.
+    Popup* openPopup(float widthFactor, float heightFactor, float restY);
+    // The open popup, or null.
+    Popup* popup() const;
+    // One left-aligned line and an OK that slides the popup out, removes it and runs next.
     void showLinePopup(const std::string& line, const engine::Color4B& colour, std::function<void()> next);
-    engine::Node* popupPanel() const;
 
-    int monthlyInstalment_ = 0;
     int roomState_ = 0;
-    int luckyHelper_ = 0;
-    int helperTriesLeft_ = 0;
-    int chosenHelper_ = 0;
-    int visitorMoneyChange_ = 0;
-    std::string visitorAnswer_;
-    std::vector<int> helpersOffered_;
-    std::vector<int> helpersAsked_;
-    TextTable texts_;
     bool isZolvat_ = false;
-    bool visitorInRoom_ = false;
-    bool videoRunning_ = false;
     bool bossMailStarted_ = false;
-    bool handedOver_ = false;  // the result screen has been asked for
+    RepaymentDay repayment_;
+    VisitorVisit visit_;
     std::list<std::string> collectorLines_;
     std::list<std::string> visitorLines_;
 

@@ -14,14 +14,15 @@ using namespace engine;
 
 namespace StageCurtains {
 
-void close(Node* host, int tag, const Size& visible, std::function<void()> then) {
+void close(Node* host, int tag, const Size& visible, std::function<void()> then, Music music) {
     ModalLayer* cover = ModalLayer::create();
     cover->setBackgroundOpacity(0);
     cover->setPosition(Vec2(visible.width / 2, visible.height / 2));
     cover->setTag(tag);
     host->addChild(cover);
 
-    Util::setBackgroundMusic("");
+    if (music == Music::StopAndClear) Util::setBackgroundMusic("");
+    else AudioEngine::getInstance()->stopBackgroundMusic(false);
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("hyoushigi3.mp3");
 
     Sprite* left = Sprite::create("maku.png");

@@ -56,10 +56,10 @@ HeaderMenuLayer* GameScreen::attachHeader(int z, int tag) {
     return header;
 }
 
-FooterMenuLayer* GameScreen::attachFooter(int z, int tag) {
+FooterMenuLayer* GameScreen::attachFooter(int z, int tag, SceneId menuFor) {
     FooterMenuLayer* footer = FooterMenuLayer::create();
     if (!footer) return nullptr;
-    footer->setMenu(Util::getCurrentScene());
+    footer->setMenu(menuFor != SceneId::None ? toInt(menuFor) : Util::getCurrentScene());
     addChild(footer, z, tag);
     return footer;
 }

@@ -91,8 +91,9 @@ protected:
     // Creates the header and adds it at z and tag (the screen calls setMenu where it offers the
     // menu); null when it cannot be made.
     HeaderMenuLayer* attachHeader(int z = kZHeader, int tag = kTagHeader);
-    // Creates the footer (setMenu(sceneId)) and adds it; null when it cannot be made.
-    FooterMenuLayer* attachFooter(int z = kZFooter, int tag = kTagFooter);
+    // Creates the footer (setMenu of the current scene id, or of menuFor when given) and adds it;
+    // null when it cannot be made.
+    FooterMenuLayer* attachFooter(int z = kZFooter, int tag = kTagFooter, SceneId menuFor = SceneId::None);
 
     // Makes the device back key call onBackKey while the screen runs.
     void enableBackKey();

@@ -5,6 +5,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/node/Layer.h"
+#include "shell/DailyChecks.h"
 #include "shell/TextTable.h"
 
 namespace engine {
@@ -78,7 +79,8 @@ public:
 
     void showConfirmExit();
 
-    // The daily checks, in their fixed order; run once from the set-up on an ordinary day.
+    // The daily checks (DailyChecks), in their fixed order; run once from the set-up on an
+    // ordinary day.
     void eventCheck();
     // Credits the gold wings at once and opens the popup that shows them.
     void showGoldWingMessage(std::string text, int goldWing);
@@ -95,28 +97,21 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    std::string text(int id) const;
+    friend class DailyChecks;
     void buildBar();
     void endOfWeek();
-    void openGoldWingPopup(const std::string& message, int goldWing);
     void onShopButton(engine::MenuItemSprite* button);
     void onStatusButton(engine::MenuItemSprite* button);
     // Pulses the button behind a tap blocker, then adds the layer over the screen (z 999).
     void openOverScreen(engine::MenuItemSprite* button, std::function<engine::Node*()> makeLayer);
     // A modal layer on the header covering the visible area.
     engine::Node* addCover(int opacity, int z, int tag);
-    // The "popup.png" panel at a scale of its natural size, just above the cover; null (and the
-    // cover removed) when the frame is missing.
-    engine::Node* addPopupPanel(engine::Node* cover, float widthScale, float heightScale);
-    // A hostess popup: cover and panel of the picture, sliding in after the delay.
-    engine::Node* openLimePanel(const char* picture, float delay, int tag, engine::Node** cover);
 
     int sceneId_;
     int shownMoney_;
-    int no1Girl_;
-    int presentGirl_;
     int shownDays_;
     TextTable texts_;
+    DailyChecks checks_;
 
     engine::Label* moneyLabel_ = nullptr;
     engine::Label* daysLabel_ = nullptr;

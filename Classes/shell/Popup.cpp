@@ -9,9 +9,9 @@
 
 using namespace engine;
 
-Popup* Popup::create(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
+Popup* Popup::make(float widthFactor, float heightFactor, const std::string& panel, int panelTag, bool fromFile) {
     Popup* popup = new Popup();
-    if (popup->initWithPanel(widthFactor, heightFactor, panelFrame, panelTag)) {
+    if (popup->initWithPanel(widthFactor, heightFactor, panel, panelTag, fromFile)) {
         popup->autorelease();
         return popup;
     }
@@ -19,11 +19,22 @@ Popup* Popup::create(float widthFactor, float heightFactor, const std::string& p
     return nullptr;
 }
 
-bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
+Popup* Popup::create(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag) {
+    return make(widthFactor, heightFactor, panelFrame, panelTag, false);
+}
+
+Popup* Popup::createFromFile(const std::string& panelFile, int panelTag) {
+    return make(1.0f, 1.0f, panelFile, panelTag, true);
+}
+
+bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag,
+                          bool fromFile) {
     if (!ModalLayer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     Size size(kFallbackWidth * widthFactor, kFallbackHeight * heightFactor);
-    if (Scale9Sprite* picture = Scale9Sprite::createWithSpriteFrameName(panelFrame)) {
+    Scale9Sprite* picture =
+        fromFile ? Scale9Sprite::create(panelFrame) : Scale9Sprite::createWithSpriteFrameName(panelFrame);
+    if (picture) {
         const Size natural = picture->getContentSize();
         size = Size(natural.width * widthFactor, natural.height * heightFactor);
         picture->setContentSize(size);
@@ -71,13 +82,28 @@ MenuItem* Popup::makeButton(const Button& button) {
 }
 
 Menu* Popup::addButtonRow(const std::vector<Button>& buttons, float y, float padding, int tag) {
+    return addButtons(buttons, y, padding, tag, false);
+}
+
+Menu* Popup::addButtonColumn(const std::vector<Button>& buttons, float y, float padding, int tag) {
+    return addButtons(buttons, y, padding, tag, true);
+}
+
+Menu* Popup::addButtons(const std::vector<Button>& buttons, float y, float padding, int tag, bool column) {
     std::vector<MenuItem*> items;
     for (const Button& b : buttons) items.push_back(makeButton(b));
     Menu* menu = Menu::createWithArray(items);
-    menu->alignItemsHorizontallyWithPadding(padding);
+    if (column) menu->alignItemsVerticallyWithPadding(padding);
+    else menu->alignItemsHorizontallyWithPadding(padding);
     menu->setPosition(Vec2(panelSize().width / 2, y));
     panel_->addChild(menu, 1, tag);
     buttonCount_ += static_cast<int>(items.size());
+    // Buttons added after the popup went on stage: the cover no longer closes it.
+    if (coverCloses_ && buttonCount_ > 0) {
+        coverCloses_ = false;
+        setTouchRemove(false);
+        setRemoveCB(nullptr, nullptr);
+    }
     return menu;
 }
 
@@ -92,29 +118,32 @@ void Popup::press(const Button& button) {
     retain();
     if (button.onTap) button.onTap();
     closing_ = false;
-    close(button.afterClose);
+    slideOut(button.afterClose, button.keepsCover);
     release();
 }
 
-void Popup::slideIn(std::function<void()> done) {
-    const Size win = Director::getInstance()->getWinSize();
-    PopupParts::slideTo(panel_, win.height / 2, std::move(done));
-}
+void Popup::slideIn(std::function<void()> done) { slideInTo(getContentSize().height / 2, std::move(done)); }
 
-bool Popup::close(std::function<void()> then) {
+void Popup::slideInTo(float y, std::function<void()> done) { PopupParts::slideTo(panel_, y, std::move(done)); }
+
+bool Popup::close(std::function<void()> then) { return slideOut(std::move(then), false); }
+
+bool Popup::closeKeepingCover(std::function<void()> then) { return slideOut(std::move(then), true); }
+
+bool Popup::slideOut(std::function<void()> then, bool keepCover) {
     if (closing_) return false;
     closing_ = true;
-    const Size win = Director::getInstance()->getWinSize();
-    auto finish = [this, then = std::move(then)] {
+    auto finish = [this, keepCover, then = std::move(then)] {
         auto closed = onClosed_;
         retain();
-        removeFromParentAndCleanup(true);
+        if (keepCover) panel_->setVisible(false);
+        else removeFromParentAndCleanup(true);
         if (then) then();
         if (closed) closed();
         release();
     };
     panel_->stopAllActions();
-    PopupParts::slideTo(panel_, win.height + panelSize().height, finish);
+    PopupParts::slideTo(panel_, getContentSize().height + panelSize().height, finish);
     return true;
 }
 
@@ -122,9 +151,10 @@ void Popup::onEnter() {
     ModalLayer::onEnter();
     // A popup shown without a button closes on a tap of its cover.
     if (buttonCount_ == 0 && !isTouchRemove()) {
-        log("popup without buttons: a tap on the cover closes it");
+        coverCloses_ = true;
         setTouchRemove(true);
         setRemoveCB(nullptr, [closed = onClosed_](Ref*) {
+            log("popup without buttons: closed by a tap on the cover");
             if (closed) closed();
         });
     }

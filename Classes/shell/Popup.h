@@ -39,12 +39,16 @@ public:
         int tag = -1;
         std::string title;                 // the text button's text when the picture is missing
         bool closes = true;                // false: the tap acts but the popup stays
+        bool keepsCover = false;           // the slide out leaves the cover up (a scene change follows)
     };
 
     // The panel frame scaled by (widthFactor, heightFactor) of its own size, added under
     // panelTag (screens whose popups keep a tag of their own pass it).
     static Popup* create(float widthFactor = 1.0f, float heightFactor = 1.0f,
                          const std::string& panelFrame = "popup.png", int panelTag = kTagPanel);
+
+    // The same with a nine-slice of a picture file at its natural size.
+    static Popup* createFromFile(const std::string& panelFile, int panelTag = kTagPanel);
 
     // The panel (the nine-slice picture, or a bare node when it is missing) and its size.
     engine::Node* panel() const { return panel_; }
@@ -57,12 +61,20 @@ public:
                            const engine::Color4B& color = engine::Color4B::BLACK, int tag = -1);
     // A row of buttons centred at (panel centre, y) with padding between them.
     engine::Menu* addButtonRow(const std::vector<Button>& buttons, float y, float padding = 20.0f, int tag = -1);
+    // A column of buttons centred at (panel centre, y), top to bottom, with padding between them.
+    engine::Menu* addButtonColumn(const std::vector<Button>& buttons, float y, float padding = 10.0f, int tag = -1);
 
-    // Slides the panel in from above the window to the window centre, then runs done.
+    // Slides the panel in from above the cover to its centre (the window's, unless the cover was
+    // resized), then runs done.
     void slideIn(std::function<void()> done = {});
-    // The one close: plays nothing itself, slides the panel out upwards, removes the popup and
+    // Slides the panel in to y of the popup instead of the window centre.
+    void slideInTo(float y, std::function<void()> done = {});
+    // The one close: plays nothing itself, slides the panel out above the cover, removes the popup and
     // then runs then. Only the first call acts; later ones return false.
     bool close(std::function<void()> then = {});
+    // As close, but the cover stays up after the slide (only the panel goes): for a close that
+    // hands over to another scene, so nothing below can be tapped meanwhile.
+    bool closeKeepingCover(std::function<void()> then = {});
     bool isClosing() const { return closing_; }
 
     // Runs once after the popup is removed, after the closing button's own afterClose.
@@ -73,15 +85,19 @@ public:
 protected:
     Popup() = default;
     template <class U> friend U* engine::createNode();
-    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panelFrame, int panelTag);
+    static Popup* make(float widthFactor, float heightFactor, const std::string& panel, int panelTag, bool fromFile);
+    bool initWithPanel(float widthFactor, float heightFactor, const std::string& panel, int panelTag, bool fromFile);
 
 private:
     void press(const Button& button);
     engine::MenuItem* makeButton(const Button& button);
+    engine::Menu* addButtons(const std::vector<Button>& buttons, float y, float padding, int tag, bool column);
+    bool slideOut(std::function<void()> then, bool keepCover);
 
     engine::Node* panel_ = nullptr;
     bool hasPicture_ = false;
     bool closing_ = false;
     int buttonCount_ = 0;
+    bool coverCloses_ = false;  // set on stage for want of a button
     std::function<void()> onClosed_;
 };

@@ -27,6 +27,7 @@
 #include "engine/platform/UserDefault.h"
 #include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
 using namespace engine;
@@ -56,8 +57,6 @@ MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback callbac
     }
     return MenuItemSprite::create(normal, pressed, std::move(callback));
 }
-
-ActionInterval* slide(const Vec2& to) { return EaseBackInOut::create(MoveTo::create(0.5f, to)); }
 
 void fadeTo(Scene* next) {
     Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next, Color3B::BLACK));
@@ -238,73 +237,58 @@ void TitleScene::showRepairConfirm() {
     if (!title || title->getChildByTag(TAG_REPAIR_POPUP)) return;
     playSound("infl.mp3");
 
-    ModalLayer* layer = ModalLayer::create();
-    title->addChild(layer, 6, TAG_REPAIR_POPUP);
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("pre_popup.png");
-    if (!panel) {
-        engine::log("missing frame => %s", "pre_popup.png");
-        return;
-    }
-    const Size natural = panel->getOriginalSize();
-    panel->setPreferredSize(Size(natural.width * 1.2f, natural.height));
-    const Size ps = panel->getContentSize();
-    const Size ls = layer->getContentSize();
-    panel->setPosition(Vec2(ls.width / 2, ls.height + ps.height));
-    layer->addChild(panel, 1, TAG_REPAIR_PANEL);
-    panel->runAction(slide(Vec2(ls.width / 2, ls.height / 2)));
+    // A missing panel or button picture still leaves the text and both buttons.
+    Popup* popup = Popup::create(1.2f, 1.0f, "pre_popup.png", TAG_REPAIR_PANEL);
+    if (!popup) return;
+    title->addChild(popup, 6, TAG_REPAIR_POPUP);
+    const Size ps = popup->panelSize();
+    popup->slideIn();
 
-    MenuItemSprite* close = frameButton("pre_close.png", [this](Ref* sender) {
-        static_cast<MenuItem*>(sender)->setEnabled(false);
-        closeRepairConfirm(false);
-    });
-    if (close) {
-        Menu* menu = Menu::create(close);
-        menu->setPosition(Vec2(ps.width - close->getContentSize().width / 2, ps.height));
-        panel->addChild(menu);
-    }
+    Popup::Button close;
+    close.frame = "pre_close.png";
+    close.title = "X";
+    close.closes = false;
+    close.onTap = [this] { closeRepairConfirm(false); };
+    Menu* closeMenu = popup->addButtonRow({close}, ps.height);
+    if (!closeMenu->getChildren().empty())
+        closeMenu->setPositionX(ps.width - closeMenu->getChildren().front()->getContentSize().width / 2);
 
-    if (Label* body = Label::createWithTTF(text(3), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
-        body->setTextColor(Color4B::BLACK);
-        body->setPosition(Vec2(ps.width / 2, ps.height / 2 + body->getContentSize().height));
-        panel->addChild(body);
-    }
+    Label* body = popup->addLine(text(3), 16, Vec2::ZERO, Color4B::BLACK);
+    body->setAlignment(TextHAlignment::CENTER);
+    body->setPosition(Vec2(ps.width / 2, ps.height / 2 + body->getContentSize().height));
 
-    Sprite* normal = Sprite::createWithSpriteFrameName("pre_baitobar.png");
-    Sprite* pressed = darkened("pre_baitobar.png");
-    if (!normal || !pressed) {
-        engine::log("missing frame => %s", "pre_baitobar.png");
-        return;
-    }
-    for (Sprite* face : {normal, pressed}) {
+    Popup::Button repair;
+    repair.frame = "pre_baitobar.png";
+    repair.title = text(4);
+    repair.closes = false;
+    repair.onTap = [this] { closeRepairConfirm(true); };
+    Menu* repairMenu = popup->addButtonRow({repair}, 0);
+    if (repairMenu->getChildren().empty()) return;
+    auto* item = dynamic_cast<MenuItemSprite*>(repairMenu->getChildren().front());
+    const float height = item ? item->getContentSize().height : 0.0f;
+    repairMenu->setPositionY(ps.height / 2 - height / 2 - 5);
+    // The picture button carries text 4 on both faces (the text button already shows it).
+    if (!item || !Sprite::createWithSpriteFrameName(repair.frame)) return;
+    for (Node* face : {item->getNormalImage(), item->getSelectedImage()}) {
+        if (!face) continue;
         if (Label* caption = Label::createWithTTF(text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
             caption->setTextColor(Color4B::BLACK);
             caption->setPosition(Vec2(face->getContentSize().width / 2, face->getContentSize().height / 2));
             face->addChild(caption);
         }
     }
-    MenuItemSprite* repair = MenuItemSprite::create(normal, pressed, [this](Ref* sender) {
-        static_cast<MenuItem*>(sender)->setEnabled(false);
-        closeRepairConfirm(true);
-    });
-    Menu* menu = Menu::create(repair);
-    menu->setPosition(Vec2(ps.width / 2, ps.height / 2 - repair->getContentSize().height / 2 - 5));
-    panel->addChild(menu);
 }
 
 void TitleScene::closeRepairConfirm(bool repair) {
     Node* title = getChildByTag(TAG_TITLE);
-    Node* layer = title ? title->getChildByTag(TAG_REPAIR_POPUP) : nullptr;
-    Node* panel = layer ? layer->getChildByTag(TAG_REPAIR_PANEL) : nullptr;
-    if (!panel) return;
+    auto* popup = title ? dynamic_cast<Popup*>(title->getChildByTag(TAG_REPAIR_POPUP)) : nullptr;
+    if (!popup || popup->isClosing()) return;
     playSound("infl.mp3");
-    const Vec2 out(panel->getPositionX(), layer->getContentSize().height + panel->getContentSize().height);
-    panel->runAction(Sequence::create(slide(out), CallFunc::create([layer, repair] {
-                                          layer->removeFromParent();
-                                          if (!repair) return;
-                                          removeDownloadedAssets();
-                                          Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Loading));
-                                      }),
-                                      nullptr));
+    popup->close([repair] {
+        if (!repair) return;
+        removeDownloadedAssets();
+        Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Loading));
+    });
 }
 
 // Deletes every entry directly in the asset-update folder as a file, so the next asset update

@@ -54,6 +54,9 @@ void Util::replaceSpriteImageFromCache(engine::Sprite* sprite, std::string frame
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame) return;
     sprite->setSpriteFrame(frame);
+    // As with a picture file: the sprite takes the frame's rectangle and its size (not the
+    // untrimmed size).
+    sprite->setTextureRect(frame->getRect());
 }
 
 // Letters are indexed by character, as the label's per-letter sprites are.

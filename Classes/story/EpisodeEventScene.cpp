@@ -470,9 +470,10 @@ void EpisodeEventScene::openWithCurtains(Layer* layer) {
         return;
     }
     const Size vis = Director::getInstance()->getVisibleSize();
+    // Only stops the music: the stored music name stays.
     StageCurtains::close(layer, kTagCurtainCover, Size(vis.width, layer->getContentSize().height), [] {
         Director::getInstance()->replaceScene(EpisodeEventScene::createScene());
-    });
+    }, StageCurtains::Music::StopOnly);
     // In front of every bar of the leaving screen too, so that none of them takes a tap.
     if (Node* cover = layer->getChildByTag(kTagCurtainCover)) layer->reorderChild(cover, 10000);
 }

@@ -41,12 +41,15 @@ protected:
             if (c.op == "playMusic" || c.op == "stopMusic") out.push_back(c.op + " " + c.file);
         return out;
     }
-    void putSheet(const std::string& name, const std::string& frame, int w, int h) {
+    // A sheet of one frame w x h; with a source size the frame is trimmed from that untrimmed size.
+    void putSheet(const std::string& name, const std::string& frame, int w, int h, const std::string& sourceSize = "") {
+        const std::string source =
+            sourceSize.empty() ? "" : "<key>sourceSize</key><string>{" + sourceSize + "}</string>";
         putFile(name + ".png", pngHeader(64, 64));
         putFile(name + ".plist",
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
                 "<key>" + frame + "</key><dict><key>frame</key><string>{{0,0},{" + std::to_string(w) + "," +
-                std::to_string(h) + "}}</string></dict></dict><key>metadata</key><dict><key>textureFileName</key>"
+                std::to_string(h) + "}}</string>" + source + "</dict></dict><key>metadata</key><dict><key>textureFileName</key>"
                 "<string>" + name + ".png</string></dict></dict></plist>");
     }
 };
@@ -91,7 +94,7 @@ TEST_F(SavePresentationTest, ButtonPulse) {
 
 TEST_F(SavePresentationTest, SpriteSheetsAndPictures) {
     putSheet("parts9", "btn_a.png", 20, 10);
-    putSheet("parts8", "btn_b.png", 30, 12);
+    putSheet("parts8", "btn_b.png", 30, 12, "36,20");  // trimmed
     putFile("big.png", pngHeader(40, 50));
     Util::loadSpriteFrame({"parts9.plist", "parts8.plist"});
     auto* frames = engine::SpriteFrameCache::getInstance();
@@ -103,8 +106,10 @@ TEST_F(SavePresentationTest, SpriteSheetsAndPictures) {
     EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 50));
     Util::replaceSpriteImage(sprite.get(), "missing.png");  // unchanged
     EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 50));
+    // The frame's rectangle and its size, not the untrimmed size.
     Util::replaceSpriteImageFromCache(sprite.get(), "btn_b.png");
     EXPECT_EQ(sprite->getContentSize(), engine::Size(30, 12));
+    EXPECT_EQ(sprite->getTextureRect().size, engine::Size(30, 12));
     EXPECT_EQ(sprite->getImageName(), "btn_b.png");
     Util::replaceSpriteImageFromCache(sprite.get(), "nope.png");
     EXPECT_EQ(sprite->getImageName(), "btn_b.png");

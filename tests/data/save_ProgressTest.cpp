@@ -109,6 +109,10 @@ TEST_F(SaveProgressTest, ClubSatisfactionAndBadges) {
     Util::setNewKyabaStatus(4, 1);          // 2 is final
     EXPECT_EQ(Util::getNewKyabaStatus(4), 2);
     EXPECT_EQ(rows("SELECT count(*) FROM kyaba_new_manzoku")[0], "1");
+    // Any new hostess counts, wherever her row stands: a later row of hostess 0 hides none.
+    Util::setNewKyabaStatus(6, 1);
+    Util::setNewKyabaStatus(0, 1);
+    EXPECT_TRUE(Util::hasNewKyabaGirl());
 }
 
 TEST_F(SaveProgressTest, LevelCountsAndClear) {

@@ -297,3 +297,85 @@ TEST_F(RepaymentTest, APopupButtonTappedTwiceWhileSlidingOutActsOnce) {
     for (Node* c : bgOf(r)->getChildren()) popups += c->getTag() == RoomScene::kTagPopup ? 1 : 0;
     EXPECT_EQ(popups, 1u);
 }
+
+// Once a choice on the short-money panel is made, its other buttons ignore taps: a gold-wing tap
+// during the give-up's slide opens no prompt (whose purchase screen would cover the room), and a
+// help tap asks nobody.
+TEST_F(RepaymentTest, AfterAChoiceThePanelsOtherButtonsIgnoreTaps) {
+    Util::setMoney(100);
+    Util::setGoldWing(0);
+    setVideo(true);
+    RoomScene* r = decide();
+    Node* wings = ngButton(r, RoomScene::kTagGoldWingButton);
+    Node* help = ngButton(r, RoomScene::kTagHelpButton);
+    ASSERT_TRUE(wings && help);
+    tap(ngButton(r, RoomScene::kTagGiveUpButton));
+    tap(wings);
+    tap(help);
+    step();
+    EXPECT_EQ(r->getChildByTag(RoomScene::kTagBuyWing), nullptr);
+    EXPECT_EQ(child(roomPanel(r), RoomScene::kTagHelperRow), nullptr);
+    EXPECT_EQ(r->getHelperTriesLeft(), 5);
+    advance(0.6);
+    EXPECT_EQ(collectorBalloon(r), roomText(24));
+    ZolvatResultScene* res = toResult();
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->getOutcome(), -1);
+}
+
+// The give-up's delay belongs to the hand-over: a screen pushed over the room does not stop it,
+// and the result screen follows once the room is back, not over the pushed screen.
+TEST_F(RepaymentTest, AGiveUpUnderwayOutlivesAPushedScreen) {
+    Util::setMoney(100);
+    RoomScene* r = decide();
+    tap(ngButton(r, RoomScene::kTagGiveUpButton));
+    advance(0.6);
+    Scene* covering = Scene::create();
+    Director::getInstance()->pushScene(covering);
+    advance(1.5);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), covering);
+    EXPECT_EQ(keys()->getIntegerForKey("zolvat_result", 99), 99);
+    Director::getInstance()->popScene();
+    ZolvatResultScene* res = toResult();
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->getOutcome(), -1);
+    EXPECT_EQ(countLog("zolvat result => -1"), 1u);
+}
+
+// A helper is the helper popup's last tap: a second helper during its slide-out uses no try and
+// starts no second video.
+TEST_F(RepaymentTest, ASecondHelperDuringTheSlideOutAsksNobody) {
+    Util::setMoney(100);
+    setVideo(true);
+    RoomScene* r = decide();
+    tap(ngButton(r, RoomScene::kTagHelpButton));
+    advance(0.6);
+    engine::clearRecordedMessageBoxes();
+    Node* panel = roomPanel(r);
+    tapItemTagged(panel, 1);
+    tapItemTagged(panel, 2);
+    advance(0.2);
+    tapItemTagged(panel, 3);
+    EXPECT_EQ(r->getHelperTriesLeft(), 4);
+    EXPECT_EQ(r->getHelpersAsked(), std::vector<int>{1});
+    size_t videos = 0;
+    for (const auto& m : engine::recordedMessageBoxes()) videos += m.title == "show_ad_movie" ? 1 : 0;
+    EXPECT_EQ(videos, 1u);
+}
+
+// A damaged asset update without the panel picture: the short-money popup still shows its lines
+// and its choices, and the give-up still leads on.
+TEST_F(RepaymentTest, WithoutThePanelPictureTheShortMoneyPopupStillOffersItsChoices) {
+    Util::setMoney(100);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("popup.png");
+    RoomScene* r = decide();
+    ASSERT_NE(roomPanel(r), nullptr);
+    EXPECT_TRUE(hasLog("popup panel picture missing => popup.png"));
+    EXPECT_EQ(labelText(roomPanel(r), RoomScene::kTagPopupLabel), roomText(18));
+    EXPECT_NE(ngButton(r, RoomScene::kTagGoldWingButton), nullptr);
+    ASSERT_NE(ngButton(r, RoomScene::kTagGiveUpButton), nullptr);
+    tap(ngButton(r, RoomScene::kTagGiveUpButton));
+    ZolvatResultScene* res = toResult();
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->getOutcome(), -1);
+}

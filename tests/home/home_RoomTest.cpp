@@ -334,8 +334,19 @@ TEST_F(HomeTest, LevelExtrasAndTheItemBarRefresh) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(child(child(bar, ItemSelectLayer::kTagBar), 2), nullptr);
     Util::setUserItem(2, 1);
+    // The bar's x is taken as a screen x and converted with the new height: with the background
+    // moved off the origin the bar moves by as much.
+    Node* room = bgOf(r);
+    room->setPosition(room->getPosition() + Vec2(-12, 7));
+    const float before = bar->getPositionX();
     r->updateItem();
     EXPECT_NE(child(child(bar, ItemSelectLayer::kTagBar), 2), nullptr);
+    const Vec2 origin = room->convertToWorldSpace(Vec2::ZERO);
+    ASSERT_NE(origin.x, 0.0f);
+    EXPECT_FLOAT_EQ(bar->getPositionX(), before - origin.x);
+    Node* header = r->getChildByTag(RoomScene::kTagHeader);
+    const float screenY = header->getPositionY() - header->getContentSize().height / 2 - bar->getContentSize().height / 2 + 6;
+    EXPECT_FLOAT_EQ(bar->getPositionY(), screenY - origin.y);
 }
 
 TEST_F(HomeTest, LevelTenRepaymentDayShowsItsStepOnce) {

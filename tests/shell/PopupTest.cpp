@@ -108,4 +108,36 @@ TEST_F(SharedPopupTest, APopupWithoutButtonsClosesOnATapOfItsCover) {
     EXPECT_EQ(closed, 1);
 }
 
+// Screens that put the popup up first and fill it after: their buttons still make the cover inert,
+// and a close that hands over to another scene keeps the cover up with the panel gone.
+TEST_F(SharedPopupTest, ButtonsAddedOnStageKeepTheCoverAndACloseCanLeaveTheCover) {
+    Layer* screen = runPlainScreen();
+    int below = 0;
+    addCountingButton(screen, &below);
+    Popup* popup = Popup::create();
+    ASSERT_NE(popup, nullptr);
+    screen->addChild(popup, 17);
+    int after = 0;
+    Popup::Button stay{"button1.png", nullptr, [&after] { ++after; }, kTagYes, "stay"};
+    stay.keepsCover = true;
+    Menu* column = popup->addButtonColumn({stay, Popup::Button{"button1.png", nullptr, nullptr, kTagNo, "no"}}, 60, 10, kTagRow);
+    ASSERT_NE(column, nullptr);
+    EXPECT_GT(button(popup, kTagYes)->getPositionY(), button(popup, kTagNo)->getPositionY());
+    popup->slideIn();
+    advance(0.5);
+    tap(Vec2(10, 10));
+    step();
+    ASSERT_TRUE(inTree(popup));
+    EXPECT_EQ(below, 0);
+
+    tap(button(popup, kTagYes));
+    advance(0.6);
+    EXPECT_EQ(after, 1);
+    ASSERT_TRUE(inTree(popup));
+    EXPECT_FALSE(popup->panel()->isVisible());
+    tap(Vec2(10, 10));
+    EXPECT_EQ(below, 0);
+    EXPECT_FALSE(popup->close());
+}
+
 }  // namespace

@@ -54,8 +54,11 @@ TEST_F(EpisodeEventTest, CurtainsSwallowTapsStopTheMusicAndReplaceTheSceneAtOneP
             runScene(scene);
         }
 
+        AudioEngine::getInstance()->clearCalls();
         Util::showEventEpisode(screen);
-        EXPECT_EQ(Util::getCurrentBGM(), "");
+        // The music stops; the stored name stays.
+        EXPECT_EQ(AudioEngine::getInstance()->callsOf("stopMusic").size(), 1u);
+        EXPECT_EQ(Util::getCurrentBGM(), "home.mp3");
         EXPECT_EQ(effectsPlayed("hyoushigi3.mp3"), soundEffects ? 1u : 0u);
         auto* cover = findByClass<ModalLayer>(screen);
         ASSERT_NE(cover, nullptr);

@@ -273,3 +273,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"battleUnderWay", 1, 4, 0, 6, false}, RouteCase{"bossWon", 1, 5, 0, 7, false},
                       RouteCase{"bossLost", 1, 6, 0, 8, false}, RouteCase{"mailRead", 1, 2, 3, 0, true}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return info.param.name; });
+
+// A damaged asset update: whichever picture of the repair confirmation is missing, its text and
+// both buttons are there (a log line names the picture), and the close button closes it.
+TEST_F(TitleTest, RepairConfirmWithAMissingPictureStillHasItsTextAndButtons) {
+    for (const char* missing : {"pre_popup.png", "pre_close.png", "pre_baitobar.png"}) {
+        SCOPED_TRACE(missing);
+        Util::initApp();
+        openReady();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(missing);
+        tap(firstButton(repairButton()));
+        advance(0.6);
+        Node* panel = findByTagPath({TitleScene::TAG_TITLE, TitleScene::TAG_REPAIR_POPUP, TitleScene::TAG_REPAIR_PANEL}, title());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(hasLogContaining(missing));
+        EXPECT_NE(findLabel(titleText(3), panel), nullptr);
+        EXPECT_NE(findLabel(titleText(4), panel), nullptr);
+        std::vector<MenuItem*> buttons;
+        visit(panel, [&buttons](Node* n) {
+            if (auto* item = dynamic_cast<MenuItem*>(n)) buttons.push_back(item);
+        });
+        ASSERT_EQ(buttons.size(), 2u);
+        tap(buttons.front());  // the close button comes first
+        advance(0.6);
+        EXPECT_EQ(findByTagPath({TitleScene::TAG_TITLE, TitleScene::TAG_REPAIR_POPUP}, title()), nullptr);
+        EXPECT_NE(title(), nullptr);
+    }
+}

@@ -1,0 +1,393 @@
+#include "home/RepaymentDay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/Screens.h"
+#include "data/AppPlatform.h"
+#include "data/Util.h"
+#include "engine/action/Animation.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Sprite.h"
+#include "engine/node/Transition.h"
+#include "home/RoomParts.h"
+#include "home/RoomScene.h"
+#include "shell/Popup.h"
+#include "shell/PopupParts.h"
+
+using namespace engine;
+using namespace RoomParts;
+
+namespace {
+
+const char* const kGiveUpTimer = "giveUpHandOver";
+
+void replaceWithResult() {
+    if (Scene* result = Screens::create(Screens::Kind::ZolvatResult))
+        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, result));
+}
+
+}  // namespace
+
+RepaymentDay::~RepaymentDay() {
+    if (giveUpTimer_) Director::getInstance()->getScheduler()->unschedule(kGiveUpTimer, this);
+}
+
+void RepaymentDay::setUp(int level) {
+    videoRunning_ = false;
+    luckyHelper_ = Util::getRand(1, 6);
+    helpersOffered_ = {1, 2, 3, 4, 5, 6};
+    engine::log("valid helper => %d %s", luckyHelper_, helperName(luckyHelper_).c_str());
+    triesLeft_ = 5;
+    instalment_ = Util::getReturnMoneyOfMonth(level);
+}
+
+std::string RepaymentDay::helperName(int n) const { return room_.text(n >= 1 && n <= 8 ? 32 + n : 33); }
+
+void RepaymentDay::arrive() {
+    Node* bg = room_.background();
+    if (!bg) return;
+    bg->removeChildByTag(RoomScene::kTagFather);
+    const int level = Util::getLevel();
+    const Size B = bg->getContentSize();
+
+    Sprite* collector = frameSprite("syakkintori_1.png");
+    const Size cs = collector->getContentSize();
+    Vec2 at(cs.width / 2 + cs.width / 10, B.height - cs.height - 20);
+    if (level >= 10) {
+        collector->setScale(0.8f);
+        at.x += 5;
+    }
+    collector->setPosition(at);
+    bg->addChild(collector, 3, RoomScene::kTagCollector);
+    if (Action* a = RoomScene::figureAnimation({"syakkintori_1.png", "syakkintori_2.png"}, 0.375f, 1, 1.0f))
+        collector->runAction(a);
+
+    char name[64];
+    std::snprintf(name, sizeof name, "level%d_oyaji_3.png", level);
+    Sprite* father = frameSprite(name);
+    father->setPosition(Vec2(at.x, at.y - father->getContentSize().height / 2));
+    if (level >= 10) father->setScale(0.8f);
+    bg->addChild(father, 4, RoomScene::kTagFather);
+
+    room_.roomState_ = RoomScene::kStateCollectorWaits;
+    room_.collectorLines_.push_back(room_.levelText(6, 41));
+}
+
+void RepaymentDay::decide() {
+    if (room_.roomState_ != RoomScene::kStateCollectorWaits) return;
+    room_.roomState_ = RoomScene::kStateConfirmOpen;
+    room_.delFukidashi();
+    if (Util::getMoney() < instalment_) showShortMoney();
+    else showCashConfirm();
+}
+
+void RepaymentDay::showCashConfirm() {
+    Node* bg = room_.background();
+    if (!bg) return;
+    Popup* popup = room_.openPopup(1.3f, 1.0f, bg->getContentSize().height / 2);
+    if (!popup) return;
+    const Size ps = popup->panelSize();
+    popup->addLine(Util::formatText(room_.levelText(7, 42), {Util::formatNumber(instalment_)}), 16,
+                   Vec2(ps.width / 2, ps.height - 50), kBlack4, RoomScene::kTagPopupLabel)
+        ->setAlignment(TextHAlignment::CENTER);
+    Popup::Button pay = okButton("button3.png", [this] { handOver(ZolvatResult::Cash); });
+    pay.closes = false;
+    popup->addButtonRow({pay}, 30, 10, RoomScene::kTagPopupMenu);
+}
+
+void RepaymentDay::handOver(ZolvatResult result) {
+    // Once per room: a second result screen would read the instalment as already taken (0).
+    if (handedOver_) return;
+    handedOver_ = true;
+    HandOver::setZolvatResult(result);
+    HandOver::setZolvatMoney(instalment_);
+    engine::log("zolvat result => %d", toInt(result));
+    replaceWithResult();
+}
+
+void RepaymentDay::showShortMoney() {
+    Node* bg = room_.background();
+    if (!bg) return;
+    Popup* popup = Popup::create(1.4f, 1.15f, "popup.png", RoomScene::kTagPanel);
+    if (!popup) return;
+    popup->setBackgroundOpacity(200);
+    bg->addChild(popup, 16, RoomScene::kTagPopup);
+    const Size ms = popup->getContentSize();
+    const Size B = bg->getContentSize();
+    const Size visible = room_.visibleSize_;
+
+    static const char* const kPictures[] = {"zolvat5.png", "zolvat4.png", "zolvat3.png",
+                                            "zolvat2.png", "zolvat1.png", "zolvat_start.png"};
+    const int tries = std::max(0, std::min(5, triesLeft_));
+    Sprite* picture = pictureSprite(kPictures[tries]);
+    const Size pic = picture->getContentSize();
+    picture->setPosition(Vec2(ms.width / 2, ms.height / 2 - (ms.height - B.height) / 2 + pic.height / 4));
+    popup->addChild(picture, 1);
+
+    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
+    const Size bs = balloon->getContentSize();
+    balloon->setPosition(Vec2(ms.width - bs.width / 2 - 5, picture->getPositionY() + pic.height / 2 - bs.height / 2 + 10));
+    popup->addChild(balloon, 2, RoomScene::kTagCollectorBalloon);
+    if (Label* line = ttf(room_.text(17 - tries), 16, kBlack4)) {
+        line->setAlignment(TextHAlignment::CENTER);
+        line->setPosition(Vec2(bs.width / 2, bs.height / 2));
+        balloon->addChild(line);
+    }
+
+    // The panel stands above the picture and the balloon.
+    Node* panel = popup->panel();
+    popup->reorderChild(panel, 5);
+    const Size ps = popup->panelSize();
+    panel->setPosition(Vec2(visible.width / 2, visible.height + ps.height));
+    popup->slideInTo(visible.height > 480 ? ms.height / 2 - ps.height / 2 - 10 : ms.height / 2 - ps.height / 2 + 20);
+
+    Label* title = popup->addLine(room_.levelText(18, 45), 16, Vec2::ZERO, kBlack4, RoomScene::kTagPopupLabel);
+    title->setAlignment(TextHAlignment::CENTER);
+    title->setPosition(Vec2(ps.width / 2, ps.height - title->getContentSize().height / 2 - 10));
+    Label* amount = popup->addLine(Util::formatText(room_.levelText(19, 46), {Util::formatNumber(instalment_)}), 16,
+                                   Vec2::ZERO, kRed4);
+    amount->setAlignment(TextHAlignment::CENTER);
+    amount->setPosition(Vec2(ps.width / 2, title->getPositionY() - title->getContentSize().height / 2 - 5 -
+                                               amount->getContentSize().height / 2));
+
+    // Once one of the panel's choices is made (a helper, the wings, the give-up), the others
+    // ignore taps. Too few wings is no choice: the prompt opens and the panel stays.
+    auto chosen = std::make_shared<bool>(false);
+    std::vector<Popup::Button> buttons;
+    const bool offerHelp = triesLeft_ >= 1 && AppPlatform::isAdMovie();
+    if (offerHelp) {
+        Popup::Button help = okButton("kounyuubar.png", [this, popup, chosen] {
+            if (*chosen) return;
+            *chosen = true;
+            popup->retain();
+            showHelperChoice();
+            popup->removeFromParent();
+            popup->release();
+        });
+        help.closes = false;
+        help.tag = RoomScene::kTagHelpButton;
+        buttons.push_back(help);
+    }
+    Popup::Button wings = okButton("kounyuubar.png", [this, chosen] {
+        if (*chosen) return;
+        if (Util::getGoldWing() < Util::getLevel()) {
+            room_.showBuyWing();
+            return;
+        }
+        *chosen = true;
+        handOver(ZolvatResult::GoldWings);
+    });
+    wings.closes = false;
+    wings.tag = RoomScene::kTagGoldWingButton;
+    buttons.push_back(wings);
+    Popup::Button quit = okButton("kounyuubar.png", [this, popup, chosen] {
+        if (*chosen) return;
+        *chosen = true;
+        popup->closeKeepingCover([this, popup] {
+            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon)) {
+                balloonNow->removeAllChildren();
+                if (Label* line = ttf(room_.text(24), 16, kBlack4)) {
+                    line->setAlignment(TextHAlignment::CENTER);
+                    line->setPosition(Vec2(balloonNow->getContentSize().width / 2, balloonNow->getContentSize().height / 2));
+                    balloonNow->addChild(line);
+                }
+            }
+            giveUp();
+        });
+    });
+    quit.closes = false;
+    quit.tag = RoomScene::kTagGiveUpButton;
+    buttons.push_back(quit);
+    Menu* menu = popup->addButtonColumn(buttons, 70, 10, RoomScene::kTagPopupMenu);
+
+    auto centredLabel = [](Node* bar, const std::string& line) {
+        if (!bar) return;
+        if (Label* label = ttf(line, 14, kBlue4)) {
+            const Size s = bar->getContentSize();
+            label->setPosition(Vec2(s.width / 2, s.height / 2));
+            bar->addChild(label, 1);
+        }
+    };
+    if (offerHelp) centredLabel(menu->getChildByTag(RoomScene::kTagHelpButton), room_.text(21));
+    centredLabel(menu->getChildByTag(RoomScene::kTagGiveUpButton), room_.text(23));
+    if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
+        const Size s = bar->getContentSize();
+        Sprite* icon = frameSprite("icon_gold.png");
+        icon->setPosition(Vec2(2 * icon->getContentSize().width, s.height / 2));
+        bar->addChild(icon, 1);
+        Node* previous = icon;
+        if (Label* times = ttf("X", 12, kRed4)) {
+            times->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + times->getContentSize().width,
+                                    icon->getPositionY()));
+            bar->addChild(times, 1);
+            previous = times;
+        }
+        if (Label* count = ttf(std::to_string(Util::getLevel()), 14, kRed4)) {
+            count->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + count->getContentSize().width,
+                                    icon->getPositionY()));
+            bar->addChild(count, 1);
+        }
+        if (Label* label = ttf(room_.text(22), 14, kBlue4)) {
+            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, icon->getPositionY()));
+            bar->addChild(label, 1);
+        }
+    }
+}
+
+// The result screen follows the give-up after the delay, by the director's clock; when the room
+// is covered by a pushed screen then, it follows as soon as the room is back on stage.
+void RepaymentDay::giveUp() {
+    if (handedOver_ || giveUpTimer_) return;
+    giveUpTimer_ = true;
+    Director::getInstance()->getScheduler()->schedule([this](float) { giveUpDelayEnded(); }, this, kGiveUpDelay, 0,
+                                                      0.0f, false, kGiveUpTimer);
+}
+
+void RepaymentDay::giveUpDelayEnded() {
+    giveUpTimer_ = false;
+    if (handedOver_) return;
+    if (!room_.stageWatch().onStage()) {
+        giveUpDue_ = true;
+        return;
+    }
+    handedOver_ = true;
+    HandOver::setZolvatResult(ZolvatResult::GaveUp);
+    engine::log("zolvat result => %d", -1);
+    replaceWithResult();
+}
+
+void RepaymentDay::roomEntered() {
+    if (!giveUpDue_) return;
+    giveUpDue_ = false;
+    giveUpDelayEnded();
+}
+
+void RepaymentDay::showHelperChoice() {
+    Node* bg = room_.background();
+    if (!bg) return;
+    Popup* popup = room_.openPopup(1.5f, 1.7f, bg->getContentSize().height / 2);
+    if (!popup) return;
+    const Size ps = popup->panelSize();
+
+    Label* first = popup->addLine(room_.text(27), 16, Vec2(ps.width / 2, ps.height - 50), kBlack4, RoomScene::kTagPopupLabel);
+    first->setAlignment(TextHAlignment::LEFT);
+    const float width = first->getContentSize().width;
+    float bottom = first->getPositionY() - first->getContentSize().height / 2;
+    Label* second = popup->addLine(room_.text(28), 16, Vec2::ZERO, kBlack4);
+    second->setMaxLineWidth(width);
+    second->setAlignment(TextHAlignment::CENTER);
+    second->setPosition(Vec2(ps.width / 2, bottom - 5 - second->getContentSize().height / 2));
+    bottom = second->getPositionY() - second->getContentSize().height / 2;
+    Label* third = popup->addLine(Util::formatText(room_.text(29), {triesLeft_}), 14, Vec2::ZERO, kRed4);
+    third->setMaxLineWidth(width);
+    third->setAlignment(TextHAlignment::CENTER);
+    third->setPosition(Vec2(ps.width / 2, bottom - 5 - third->getContentSize().height / 2));
+
+    const float keyHeight = PopupParts::frameHeight("kyabajonumber.png");
+    for (int row = 0; row < 3; ++row) {
+        std::vector<MenuItem*> buttons;
+        for (int k = 0; k < 2; ++k) {
+            const size_t index = static_cast<size_t>(row * 2 + k);
+            if (index >= helpersOffered_.size()) continue;
+            const int helper = helpersOffered_[index];
+            Scale9Sprite* normal = Scale9Sprite::createWithSpriteFrameName("kyabajonumber.png");
+            Scale9Sprite* pressed = Scale9Sprite::createWithSpriteFrameName("kyabajonumber.png");
+            if (!normal || !pressed) continue;
+            const Size size(normal->getContentSize().width * 1.4f, normal->getContentSize().height * 1.4f);
+            normal->setContentSize(size);
+            pressed->setContentSize(size);
+            pressed->setColor(Color3B(100, 100, 100));
+            const bool asked = std::find(helpersAsked_.begin(), helpersAsked_.end(), helper) != helpersAsked_.end();
+            if (asked) normal->setColor(Color3B(100, 100, 100));
+            MenuItemSprite* button = MenuItemSprite::create(normal, pressed, [this, helper, popup](Ref* sender) {
+                // A helper is the popup's last tap: another one during the slide out asks nobody.
+                if (popup->isClosing()) return;
+                PopupParts::playTapSound();
+                static_cast<MenuItemSprite*>(sender)->setEnabled(false);
+                engine::log("selected name => %s", helperName(helper).c_str());
+                if (std::find(helpersAsked_.begin(), helpersAsked_.end(), helper) != helpersAsked_.end()) return;
+                triesLeft_ -= 1;
+                helpersAsked_.push_back(helper);
+                room_.roomState_ = RoomScene::kStateCollectorWaits;
+                chosenHelper_ = helper;
+                AudioEngine::getInstance()->pauseBackgroundMusic();
+                room_.schedule([this](float) { checkAdMovie(); }, 0.5f, "checkAdMovie");
+                videoRunning_ = true;
+                startAdMovie();
+                popup->close();
+            });
+            button->setTag(helper);
+            if (Label* name = ttf(helperName(helper), 18, kBlack4)) {
+                name->setPosition(Vec2(size.width / 2, size.height / 2));
+                button->addChild(name, 1);
+            }
+            buttons.push_back(button);
+        }
+        Menu* menu = Menu::createWithArray(buttons);
+        menu->alignItemsHorizontallyWithPadding(40);
+        menu->setPosition(Vec2(ps.width / 2, ps.height / 2 + 20 - row * (1.4f * keyHeight + 20)));
+        popup->panel()->addChild(menu, 1, RoomScene::kTagHelperRow + row);
+    }
+    popup->addButtonRow({okButton("button4.png", nullptr, [this] { showShortMoney(); })}, 30, 10,
+                        RoomScene::kTagBackMenu);
+}
+
+void RepaymentDay::showFailThenShortMoney(const std::string& line) {
+    room_.showLinePopup(line, kBlack4, [this]() { showShortMoney(); });
+}
+
+void RepaymentDay::startAdMovie() { AppPlatform::startAdMovie(); }
+
+void RepaymentDay::checkAdMovie() {
+    if (!videoRunning_) return;
+    engine::log("check admovie");
+    if (!AppPlatform::isAdMovieEnd()) return;
+    videoRunning_ = false;
+    room_.unschedule("checkAdMovie");
+    if (AppPlatform::isAdMovieReward()) room_.completeAdMovie();
+    else room_.cancelAdMovie();
+}
+
+void RepaymentDay::completeAdMovie() {
+    AppPlatform::sendTrackingEvent("tracking_event_id_zolvat_movie");
+    room_.scheduleOnce([this](float dt) { room_.completeAdMovieAfter(dt); }, 0.2f, "completeAdMovieAfter");
+}
+
+void RepaymentDay::completeAdMovieAfter() {
+    room_.unschedule("completeAdMovieAfter");
+    AppPlatform::setAdMovieDelegate(nullptr);
+    AudioEngine::getInstance()->resumeBackgroundMusic();
+    Node* bg = room_.background();
+    if (!bg) return;
+    if (chosenHelper_ == luckyHelper_) {
+        Popup* popup = room_.openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+        if (!popup) return;
+        const Size ps = popup->panelSize();
+        Label* label = popup->addLine(room_.levelText(30, 43), 15, Vec2(ps.width / 2, ps.height - 50), kBlack4,
+                                      RoomScene::kTagPopupLabel);
+        label->setMaxLineWidth(ps.width - 10);
+        label->setAlignment(TextHAlignment::CENTER);
+        // The cover stays until the result screen comes.
+        Popup::Button ok = okButton("button4.png", nullptr, [this] { handOver(ZolvatResult::Helper); });
+        ok.keepsCover = true;
+        popup->addButtonRow({ok}, 30, 10, RoomScene::kTagPopupMenu);
+    } else {
+        showFailThenShortMoney(room_.levelText(31, 44));
+        room_.roomState_ = RoomScene::kStateCollectorWaits;
+    }
+}
+
+void RepaymentDay::cancelAdMovie() {
+    AppPlatform::setAdMovieDelegate(nullptr);
+    AudioEngine::getInstance()->resumeBackgroundMusic();
+    showFailThenShortMoney(room_.text(32));
+    room_.roomState_ = RoomScene::kStateCollectorWaits;
+}

@@ -1,0 +1,30 @@
+#include "home/RoomParts.h"
+
+#include "engine/base/Log.h"
+#include "engine/node/Sprite.h"
+#include "shell/PopupParts.h"
+
+using namespace engine;
+
+namespace RoomParts {
+
+const Color4B kBlack4(0, 0, 0, 255);
+const Color4B kBlue4(0, 0, 255, 255);
+const Color4B kRed4(255, 0, 0, 255);
+
+Label* ttf(const std::string& text, float size, const Color4B& colour) {
+    return PopupParts::ttfLabel(text, size, colour);
+}
+
+Popup::Button okButton(const std::string& frame, std::function<void()> onTap, std::function<void()> afterClose) {
+    Popup::Button button;
+    button.frame = frame;
+    button.onTap = [onTap = std::move(onTap)] {
+        PopupParts::playTapSound();
+        if (onTap) onTap();
+    };
+    button.afterClose = std::move(afterClose);
+    return button;
+}
+
+}  // namespace RoomParts
