@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/action/ActionInterval.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 

@@ -10,16 +10,16 @@
 #include <chrono>
 #include <string>
 
+#include "BenchEngine.h"
+#include "SaveFileCounter.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "BenchEngine.h"
-#include "SaveFileCounter.h"
 #include "shell/HeaderMenuLayer.h"
 
 using namespace engine;

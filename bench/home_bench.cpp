@@ -12,10 +12,12 @@
 #include <functional>
 #include <string>
 
+#include "BenchEngine.h"
+#include "SaveFileCounter.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/node/Menu.h"
@@ -24,8 +26,6 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "BenchEngine.h"
-#include "SaveFileCounter.h"
 #include "home/RoomScene.h"
 #include "home/ZolvatResultScene.h"
 

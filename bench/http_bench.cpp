@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/network/HttpClient.h"
 #include "harness/HttpTestServer.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 

@@ -24,25 +24,27 @@
 #include "EmbeddedServer.h"
 #include "EventCommands.h"
 #include "ScreenView.h"
+#include "casino/CasinoScene.h"
+#include "club/KyabaScene.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/ads/NativeMovieAd.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Scene.h"
+#include "engine/node/TreeDump.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
-#include "casino/CasinoScene.h"
-#include "club/KyabaScene.h"
+#include "engine/ui/EditBox.h"
 #include "home/RoomScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/RunningScreen.h"
@@ -496,7 +498,7 @@ bool Runner::command(const std::string& raw) {
     } else if (word == "act") {
         if (!spendAction()) return true;
     } else if (word == "dump") {
-        out_ << dumpTree(Director::getInstance()->getRunningScene());
+        out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
         // Digits only, so strtoull cannot fail; a number past the list (however long) is no target.
         const unsigned long long n = std::strtoull(word.c_str(), nullptr, 10);
@@ -514,7 +516,7 @@ bool Runner::command(const std::string& raw) {
     // Let the command take effect before the screen is shown again.
     runFor(0.1);
     show(true);
-    if (args_.dump) out_ << dumpTree(Director::getInstance()->getRunningScene());
+    if (args_.dump) out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     return true;
 }
 

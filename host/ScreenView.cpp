@@ -6,8 +6,8 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
@@ -158,24 +158,4 @@ ScreenView describeScreen(Node* scene) {
     emit(screen);
     view.text = out.str();
     return view;
-}
-
-std::string dumpTree(const Node* node) {
-    std::ostringstream out;
-    std::function<void(const Node*, int)> walk = [&](const Node* n, int depth) {
-        char pos[96];
-        std::snprintf(pos, sizeof pos, " (%g,%g) %gx%g", n->getPositionX(), n->getPositionY(), n->getContentSize().width,
-                      n->getContentSize().height);
-        out << std::string(static_cast<size_t>(depth) * 2, ' ') << n->getDescription();
-        if (n->getTag() != -1) out << " #" << n->getTag();
-        out << pos;
-        if (!n->isVisible()) out << " hidden";
-        if (auto* l = dynamic_cast<const Label*>(n)) out << " \"" << oneLine(l->getString()) << "\"";
-        if (auto* s = dynamic_cast<const Sprite*>(n))
-            if (!s->getImageName().empty()) out << " [" << s->getImageName() << "]";
-        out << "\n";
-        for (const Node* c : n->getChildren()) walk(c, depth + 1);
-    };
-    if (node) walk(node, 0);
-    return out.str();
 }

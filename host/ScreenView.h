@@ -21,6 +21,3 @@ struct ScreenView {
 };
 
 ScreenView describeScreen(engine::Node* scene);
-
-// The scene tree, one node a line: class, tag, position, size, visibility, label text, picture.
-std::string dumpTree(const engine::Node* node);

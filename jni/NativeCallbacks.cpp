@@ -11,7 +11,7 @@
 #include "data/AppPlatform.h"
 #include "data/ShareDelegate.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"

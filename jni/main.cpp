@@ -8,6 +8,8 @@
 #include "engine/base/Log.h"
 #endif
 
+#include "data/AppPlatform.h"
+#include "engine/platform/MessageBox.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -17,12 +19,14 @@ AppDelegate* g_appDelegate = nullptr;
 }  // namespace
 
 void android_app_init(JNIEnv* env) {
-    (void)env;
 #ifdef __ANDROID__
     __android_log_print(ANDROID_LOG_DEBUG, "main", "android_app_init");
 #else
     engine::log("D/main: android_app_init");
 #endif
+    // Loaded by the activity, the message-box commands go to it; the host runner passes no Java
+    // environment and keeps recording them.
+    if (env) engine::setMessageBoxJavaClass(AppPlatform::kActivityClass);
     // The new delegate registers itself as the application before the old one goes.
     AppDelegate* previous = g_appDelegate;
     g_appDelegate = new AppDelegate();

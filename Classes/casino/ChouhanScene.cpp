@@ -12,12 +12,12 @@ bool ChouhanScene::init() {
     if (!initWithName("ChouhanScene")) return false;
     Util::setCurrentScene(SceneId::Chouhan);
     Util::setCurrentUseItemNo(0);
-    currentUseItem = 0;
+    currentUseItem_ = 0;
     return true;
 }
 
 void ChouhanScene::updateItemUse() {
     const int item = Util::getCurrentUseItemNo();
     log("ChouhanScene::updateItemUse => %d", item);
-    if (item != 0) currentUseItem = item;
+    if (item != 0) currentUseItem_ = item;
 }

@@ -22,7 +22,7 @@ public:
 
     static constexpr const char* kActivityClass = "com/ulvenq/app/pelmorin5/zolvat3/TolvaneActivity";
 
-    // --- Static Java methods (the default answer when the method is missing) -------------
+    // Static Java methods (the default answer when the method is missing)
     static bool isInstalledApp(std::string packageName);  // false
     // The fourth argument is not passed on.
     static void openMail(std::string to, std::string subject, std::string body, std::string extra);
@@ -38,7 +38,7 @@ public:
     static bool isAdMovieEnd();     // the started video has been closed; false
     static bool isAdMovieReward();  // that video was watched to the end; false
 
-    // --- Message-box commands ------------------------------------------------------------
+    // Message-box commands
     static void openURL(std::string url);
     static void requestReview();
     static void initInterstitialAd();
@@ -53,7 +53,7 @@ public:
     static void sendTrackingEvent(std::string name);
     static void showMessagePopup();
 
-    // --- Reward videos, as the screens play them -------------------------------------------
+    // Reward videos, as the screens play them
     // Starts a video (only when one is loaded) and checks every 0.5 s on `screen`'s timers
     // whether it has been closed; then empties the ad-movie slot and calls `onEnd` with whether
     // it was watched to the end. The check goes with the screen: once the screen is cleaned up,
@@ -65,7 +65,7 @@ public:
     // The id of a tracking event ("71690" ...), or "" for an unknown name.
     static std::string trackingEventId(const std::string& name);
 
-    // --- Other operations ----------------------------------------------------------------
+    // Other operations
     // The engine's writable directory, ending with a separator.
     static std::string getCacheDirectoryPath();
     // No banner kit and no growth tags on this platform.
@@ -75,7 +75,7 @@ public:
         (void)value;
     }
 
-    // --- Delegate slots ------------------------------------------------------------------
+    // Delegate slots
     static void setPurchaseDelegate(InappPurchaseDelegate* delegate);
     static void setAdMovieDelegate(AdMovieDelegate* delegate);
     static InappPurchaseDelegate* getPurchaseDelegate();

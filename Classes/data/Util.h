@@ -40,7 +40,7 @@ class Util {
 public:
     Util() = delete;
 
-    // --- Save database -------------------------------------------------------------------
+    // Save database
     static int open_user_db(sqlite3** db);
     // The asset-update folder's data.db, read-only; the start-up copy while the update has
     // not delivered one.
@@ -55,7 +55,7 @@ public:
     static void setSendData(bool agreed);
     static bool isSendData();
 
-    // --- Player row and the game week ----------------------------------------------------
+    // Player row and the game week
     static const int MONEY_LIMIT = 2000000000;
 
     static int getUserNo();
@@ -95,7 +95,7 @@ public:
     // naming what was refused. For every stored counter that callers add to.
     static bool checkedAdd(int a, int b, int* out, const char* what);
 
-    // --- Key stores ----------------------------------------------------------------------
+    // Key stores
     static int getUserDefaultInt(std::string key);
     static bool isUserDefaultInt(std::string key);
     static void setUserDefaultInt(std::string key, int value);
@@ -128,7 +128,7 @@ public:
     static bool isNativeAd();
     static void setNativeAd(bool loaded);
 
-    // --- Text, number, random and date helpers -------------------------------------------
+    // Text, number, random and date helpers
     static std::map<int, std::string> getText(std::string name);
     static std::vector<std::string> split(const std::string& s, char delimiter);
     static std::string trim(std::string s);
@@ -165,7 +165,7 @@ public:
 
     static std::string getCurrentBGM();
 
-    // --- Presentation helpers ------------------------------------------------------------
+    // Presentation helpers
     // Declared here for the screens that call them as Util's; defined with the shell's layers,
     // so the data layer itself needs none of the engine's nodes.
     static void setBackgroundMusic(std::string name);
@@ -176,7 +176,7 @@ public:
     static void replaceSpriteImageFromCache(engine::Sprite* sprite, std::string frameName);
     static void changeLabelColor(engine::Label* label, std::string part, engine::Color3B color);
 
-    // --- Progress tables -----------------------------------------------------------------
+    // Progress tables
     static int getUserItemNum(int itemNo);
     static void setUserItem(int itemNo, int num);
     // Adds to an item count; a sum outside 32 bits is refused (false, logged).
@@ -224,7 +224,7 @@ public:
 
     static void doForceInit();
 
-    // --- Episode events ------------------------------------------------------------------
+    // Episode events
     static bool checkEpisodeStatus();
     static void clearEpisodeStatus();
     // Covers the running screen's layer and opens the episode event. The screen work belongs to

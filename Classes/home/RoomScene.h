@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/AdMovieDelegate.h"
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Scene.h"
 #include "engine/ui/EditBox.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "data/Util.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/RenderTexture.h"
 #include "engine/node/Sprite.h"

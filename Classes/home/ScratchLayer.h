@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 
 namespace engine {

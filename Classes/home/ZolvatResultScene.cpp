@@ -4,15 +4,16 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
+#include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -20,7 +21,6 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "data/BossBattleInfo.h"
 #include "home/RoomScene.h"
 #include "home/StageCurtains.h"
 #include "shell/LabelRPG.h"
@@ -137,7 +137,7 @@ bool ZolvatResultScene::init() {
     return true;
 }
 
-// --- Dialogue ---------------------------------------------------------------------------------
+// Dialogue
 
 void ZolvatResultScene::showNextMessage() {
     Node* backdrop = getChildByTag(kTagBackdrop);
@@ -209,7 +209,7 @@ void ZolvatResultScene::showNextMessage() {
     runAction(Sequence::create(DelayTime::create(0.75f), CallFunc::create([this]() { busy_ = false; }), nullptr));
 }
 
-// --- Outcome ----------------------------------------------------------------------------------
+// Outcome
 
 void ZolvatResultScene::applyOutcome() {
     engine::log("apply zolvat result => %d", outcome_);
@@ -393,7 +393,7 @@ void ZolvatResultScene::showBossCome() {
     });
 }
 
-// --- History upload ---------------------------------------------------------------------------
+// History upload
 
 std::string ZolvatResultScene::historyFields() const {
     char body[256];

@@ -12,12 +12,12 @@ bool KabuScene::init() {
     if (!initWithName("KabuScene")) return false;
     Util::setCurrentScene(SceneId::Kabu);
     Util::setCurrentUseItemNo(0);
-    currentUseItem = 0;
+    currentUseItem_ = 0;
     return true;
 }
 
 void KabuScene::updateItemUse() {
     const int item = Util::getCurrentUseItemNo();
     log("KabuScene::updateItemUse => %d", item);
-    if (item != 0) currentUseItem = item;
+    if (item != 0) currentUseItem_ = item;
 }

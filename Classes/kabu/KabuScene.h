@@ -18,10 +18,10 @@ public:
 
     // The item the table is using, 0 when none.
     SceneId itemTable() const override { return SceneId::Kabu; }
-    int getCurrentUseItem() const override { return currentUseItem; }
+    int getCurrentUseItem() const override { return currentUseItem_; }
     // Called by the item picker after one of the table's items was chosen.
     void updateItemUse() override;
 
 private:
-    int currentUseItem = 0;
+    int currentUseItem_ = 0;
 };

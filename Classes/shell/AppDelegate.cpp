@@ -8,7 +8,7 @@
 #include "app/AppHooks.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"

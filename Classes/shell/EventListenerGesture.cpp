@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/app/Director.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 

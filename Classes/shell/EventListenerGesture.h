@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/base/Create.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Create.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Types.h"
 
 // Turns single touches into a tap, the beginning and end of a long tap, and a swipe in one of

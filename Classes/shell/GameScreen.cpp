@@ -1,8 +1,8 @@
 #include "shell/GameScreen.h"
 
 #include "data/Util.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/HeaderMenuLayer.h"
 

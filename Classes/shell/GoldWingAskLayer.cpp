@@ -2,8 +2,8 @@
 
 #include "app/Screens.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
@@ -70,21 +70,21 @@ bool GoldWingAskLayer::init() {
 void GoldWingAskLayer::update(float) {}
 
 void GoldWingAskLayer::onBuy() {
-    if (leaving) return;
+    if (leaving_) return;
     playTapSound();
     if (Scene* buyScene = Screens::create(Screens::Kind::Buy)) Director::getInstance()->pushScene(buyScene);
     slideOut();
 }
 
 void GoldWingAskLayer::onClose() {
-    if (leaving) return;
+    if (leaving_) return;
     playTapSound();
     slideOut();
 }
 
 // Either button's tap is the prompt's last: a second tap during the slide-out does nothing.
 void GoldWingAskLayer::slideOut() {
-    leaving = true;
+    leaving_ = true;
     Node* panel = getChildByTag(kTagPanel);
     if (!panel) {
         removeFromParentAndCleanup(true);

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
@@ -36,5 +36,5 @@ private:
 
     engine::Size windowSize;                 // taken at set-up
     TextTable askTexts;     // "goldwingasktext"
-    bool leaving = false;
+    bool leaving_ = false;
 };

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/DailyChecks.h"
 #include "shell/TextTable.h"

@@ -8,7 +8,7 @@
 #include "data/ItemData.h"
 #include "data/Util.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -71,12 +71,12 @@ std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
 }
 
 void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
-    sceneId = sceneIdPassed;
+    sceneId_ = sceneIdPassed;
     // A repeated call shows the counts of now: the earlier bar goes first.
     removeChildByTag(kTagBar);
 
     std::vector<MenuItem*> buttons;
-    for (int item : itemsForScene(sceneId)) {
+    for (int item : itemsForScene(sceneId_)) {
         if (Util::getUserItemNum(item) < 1) continue;
         char frame[32];
         std::snprintf(frame, sizeof frame, "icon_item%02d.png", item);
@@ -121,7 +121,7 @@ void ItemSelectLayer::showPopup(int item) {
     const std::string name = data->getName();
     const std::string detail = data->getDetail();
     const int owned = Util::getUserItemNum(item);
-    closing = false;
+    closing_ = false;
 
     if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() + 10);
     else setLocalZOrder(getLocalZOrder() + 10);
@@ -184,11 +184,11 @@ void ItemSelectLayer::showPopup(int item) {
     }
 
     // On the cho-han and kabu tables the popup compares with the table's own item in use.
-    const bool gameItem = (sceneId == toInt(SceneId::Chouhan) && isChouhanItem(item)) ||
-                          (sceneId == toInt(SceneId::Kabu) && isKabuItem(item));
+    const bool gameItem = (sceneId_ == toInt(SceneId::Chouhan) && isChouhanItem(item)) ||
+                          (sceneId_ == toInt(SceneId::Kabu) && isKabuItem(item));
     int current = 0;
     if (gameItem) {
-        if (ItemUser* table = runningTable(static_cast<SceneId>(sceneId))) current = table->getCurrentUseItem();
+        if (ItemUser* table = runningTable(static_cast<SceneId>(sceneId_))) current = table->getCurrentUseItem();
     } else {
         current = Util::getCurrentUseItemNo();
     }
@@ -234,7 +234,7 @@ void ItemSelectLayer::showPopup(int item) {
 }
 
 void ItemSelectLayer::useItem(int item, MenuItem* button) {
-    if (closing) return;
+    if (closing_) return;
     if (button) button->setEnabled(false);
     Util::setCurrentUseItemNo(0);
     switch (item) {
@@ -276,8 +276,8 @@ void ItemSelectLayer::afterUse(int item) {
 }
 
 void ItemSelectLayer::closePopup(std::function<void()> after) {
-    if (closing) return;
-    closing = true;
+    if (closing_) return;
+    closing_ = true;
     playTapSound();
     if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() - 10);
     else setLocalZOrder(getLocalZOrder() - 10);
@@ -290,7 +290,7 @@ void ItemSelectLayer::closePopup(std::function<void()> after) {
         std::function<void()> next = after;
         retain();
         removeChildByTag(kTagPopup);
-        closing = false;
+        closing_ = false;
         if (next) next();
         release();
     };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
 
@@ -53,6 +53,6 @@ private:
     void closePopup(std::function<void()> after);
 
     TextTable itemTexts;  // "itemtext"
-    int sceneId = 0;                       // as passed to showItem
-    bool closing = false;
+    int sceneId_ = 0;                       // as passed to showItem
+    bool closing_ = false;
 };

@@ -12,10 +12,10 @@
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -130,7 +130,7 @@ bool LoadingScene::init() {
     Sprite* title = Sprite::create("title.png");
     if (title) {
         title->setPosition(Vec2(win.width / 2, win.height / 2));
-        addChild(title, 1, TAG_TITLE);
+        addChild(title, 1, kTagTitle);
     }
 
     // The screen itself swallows every touch; only its popups' buttons act.
@@ -139,14 +139,14 @@ bool LoadingScene::init() {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
+    if (title) PopupParts::addVersionLabel(title, win.width, kTagVersion);
 
     Label* status = Label::createWithSystemFont(text(1), kSystemFontBold, 20);
     status->setTextColor(Color4B::BLACK);
     status->enableOutline(Color4B::WHITE, 4);
     status->setAlignment(TextHAlignment::CENTER);
     status->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4 - 10));
-    addChild(status, 4, TAG_STATUS);
+    addChild(status, 4, kTagStatus);
 
     const auto key = AppSettings::textureKey();
     TextureKey::setKeyPart(0, key[0]);
@@ -179,16 +179,16 @@ void LoadingScene::onExit() {
 }
 
 void LoadingScene::setStatus(int textNo) {
-    if (auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS))) status->setString(text(textNo));
+    if (auto* status = dynamic_cast<Label*>(getChildByTag(kTagStatus))) status->setString(text(textNo));
 }
 
 // The consent and download-error popups: a panel sliding in from above with a body text and one
 // button. Its tap runs onTap at once, slides the panel out again and then runs onClose.
 void LoadingScene::showPanelPopup(int bodyTextNo, const std::string& buttonFrame, std::function<void()> onTap,
                                   std::function<void()> onClose) {
-    Popup* popup = Popup::create(1.3f, 1.5f, "pre_popup.png", TAG_PANEL);
+    Popup* popup = Popup::create(1.3f, 1.5f, "pre_popup.png", kTagPanel);
     if (!popup) return;
-    addChild(popup, 6, TAG_POPUP);
+    addChild(popup, 6, kTagPopup);
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
 
@@ -237,7 +237,7 @@ void LoadingScene::inputNickname() {
         return;
     }
     panel->setPosition(Vec2(win.width / 2, win.height / 2));
-    addChild(panel, 5, TAG_PANEL);
+    addChild(panel, 5, kTagPanel);
     const Size ps = panel->getContentSize();
 
     Label* heading = Label::createWithSystemFont(text(4), kSystemFont, 16);
@@ -250,7 +250,7 @@ void LoadingScene::inputNickname() {
     error->setTextColor(Color4B(255, 0, 0, 255));
     const float errorY = heading->getPositionY() - headingHeight / 2 - error->getContentSize().height / 2 - 10;
     error->setPosition(Vec2(ps.width / 2, errorY));
-    panel->addChild(error, 4, TAG_NAME_ERROR);
+    panel->addChild(error, 4, kTagNameError);
 
     Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
     if (EditBox* box = background ? EditBox::create(Size(210, 30), background) : nullptr) {
@@ -262,7 +262,7 @@ void LoadingScene::inputNickname() {
         box->setMaxLength(20);
         box->setReturnType(EditBox::KeyboardReturnType::DONE);
         box->setInputMode(EditBox::InputMode::SINGLE_LINE);
-        panel->addChild(box, 3, TAG_NAME_BOX);
+        panel->addChild(box, 3, kTagNameBox);
     } else {
         engine::log("missing frame => %s", "nyuryoku.png");
     }
@@ -278,10 +278,10 @@ void LoadingScene::inputNickname() {
 }
 
 void LoadingScene::checkInput() {
-    Node* panel = getChildByTag(TAG_PANEL);
+    Node* panel = getChildByTag(kTagPanel);
     if (!panel) return;
-    auto* error = dynamic_cast<Label*>(panel->getChildByTag(TAG_NAME_ERROR));
-    auto* box = dynamic_cast<EditBox*>(panel->getChildByTag(TAG_NAME_BOX));
+    auto* error = dynamic_cast<Label*>(panel->getChildByTag(kTagNameError));
+    auto* box = dynamic_cast<EditBox*>(panel->getChildByTag(kTagNameBox));
     if (!error || !box) return;
     error->setString("");
 
@@ -425,7 +425,7 @@ void LoadingScene::showDownloadError() {
 }
 
 void LoadingScene::buildGauge() {
-    auto* status = dynamic_cast<Label*>(getChildByTag(TAG_STATUS));
+    auto* status = dynamic_cast<Label*>(getChildByTag(kTagStatus));
     if (!status) return;
     Sprite* frame = Sprite::createWithSpriteFrameName("gauge_frame.png");
     Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrameName("gauge.png");
@@ -436,16 +436,16 @@ void LoadingScene::buildGauge() {
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(status->getPositionX(),
                             status->getPositionY() - status->getContentSize().height / 2 - fs.height / 2 - 5));
-    addChild(frame, 2, TAG_GAUGE_FRAME);
+    addChild(frame, 2, kTagGaugeFrame);
     bar->setPosition(Vec2(bar->getContentSize().width / 2 + 3, fs.height / 2));
-    frame->addChild(bar, 1, TAG_GAUGE_BAR);
+    frame->addChild(bar, 1, kTagGaugeBar);
 }
 
 // Sets the bar to a part of the frame's inner width, at least 1 point, its left edge 3 points
 // inside the frame.
 void LoadingScene::setGaugeRatio(float ratio) {
-    Node* frame = getChildByTag(TAG_GAUGE_FRAME);
-    auto* bar = frame ? dynamic_cast<Scale9Sprite*>(frame->getChildByTag(TAG_GAUGE_BAR)) : nullptr;
+    Node* frame = getChildByTag(kTagGaugeFrame);
+    auto* bar = frame ? dynamic_cast<Scale9Sprite*>(frame->getChildByTag(kTagGaugeBar)) : nullptr;
     if (!bar) return;
     float width = (frame->getContentSize().width - 6) * ratio;
     if (width < 1) width = 1;
@@ -455,7 +455,7 @@ void LoadingScene::setGaugeRatio(float ratio) {
 
 void LoadingScene::startLoadingData() {
     setStatus(11);
-    removeChildByTag(TAG_GAUGE_FRAME);
+    removeChildByTag(kTagGaugeFrame);
     buildGauge();
     engine::log("start to load data");
     scheduleOnce([this](float dt) { loadData(dt); }, 0.25f, "loadData");
@@ -476,8 +476,8 @@ void LoadingScene::loadData(float) {
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 
-    Node* frame = getChildByTag(TAG_GAUGE_FRAME);
-    if (!frame || !frame->getChildByTag(TAG_GAUGE_BAR)) return;
+    Node* frame = getChildByTag(kTagGaugeFrame);
+    if (!frame || !frame->getChildByTag(kTagGaugeBar)) return;
     if (preloadStage_ <= 5) {
         const float ratio = preloadStage_ / 6.0f;
         engine::log("length => %f", (frame->getContentSize().width - 6) * ratio);

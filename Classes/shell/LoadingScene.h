@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"
@@ -23,15 +23,15 @@ class LoadingScene : public GameScreen {
 public:
     // Tags of the children found again.
     enum Tag {
-        TAG_POPUP = 3,        // consent and download-error ModalLayer
-        TAG_PANEL = 4,        // panel inside the popup, or the nickname panel on the screen
-        TAG_STATUS = 7,
-        TAG_VERSION = 8,      // on the title picture
-        TAG_NAME_BOX = 9,     // on the nickname panel
-        TAG_NAME_ERROR = 10,  // on the nickname panel
-        TAG_GAUGE_FRAME = 11,
-        TAG_GAUGE_BAR = 12,   // inside the gauge frame
-        TAG_TITLE = 13,
+        kTagPopup = 3,        // consent and download-error ModalLayer
+        kTagPanel = 4,        // panel inside the popup, or the nickname panel on the screen
+        kTagStatus = 7,
+        kTagVersion = 8,      // on the title picture
+        kTagNameBox = 9,     // on the nickname panel
+        kTagNameError = 10,  // on the nickname panel
+        kTagGaugeFrame = 11,
+        kTagGaugeBar = 12,   // inside the gauge frame
+        kTagTitle = 13,
     };
     // Update failures, counted across loading screens, that end in the download-error popup.
     static const int kMaxUpdateFailures = 3;

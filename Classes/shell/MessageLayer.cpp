@@ -7,8 +7,8 @@
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
@@ -165,8 +165,8 @@ void MessageLayer::setTutorial(std::string key) {
     // of the next frame (after its caller has added it and set its callback).
     log("MessageLayer::setTutorial => no lines for %s", key.c_str());
     isLocked = true;
-    if (removalPending) return;
-    removalPending = true;
+    if (removalPending_) return;
+    removalPending_ = true;
     retain();
     Director::getInstance()->runLater([this] {
         removeAndNotify();

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
 
@@ -57,5 +57,5 @@ private:
     engine::Ref* removeTarget = nullptr;  // not owned
     std::function<void(engine::Ref*)> removeCallback;
     TextTable messageTexts;
-    bool removalPending = false;
+    bool removalPending_ = false;
 };

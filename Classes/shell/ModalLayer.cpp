@@ -1,7 +1,7 @@
 #include "ModalLayer.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "NotPlayScene.h"
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/node/Label.h"
 
 using namespace engine;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/base/Types.h"
 #include "shell/ModalLayer.h"
 

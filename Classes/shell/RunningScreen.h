@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/node/Scene.h"
 
 // The screen layer of the running scene (the first child its createScene added) when it is of

@@ -8,8 +8,8 @@
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -219,8 +219,8 @@ void SettingLayer::onOptions(MenuItem* button) {
 }
 
 void SettingLayer::onClose() {
-    if (closing) return;
-    closing = true;
+    if (closing_) return;
+    closing_ = true;
     playTapSound();
     Util::setCurrentScene(savedSceneId);
     Node* modal = getChildByTag(kTagModal);

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
 
@@ -64,5 +64,5 @@ private:
 
     int savedSceneId = 0;                   // the scene id found at set-up
     TextTable otherTexts;  // "othertext", texts 22 to 25
-    bool closing = false;
+    bool closing_ = false;
 };

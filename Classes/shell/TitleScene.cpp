@@ -7,15 +7,16 @@
 
 #include "app/Screens.h"
 #include "data/AppPlatform.h"
+#include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
@@ -25,7 +26,6 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "data/BossBattleInfo.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
@@ -135,7 +135,7 @@ bool TitleScene::init() {
     Sprite* title = Sprite::create("title.png");
     if (title) {
         title->setPosition(Vec2(win.width / 2, win.height / 2));
-        addChild(title, 1, TAG_TITLE);
+        addChild(title, 1, kTagTitle);
     }
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -144,13 +144,13 @@ bool TitleScene::init() {
     listener->onTouchCancelled = [](Touch*, Event*) {};
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    if (title) PopupParts::addVersionLabel(title, win.width, TAG_VERSION);
+    if (title) PopupParts::addVersionLabel(title, win.width, kTagVersion);
 
     if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
         prompt->setTextColor(Color4B::BLACK);
         prompt->enableOutline(Color4B::WHITE, 4);
         prompt->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4));
-        addChild(prompt, 3, TAG_PROMPT);
+        addChild(prompt, 3, kTagPrompt);
         prompt->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
     }
 
@@ -217,8 +217,8 @@ void TitleScene::showOwabiPopup(std::string title, std::string message) {
 
 void TitleScene::showTapMessageTimer(float) {
     if (!ready_) return;
-    Node* title = getChildByTag(TAG_TITLE);
-    auto* prompt = dynamic_cast<Label*>(getChildByTag(TAG_PROMPT));
+    Node* title = getChildByTag(kTagTitle);
+    auto* prompt = dynamic_cast<Label*>(getChildByTag(kTagPrompt));
     if (!title || !prompt) return;
     unschedule("showTapMessageTimer");
     prompt->setString(text(2));
@@ -229,18 +229,18 @@ void TitleScene::showTapMessageTimer(float) {
     const Size bs = button->getContentSize();
     Menu* menu = Menu::create(button);
     menu->setPosition(Vec2(win.width - bs.width, title->getContentSize().height - bs.height));
-    title->addChild(menu, 0, TAG_REPAIR_MENU);
+    title->addChild(menu, 0, kTagRepairMenu);
 }
 
 void TitleScene::showRepairConfirm() {
-    Node* title = getChildByTag(TAG_TITLE);
-    if (!title || title->getChildByTag(TAG_REPAIR_POPUP)) return;
+    Node* title = getChildByTag(kTagTitle);
+    if (!title || title->getChildByTag(kTagRepairPopup)) return;
     playSound("infl.mp3");
 
     // A missing panel or button picture still leaves the text and both buttons.
-    Popup* popup = Popup::create(1.2f, 1.0f, "pre_popup.png", TAG_REPAIR_PANEL);
+    Popup* popup = Popup::create(1.2f, 1.0f, "pre_popup.png", kTagRepairPanel);
     if (!popup) return;
-    title->addChild(popup, 6, TAG_REPAIR_POPUP);
+    title->addChild(popup, 6, kTagRepairPopup);
     const Size ps = popup->panelSize();
     popup->slideIn();
 
@@ -280,8 +280,8 @@ void TitleScene::showRepairConfirm() {
 }
 
 void TitleScene::closeRepairConfirm(bool repair) {
-    Node* title = getChildByTag(TAG_TITLE);
-    auto* popup = title ? dynamic_cast<Popup*>(title->getChildByTag(TAG_REPAIR_POPUP)) : nullptr;
+    Node* title = getChildByTag(kTagTitle);
+    auto* popup = title ? dynamic_cast<Popup*>(title->getChildByTag(kTagRepairPopup)) : nullptr;
     if (!popup || popup->isClosing()) return;
     playSound("infl.mp3");
     popup->close([repair] {

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"
 
@@ -11,12 +11,12 @@
 class TitleScene : public GameScreen {
 public:
     enum Tag {
-        TAG_TITLE = 1,
-        TAG_REPAIR_POPUP = 4,  // on the title picture
-        TAG_REPAIR_PANEL = 5,  // inside the repair popup
-        TAG_VERSION = 9,       // on the title picture
-        TAG_PROMPT = 27,
-        TAG_REPAIR_MENU = 28,  // the repair button's menu, on the title picture
+        kTagTitle = 1,
+        kTagRepairPopup = 4,  // on the title picture
+        kTagRepairPanel = 5,  // inside the repair popup
+        kTagVersion = 9,       // on the title picture
+        kTagPrompt = 27,
+        kTagRepairMenu = 28,  // the repair button's menu, on the title picture
     };
 
     static engine::Scene* createScene();

@@ -6,8 +6,8 @@
 
 #include "data/SaveStore.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"

@@ -2,24 +2,24 @@
 
 #include <vector>
 
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "data/HandOver.h"
 #include "shell/MessageLayer.h"
+#include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "shell/ModalLayer.h"
 #include "story/StoryScene.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"
 

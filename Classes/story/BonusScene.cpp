@@ -5,7 +5,7 @@
 #include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"

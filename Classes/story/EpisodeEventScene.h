@@ -2,7 +2,7 @@
 #include <list>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"

@@ -4,7 +4,7 @@
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 

@@ -1,6 +1,6 @@
 #include "work/ItemScene.h"
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Create.h"
+#include "engine/app/Create.h"
 #include "shell/GameScreen.h"
 
 namespace engine {

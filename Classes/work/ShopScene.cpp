@@ -1,7 +1,7 @@
 #include "work/ShopScene.h"
 
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/NativeAdHost.h"

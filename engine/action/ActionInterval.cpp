@@ -18,7 +18,7 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
 }
 }  // namespace
 
-// --- Sequence -------------------------------------------------------------------------------
+// Sequence
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Sequence();
@@ -78,7 +78,7 @@ void Sequence::update(float t) {
     }
 }
 
-// --- Spawn ----------------------------------------------------------------------------------
+// Spawn
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Spawn();
@@ -128,7 +128,7 @@ void Spawn::update(float t) {
     }
 }
 
-// --- Repeat ---------------------------------------------------------------------------------
+// Repeat
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* r = new Repeat();
@@ -170,7 +170,7 @@ void Repeat::update(float t) {
     if (total_ < times_) inner_->update(static_cast<float>(pos - total_));
 }
 
-// --- RepeatForever --------------------------------------------------------------------------
+// RepeatForever
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* r = new RepeatForever();
@@ -204,7 +204,7 @@ void RepeatForever::step(float dt) {
     }
 }
 
-// --- simple interval actions ----------------------------------------------------------------
+// simple interval actions
 
 DelayTime* DelayTime::create(float d) { return finish(new DelayTime(), d); }
 

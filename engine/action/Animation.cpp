@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 
 namespace AdKit {
 namespace {

@@ -32,7 +32,7 @@ public:
     static void pauseVideo(const char* appId);
     static void hideVideo(const char* appId);
 
-    // --- host stand-in ---
+    // host stand-in
     struct Call {
         std::string op;  // "initializeWithAppID", "setDelegate", "load", "setConvertFrame", "showVideo", ...
         std::string appId;

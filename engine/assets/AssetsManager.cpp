@@ -76,7 +76,7 @@ std::string folderOf(const std::string& url) {
 }
 }  // namespace
 
-// --- Manifest ---------------------------------------------------------------------------------
+// Manifest
 
 bool Manifest::parse(const std::string& json, std::string* error) {
     loaded_ = false;
@@ -131,7 +131,7 @@ bool Manifest::parse(const std::string& json, std::string* error) {
     return true;
 }
 
-// --- Listener ---------------------------------------------------------------------------------
+// Listener
 
 EventListenerAssetsManager* EventListenerAssetsManager::create(AssetsManager* manager, Callback callback) {
     auto* l = new EventListenerAssetsManager();
@@ -147,7 +147,7 @@ EventListenerAssetsManager::~EventListenerAssetsManager() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-// --- Manager ----------------------------------------------------------------------------------
+// Manager
 
 std::vector<EventListenerAssetsManager*>& AssetsManager::listeners() {
     static std::vector<EventListenerAssetsManager*> all;

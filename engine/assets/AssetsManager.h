@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/base/Ref.h"
 
 namespace engine {

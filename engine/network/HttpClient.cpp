@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

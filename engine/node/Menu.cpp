@@ -1,12 +1,12 @@
 #include "engine/node/Menu.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Sprite.h"
 
 namespace engine {
 
-// --- MenuItem -------------------------------------------------------------------------------
+// MenuItem
 
 bool MenuItem::initWithCallback(Callback cb) {
     if (!Node::init()) return false;
@@ -26,7 +26,7 @@ void MenuItem::activate() {
 
 Rect MenuItem::rect() const { return getBoundingBox(); }
 
-// --- MenuItemSprite -------------------------------------------------------------------------
+// MenuItemSprite
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback cb) {
     return create(normal, selected, nullptr, std::move(cb));
@@ -123,7 +123,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return item;
 }
 
-// --- Menu -----------------------------------------------------------------------------------
+// Menu
 
 Menu* Menu::create() { return createWithArray({}); }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <csetjmp>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Texture.h"

@@ -1,6 +1,6 @@
 #include "engine/node/Scene.h"
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/node/Sprite.h"
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Texture.h"

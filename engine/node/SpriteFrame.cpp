@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Texture.h"
 #include "engine/platform/FileUtils.h"

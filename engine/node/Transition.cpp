@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 
 namespace engine {
 

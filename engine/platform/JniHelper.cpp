@@ -129,7 +129,7 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-// --- recording back end --------------------------------------------------------------------
+// recording back end
 
 struct RecordingJavaBackend::State {
     mutable std::mutex mutex;
@@ -189,7 +189,7 @@ void RecordingJavaBackend::reset() {
     state_->missing.clear();
 }
 
-// --- the utility -----------------------------------------------------------------------------
+// the utility
 
 void JniHelper::callStaticVoidMethod(const std::string& className, const std::string& method,
                                      const std::string& signature, const std::vector<JavaArg>& args) {
@@ -279,7 +279,7 @@ std::string JniHelper::utf16ToUtf8(const std::u16string& utf16) {
     return out;
 }
 
-// --- the JNI back end ------------------------------------------------------------------------
+// the JNI back end
 
 #ifdef VELMI_HAVE_JNI
 

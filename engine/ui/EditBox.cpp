@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scale9Sprite.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 
 namespace engine {
 

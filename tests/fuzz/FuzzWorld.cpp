@@ -10,8 +10,8 @@
 
 #include "data/AppSettings.h"
 #include "data/Util.h"
+#include "engine/app/Director.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"

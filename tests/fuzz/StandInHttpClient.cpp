@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/fuzz/FuzzWorld.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/network/HttpClient.h"
+#include "tests/fuzz/FuzzWorld.h"
 
 namespace fuzz {
 

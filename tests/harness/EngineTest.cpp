@@ -13,17 +13,21 @@
 #include "data/RandSource.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/network/HttpClient.h"
 #include "engine/node/Label.h"
+#include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "engine/network/HttpClient.h"
+#include "engine/node/Transition.h"
+#include "engine/node/TreeDump.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/TextureKey.h"
 #include "engine/platform/UserDefault.h"
 
@@ -36,11 +40,18 @@ void EngineTest::SetUp() {
     char* dir = mkdtemp(tmpl);
     ASSERT_NE(dir, nullptr);
     writable_ = std::string(dir) + "/";
-    logs_.clear();
-    setLogSink([this](const std::string& line) { logs_.push_back(line); });
+    clearLogs();
+    setLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        logs_.push_back(line);
+    });
     Clock::setUnixTimeSource([this] { return now_.load(); });
     Clock::setMonotonicSource([] { return Director::getInstance()->getTotalTime(); });
-    Seed::setSource([this] { return seed_; });
+    Seed::setSource([this] {
+        ++seedCalls_;
+        return seed_;
+    });
+    clearRecordedMessageBoxes();
 
     Director::resetForTests();
     UserDefault::destroyInstance();
@@ -58,6 +69,23 @@ void EngineTest::SetUp() {
     view->setDesignResolutionSize(320, 568, ResolutionPolicy::EXACT_FIT);
     installAppHooks();
     liveAtStart_ = Ref::liveCount();
+    idleMark_ = liveAtStart_;
+}
+
+void EngineTest::expectNoLeaks() const {
+    const long live = Ref::liveCount();
+    EXPECT_LE(live, liveAtStart_) << "the test leaked " << (live - liveAtStart_)
+                                  << " engine object(s): alive at the start " << liveAtStart_ << ", at the end "
+                                  << live;
+}
+
+void EngineTest::markIdle() { idleMark_ = Ref::liveCount(); }
+
+bool EngineTest::requestPending() const { return Ref::liveCount() > idleMark_; }
+
+bool EngineTest::pumpIdle(double realSeconds) {
+    Director* director = Director::getInstance();
+    return pumpUntil([&] { return !requestPending() && director->pendingRunLater() == 0; }, realSeconds);
 }
 
 void EngineTest::scriptRand(std::vector<int> values) {
@@ -89,6 +117,11 @@ void EngineTest::TearDown() {
     Director::resetForTests();
     UserDefault::destroyInstance();
     FileUtils::destroyInstance();
+    // The scene graph, the caches and every queued closure are gone by now: what is still alive
+    // was leaked by the test.
+    expectNoLeaks();
+    FileUtils::setWriteStepHook(nullptr);
+    clearRecordedMessageBoxes();
     Clock::setUnixTimeSource(nullptr);
     Clock::setMonotonicSource(nullptr);
     Seed::setSource(nullptr);
@@ -203,48 +236,46 @@ std::vector<Label*> EngineTest::findLabelsContaining(const std::string& part, No
     return out;
 }
 
-namespace {
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-4 ? 0.0 : v);
-    return buf;
-}
-
-void dumpNode(const Node* n, int depth, bool visibleOnly, std::ostringstream& out) {
-    if (visibleOnly && !n->isVisible()) return;
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << n->getDescription();
-    if (n->getTag() != -1) out << " #" << n->getTag();
-    out << " (" << num(n->getPositionX()) << "," << num(n->getPositionY()) << ")";
-    out << " " << num(n->getContentSize().width) << "x" << num(n->getContentSize().height);
-    if (!n->isVisible()) out << " hidden";
-    if (n->getOpacity() != 255) out << " opacity=" << static_cast<int>(n->getOpacity());
-    if (auto* l = dynamic_cast<const Label*>(n)) out << " \"" << l->getString() << "\"";
-    if (auto* s = dynamic_cast<const Sprite*>(n))
-        if (!s->getImageName().empty()) out << " [" << s->getImageName() << "]";
-    if (auto* m = dynamic_cast<const MenuItem*>(n))
-        if (!m->isEnabled()) out << " disabled";
-    out << "\n";
-    for (const Node* c : n->getChildren()) dumpNode(c, depth + 1, visibleOnly, out);
-}
-}  // namespace
-
-std::string EngineTest::dump(const Node* node, bool visibleOnly) {
-    std::ostringstream out;
-    if (node) dumpNode(node, 0, visibleOnly, out);
-    return out.str();
-}
+std::string EngineTest::dump(const Node* node, bool visibleOnly) { return dumpTree(node, visibleOnly); }
 
 std::string EngineTest::dump() const { return dump(root()); }
 
 bool EngineTest::hasLog(const std::string& exact) const { return countLog(exact) > 0; }
 
+void EngineTest::clearLogs() {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    logs_.clear();
+}
+
+size_t EngineTest::effectsPlayed(const std::string& file) {
+    size_t n = 0;
+    for (const auto& c : AudioEngine::getInstance()->callsOf("playEffect"))
+        if (c.file == file) ++n;
+    return n;
+}
+
+bool EngineTest::hasCommand(const std::string& title, const std::string& message) {
+    for (const auto& r : recordedMessageBoxes())
+        if (r.title == title && (message.empty() || r.message == message)) return true;
+    return false;
+}
+
+void EngineTest::writeRaw(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
 bool EngineTest::hasLogContaining(const std::string& part) const {
+    std::lock_guard<std::mutex> lock(logMutex_);
     for (const auto& l : logs_)
         if (l.find(part) != std::string::npos) return true;
     return false;
 }
 
 size_t EngineTest::countLog(const std::string& exact) const {
+    std::lock_guard<std::mutex> lock(logMutex_);
     size_t n = 0;
     for (const auto& l : logs_)
         if (l == exact) ++n;
@@ -254,6 +285,14 @@ size_t EngineTest::countLog(const std::string& exact) const {
 void EngineTest::runScene(Scene* scene) {
     Director::getInstance()->runWithScene(scene);
     step(0);
+}
+
+Layer* EngineTest::runLayerScene() {
+    Scene* scene = Scene::create();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    runScene(scene);
+    return layer;
 }
 
 std::string EngineTest::fixturePath(const std::string& relative) {
@@ -274,3 +313,60 @@ void EngineTest::setKey(const char* key, bool value) {
 
 int EngineTest::intKey(const char* key, int def) { return keys()->getIntegerForKey(key, def); }
 bool EngineTest::boolKey(const char* key) { return keys()->getBoolForKey(key, false); }
+
+void ScreenTest::openScreen(Scene* scene) {
+    Director* d = Director::getInstance();
+    if (d->getRunningScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
+    step(0);
+    settle();
+}
+
+bool ScreenTest::settle(double maxSeconds) {
+    Director* d = Director::getInstance();
+    auto settled = [d] {
+        return !d->getNextScene() && !dynamic_cast<TransitionScene*>(d->getRunningScene());
+    };
+    const long frames = static_cast<long>(std::ceil(maxSeconds * 60));
+    for (long i = 0; i < frames && !settled(); ++i) step();
+    return settled();
+}
+
+Node* ScreenTest::waitForNode(const std::function<Node*()>& lookup, double maxSeconds) {
+    const long frames = static_cast<long>(std::ceil(maxSeconds * 60));
+    Node* found = lookup();
+    for (long i = 0; i < frames && !found; ++i) {
+        step();
+        found = lookup();
+    }
+    return found;
+}
+
+Node* ScreenTest::waitForTagPath(const std::vector<int>& tags, double maxSeconds) {
+    return waitForNode([&] { return findByTagPath(tags); }, maxSeconds);
+}
+
+Node* ScreenTest::findTagged(Node* from, int tag) const {
+    Node* found = nullptr;
+    visit(from ? from : root(), [&](Node* n) {
+        if (!found && n->getTag() == tag) found = n;
+    });
+    return found;
+}
+
+void ScreenTest::tapItemTagged(Node* from, int tag) {
+    MenuItem* found = nullptr;
+    visit(from ? from : root(), [&](Node* n) {
+        if (!found && n->getTag() == tag) found = dynamic_cast<MenuItem*>(n);
+    });
+    ASSERT_NE(found, nullptr) << "no menu item tagged " << tag;
+    tap(found);
+}
+
+bool ScreenTest::inTree(const Node* node) const {
+    bool found = false;
+    visit(root(), [&](Node* n) { found = found || n == node; });
+    return found;
+}

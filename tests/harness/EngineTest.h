@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,34 @@ namespace engine {
 class Node;
 class Scene;
 class Label;
+class Layer;
 class UserDefault;
 }  // namespace engine
 
 // A fresh engine per test: a temporary writable directory, the generated fixture assets on the
 // search paths (with the game's search-resolution order), a 640 x 1136 frame with the 320 x 568
-// design resolution, content scale 2, a fixed clock and seed, and captured log lines.
+// design resolution, content scale 2, a fixed clock and seed, and captured log lines. Teardown
+// fails the test when more engine objects are alive than at the start (see expectNoLeaks).
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Fails the test when more engine objects are alive than when it started, naming the count.
+    // Teardown calls it once everything the engine holds has been let go.
+    void expectNoLeaks() const;
+    long liveAtStart() const { return liveAtStart_; }
+
+    // Steps with no game time until every request sent so far has been answered and its handler
+    // has run (no more engine objects alive than at the idle mark, nothing waiting in the
+    // run-later queue), within a real-time limit. Returns whether it got there.
+    bool pumpIdle(double realSeconds = 10.0);
+    // The object count pumpIdle waits to come back to: the start of the test unless marked later
+    // (after a set-up that keeps objects of its own).
+    void markIdle();
+    void markIdle(long liveCount) { idleMark_ = liveCount; }
+    long idleMark() const { return idleMark_; }
+    bool requestPending() const;
 
     // Game time moves only here: one frame of dt, or whole 1/60 s frames (the last one shorter).
     void step(float dt = 1.0f / 60.0f);
@@ -70,12 +89,17 @@ protected:
     static std::string dump(const engine::Node* node, bool visibleOnly = false);
     std::string dump() const;
 
-    // Captured log lines.
+    // Captured log lines (the network thread logs too: read them between steps).
     const std::vector<std::string>& logs() const { return logs_; }
     bool hasLog(const std::string& exact) const;
     bool hasLogContaining(const std::string& part) const;
     size_t countLog(const std::string& exact) const;
-    void clearLogs() { logs_.clear(); }
+    void clearLogs();
+
+    // Recorded audio and message-box calls.
+    static size_t effectsPlayed(const std::string& file);
+    // A message-box command with the title, and with the message unless it is empty.
+    static bool hasCommand(const std::string& title, const std::string& message = "");
 
     // The engine key store, written and flushed as the game does.
     static engine::UserDefault* keys();
@@ -84,7 +108,7 @@ protected:
     static int intKey(const char* key, int def = 0);
     static bool boolKey(const char* key);
 
-    // The device clock (Unix seconds) and the random seed.
+    // The device clock (Unix seconds) and the random seed; seedCalls_ counts the seed reads.
     void setNow(int64_t unixSeconds) { now_ = unixSeconds; }
     int64_t now() const { return now_; }
     void setSeed(uint32_t seed) { seed_ = seed; }
@@ -97,17 +121,46 @@ protected:
 
     // Screen set-up helpers.
     void runScene(engine::Scene* scene);  // runs it and takes one step so it is on stage
+    // Runs a new scene holding one new layer, on stage; the layer.
+    engine::Layer* runLayerScene();
     void setFrameSize(float width, float height);  // before the screen is built
 
     const std::string& writablePath() const { return writable_; }
     static std::string fixturePath(const std::string& relative);
+    // Writes bytes to a path as they are, outside the engine's file layer.
+    static void writeRaw(const std::string& path, const std::string& bytes);
 
-private:
-    std::string writable_;
-    std::vector<std::string> logs_;
     // Read by the loopback server's threads too (its time reply).
     std::atomic<int64_t> now_{1767225600};  // 2026-01-01 00:00:00 UTC
     uint32_t seed_ = 12345;
+    int seedCalls_ = 0;
+
+private:
+    std::string writable_;
+    mutable std::mutex logMutex_;
+    std::vector<std::string> logs_;
     long liveAtStart_ = 0;
+    long idleMark_ = 0;
     std::deque<int> scriptedRand_;
+};
+
+// The helper set of the screen suites: open a screen and let it settle, wait for a node, tap a
+// menu item by tag.
+class ScreenTest : public EngineTest {
+protected:
+    // Runs the scene (or replaces the running one) and settles.
+    void openScreen(engine::Scene* scene);
+    // Steps whole frames until no scene change is pending and no transition runs, at most the
+    // given game time. Returns whether it settled.
+    bool settle(double maxSeconds = 5.0);
+    // Steps whole frames until the lookup finds a node, at most the given game time; the node or
+    // null.
+    engine::Node* waitForNode(const std::function<engine::Node*()>& lookup, double maxSeconds = 5.0);
+    engine::Node* waitForTagPath(const std::vector<int>& tags, double maxSeconds = 5.0);
+    // The first node below `from` (the running scene by default) with the tag.
+    engine::Node* findTagged(engine::Node* from, int tag) const;
+    // Taps the first menu item with the tag below `from`; fails the test when there is none.
+    void tapItemTagged(engine::Node* from, int tag);
+    // Whether a node is still somewhere in the running scene.
+    bool inTree(const engine::Node* node) const;
 };

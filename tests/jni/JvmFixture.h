@@ -15,7 +15,7 @@
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // --- the Java side's script and records ---
+    // the Java side's script and records
     void setBool(const char* field, bool value);
     void setString(const char* field, const std::string& value);
     // The static calls the Java side received since the last take, as "method(arg|arg)".
@@ -53,7 +53,7 @@ protected:
     std::string callString(const char* method, const char* signature);
     std::vector<std::string> callStringArray(const char* method);
 
-    // --- the engine ---
+    // the engine
     void step() { engine::Director::getInstance()->step(1.0f / 64); }
     size_t pending() const { return engine::Director::getInstance()->pendingRunLater(); }
     bool logged(const std::string& part) const;

@@ -1,7 +1,7 @@
 // The screen base's late-reply rule: a reply that comes after its screen left builds nothing
 // and loses nothing; a reply may ask to run while its screen is merely covered.
 #include "HttpTestServer.h"
-#include "layers_Fixture.h"
+#include "LayersTest.h"
 #include "engine/network/HttpClient.h"
 #include "shell/GameScreen.h"
 #include "shell/Popup.h"

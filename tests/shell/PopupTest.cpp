@@ -1,6 +1,6 @@
 // The shared popup: slides in and out in 0.5 s, one close that acts once, and a popup whose
 // pictures are missing still offers a way out.
-#include "layers_Fixture.h"
+#include "LayersTest.h"
 #include "shell/Popup.h"
 
 using namespace engine;

@@ -44,6 +44,11 @@ protected:
     void arrow(BonusScene* s, int which) { tap(item(popup(s), BonusScene::kTagArrows, which)); }
     void popupButton(BonusScene* s, int which) { tap(item(popup(s), BonusScene::kTagButtons, which)); }
 
+    // The room the test keeps to compare with is let go before the harness counts what is alive.
+    void TearDown() override {
+        oldRoom.reset();
+        EventsTest::TearDown();
+    }
     RefPtr<Node> oldRoom;
 };
 

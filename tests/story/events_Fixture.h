@@ -7,7 +7,7 @@
 
 #include "data/EventData.h"
 #include "engine/node/Menu.h"
-#include "home/home_Fixture.h"
+#include "home/HomeTest.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "story/EpisodeEventScene.h"

@@ -5,7 +5,7 @@
 
 #include "casino/ChouhanScene.h"
 #include "engine/platform/JniHelper.h"
-#include "home/home_Fixture.h"
+#include "home/HomeTest.h"
 #include "kabu/KabuScene.h"
 #include "shell/LabelRPG.h"
 #include "shell/TitleScene.h"

@@ -31,7 +31,7 @@ public class TolvaneActivity {
     // Every string that crossed the bridge, to see that the native side let go of it.
     private static final List<WeakReference<String>> crossed = new ArrayList<>();
 
-    // --- the bridge's static methods ---
+    // the bridge's static methods
 
     static boolean checkIntalledApp_Java(String packageName) {
         record("checkIntalledApp_Java", packageName);
@@ -85,7 +85,7 @@ public class TolvaneActivity {
         record("showDialog", title, message);
     }
 
-    // --- the native callbacks ---
+    // the native callbacks
 
     static native void dissmissInterstitial();
     static native void completeAdMovie();
@@ -100,7 +100,7 @@ public class TolvaneActivity {
     static native void setPoint(String kind, String value);
     static native void makeRewardInfoFile(String appId, String reward, String value, String limit);
 
-    // --- test helpers ---
+    // test helpers
 
     static synchronized void reset() {
         installed = videoLoaded = movieEnd = movieReward = false;
@@ -173,7 +173,7 @@ public class TolvaneActivity {
         }
     }
 
-    // --- the ad order, asked from Java threads ---
+    // the ad order, asked from Java threads
 
     private static Thread orderReader;
     private static final List<String> orders = new ArrayList<>();
@@ -224,7 +224,7 @@ public class TolvaneActivity {
         return b.toString();
     }
 
-    // --- an activity without the bridge's methods ---
+    // an activity without the bridge's methods
 
     private static URLClassLoader bareLoader;
 
@@ -236,7 +236,7 @@ public class TolvaneActivity {
         return bareLoader.loadClass("com.ulvenq.app.pelmorin5.zolvat3.BareRunner");
     }
 
-    // --- recording ---
+    // recording
 
     private static synchronized void record(String method, String... args) {
         if (method.equals(throwIn)) throw new IllegalStateException("scripted failure in " + method);
