@@ -22,7 +22,7 @@
 #include "engine/node/Transition.h"
 #include "home/FamilyLayout.h"
 #include "home/RoomParts.h"
-#include "home/StageCurtains.h"
+#include "shell/StageCurtains.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"

@@ -22,11 +22,11 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
 #include "home/RoomScene.h"
-#include "home/StageCurtains.h"
+#include "shell/StageCurtains.h"
 #include "shell/LabelRPG.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "story/StoryScene.h"
+#include "app/Screens.h"
 
 using namespace engine;
 
@@ -218,7 +218,7 @@ void ZolvatResultScene::applyOutcome() {
         Util::initializeForNextReturnDays();
         if (gameOver_) {
             HandOver::setStoryType(StoryType::GameOver);
-            fadeTo(1.0f, StoryScene::createScene());
+            fadeTo(1.0f, Screens::create(Screens::Kind::Story));
             return;
         }
         showChangLevelConfirm(false);
@@ -353,7 +353,7 @@ void ZolvatResultScene::routeAfterLevelChange(bool up, int newLevel) {
         AppPlatform::showInterstitialAd();
         return;
     }
-    fadeTo(0.5f, StoryScene::createScene());
+    fadeTo(0.5f, Screens::create(Screens::Kind::Story));
 }
 
 void ZolvatResultScene::setBossInfo() {
@@ -389,7 +389,7 @@ void ZolvatResultScene::setBossInfo() {
 void ZolvatResultScene::showBossCome() {
     StageCurtains::close(this, kTagCurtains, Director::getInstance()->getVisibleSize(), [] {
         HandOver::setStoryType(StoryType::BattleStart);
-        Director::getInstance()->replaceScene(StoryScene::createScene());
+        Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Story));
     });
 }
 

@@ -21,7 +21,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/StageCurtains.h"
+#include "shell/StageCurtains.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "shell/MessageLayer.h"

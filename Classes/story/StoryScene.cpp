@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "casino/ChouhanScene.h"
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -19,14 +19,9 @@
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "home/RoomScene.h"
-#include "kabu/KabuScene.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
-#include "shell/TitleScene.h"
 #include "story/SiblingApps.h"
-#include "sumo/SumoBattleScene.h"
-#include "sumo/SumoScene.h"
 
 using namespace engine;
 
@@ -161,7 +156,7 @@ bool StoryScene::init() {
     if (!startType()) {
         engine::log("unexpected !!");
         ended_ = left_ = true;
-        scheduleOnce([this](float) { replaceWith(0.75f, RoomScene::createScene()); }, 0.5f, "toRoom");
+        scheduleOnce([this](float) { replaceWith(0.75f, Screens::create(Screens::Kind::Room)); }, 0.5f, "toRoom");
         return true;
     }
     if (storyType_ == kTypeCutIn) {
@@ -290,7 +285,7 @@ void StoryScene::buildStage() {
                     popToAlbum();
                 } else {
                     left_ = true;
-                    Director::getInstance()->replaceScene(RoomScene::createScene());
+                    Director::getInstance()->replaceScene(Screens::create(Screens::Kind::Room));
                 }
             },
             1.0f, "noRows");
@@ -455,15 +450,15 @@ void StoryScene::endStory() {
     unschedule("lineLock");
     switch (storyType_) {
         case kTypeOpening:
-            replaceWith(0.75f, RoomScene::createScene());
+            replaceWith(0.75f, Screens::create(Screens::Kind::Room));
             break;
         case kTypeGameOver:
             Util::setCurrentScene(SceneId::Room);
-            replaceWith(0.75f, TitleScene::createScene());
+            replaceWith(0.75f, Screens::create(Screens::Kind::Title));
             break;
         case kTypeBossMail:
             writeBossStatus(BossBattleInfo::STATUS_MAIL_READ);
-            replaceWith(0.75f, RoomScene::createScene());
+            replaceWith(0.75f, Screens::create(Screens::Kind::Room));
             AppPlatform::showInterstitialAd();
             break;
         case kTypeBattleStart:
@@ -493,7 +488,7 @@ void StoryScene::endStory() {
             Util::setBossBattleInfo(nullptr);
             scheduleOnce(
                 [this](float) {
-                    replaceWith(0.5f, RoomScene::createScene());
+                    replaceWith(0.5f, Screens::create(Screens::Kind::Room));
                     AppPlatform::showInterstitialAd();
                 },
                 1.0f, "toRoom");
@@ -520,7 +515,7 @@ void StoryScene::endStory() {
 
 // The room is created first: its set-up may mark the tutorial steps the review rule reads.
 void StoryScene::endLevelStory(bool levelUp) {
-    Scene* room = RoomScene::createScene();
+    Scene* room = Screens::create(Screens::Kind::Room);
     replaceWith(0.2f, room);
     if (!levelUp) {
         AppPlatform::showInterstitialAd();
@@ -560,7 +555,7 @@ void StoryScene::returnToAlbum() {
 void StoryScene::popToAlbum() {
     if (left_) return;
     if (Director::getInstance()->getSceneStackSize() < 2) {
-        replaceWith(0.75f, RoomScene::createScene());
+        replaceWith(0.75f, Screens::create(Screens::Kind::Room));
         return;
     }
     left_ = true;
@@ -673,18 +668,18 @@ void StoryScene::openBossGame() {
         case 1: {
             const int sumoNo = Util::getBossSumoBattleSelectSumoNo();
             if (sumoNo == 0) {
-                next = SumoScene::createScene();
+                next = Screens::create(Screens::Kind::Sumo);
                 break;
             }
             HandOver::setSumoBet(sumoNo, 4, 1);
-            next = SumoBattleScene::createScene();
+            next = Screens::create(Screens::Kind::SumoBattle);
             break;
         }
-        case 2: next = ChouhanScene::createScene(); break;
-        case 3: next = KabuScene::createScene(); break;
+        case 2: next = Screens::create(Screens::Kind::Chouhan); break;
+        case 3: next = Screens::create(Screens::Kind::Kabu); break;
         default:
             if (boss.exists) engine::log("battle kind => %d", boss.kind);
-            next = RoomScene::createScene();
+            next = Screens::create(Screens::Kind::Room);
             break;
     }
     replaceWith(0.5f, next);
@@ -752,7 +747,7 @@ void StoryScene::showRozir() {
                     returnToAlbum();
                     return;
                 }
-                replaceWith(0.75f, TitleScene::createScene());
+                replaceWith(0.75f, Screens::create(Screens::Kind::Title));
                 Util::setBackgroundMusic("");
             });
             if (!back) return;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "story/story_Fixture.h"
+#include "story/StoryTest.h"
 
 using engine::Director;
 using engine::Node;

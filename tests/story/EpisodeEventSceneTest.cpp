@@ -3,7 +3,7 @@
 // magnet, the picture change and the way back to the room.
 #include <sqlite3.h>
 
-#include "events_Fixture.h"
+#include "story/EventsTest.h"
 #include "shell/MessageLayer.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "home/StageCurtains.h"
+#include "shell/StageCurtains.h"
 
 #include <utility>
 

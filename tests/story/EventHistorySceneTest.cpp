@@ -1,7 +1,7 @@
 // The event-history album: the completion over the master episodes, the level popups with their
 // stamps, and its sheet loaded only while it is on stage.
 #include "engine/node/SpriteFrame.h"
-#include "events_Fixture.h"
+#include "story/EventsTest.h"
 #include "story/EventHistoryScene.h"
 #include "story/ExtrasPanel.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/MessageLayer.h"
-#include "story/story_Fixture.h"
+#include "story/StoryTest.h"
 
 using engine::Director;
 using engine::Node;

@@ -2,7 +2,7 @@
 // wrap and memory, the level change and the reset that unwind into a new room, the album, and the
 // sibling apps.
 #include "data/AppSettings.h"
-#include "events_Fixture.h"
+#include "story/EventsTest.h"
 #include "story/BonusScene.h"
 #include "story/EventHistoryScene.h"
 #include "story/ExtrasPanel.h"
