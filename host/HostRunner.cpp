@@ -24,6 +24,7 @@
 #include "EmbeddedServer.h"
 #include "EventCommands.h"
 #include "ScreenView.h"
+#include "WorkCommands.h"
 #include "casino/CasinoScene.h"
 #include "club/KyabaScene.h"
 #include "data/AppPlatform.h"
@@ -45,11 +46,10 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "home/RoomScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/RunningScreen.h"
-#include "WorkCommands.h"
-#include "engine/ui/EditBox.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.
 void android_app_init(JNIEnv* env);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/Screens.h"
 #include "data/ItemData.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
@@ -22,7 +23,6 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "app/Screens.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
