@@ -26,7 +26,6 @@ const FixedReply kFixed[] = {
     {"/api/getowabi.php", "-1"},
     {"/api/retowabi.php", "1"},
     {"/api/history_upload.php", "1"},
-    {"/api/change_user.php", "1"},
     {"/api/kyaba_money_upload.php", "1"},
     {"/api/kyaba_getRanking.php", "-1"},
     {"/api/kyaba_getYesterdayNo1.php", "-1"},
@@ -41,6 +40,19 @@ const FixedReply kFixed[] = {
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The raw value of one field of a form body ("" when absent).
+std::string formField(const std::string& body, const std::string& name) {
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
+        start = end + 1;
+    }
+    return "";
 }
 
 }  // namespace
@@ -108,7 +120,12 @@ void EmbeddedServer::routes() {
         res.set_content(text, "text/plain");
     });
     s.Post("/api/create_user.php", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::to_string(nextUserNo_++), "text/plain");
+        const int userNo = nextUserNo_++;
+        player_ = userNo;
+        res.set_content(std::to_string(userNo), "text/plain");
+    });
+    s.Post("/api/change_user.php", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(formField(req.body, "uu") == std::to_string(player_.load()) ? "1" : "0", "text/plain");
     });
     for (const FixedReply& r : kFixed) {
         const std::string body = r.body;

@@ -28,6 +28,10 @@ public:
     // The files the update delivers, relative to the content folder.
     std::vector<std::string> servedFiles() const;
 
+    // The player the server knows (the number it registered, or the one the runner found stored):
+    // a name change for any other user number is refused with "0".
+    void setPlayer(int userNo) { player_ = userNo; }
+
 private:
     void routes();
 
@@ -36,4 +40,5 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> nextUserNo_{10001};
+    std::atomic<int> player_{0};
 };

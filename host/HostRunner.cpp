@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "EventCommands.h"
 #include "ScreenView.h"
 #include "StoreStandIn.h"
+#include "WorkCommands.h"
 #include "casino/CasinoScene.h"
 #include "club/KyabaScene.h"
 #include "data/AppPlatform.h"
@@ -45,10 +47,10 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "home/RoomScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/RunningScreen.h"
-#include "work/WorkScene.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.
 void android_app_init(JNIEnv* env);
@@ -71,7 +73,7 @@ const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
     "  [--seed N]\n"
     "commands: a number taps what the view shows under it; tap NAME [#N]; wait S; type TEXT; back;\n"
-    "  act; background; foreground; dump; quit\n";
+    "  act; later S; background; foreground; dump; quit\n";
 
 bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -247,6 +249,8 @@ private:
     HostOptions options_;
     std::ostream& out_;
     std::unique_ptr<EmbeddedServer> server_;
+    // Seconds the `later` command has moved the device clock ahead (read on the server's threads).
+    std::atomic<long long> clockOffset_{0};
     std::ofstream logFile_;
     std::mutex logMutex_;
     std::string lastView_;
@@ -255,6 +259,11 @@ private:
 };
 
 bool Runner::setUp() {
+    // The device clock, `later` seconds ahead of the system clock.
+    Clock::setUnixTimeSource([this] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + clockOffset_.load();
+    });
     const std::string data = withSlash(absolutePath(args_.data.empty() ? defaultDataDir() : args_.data));
     const std::string content = withSlash(args_.content.empty() ?
 #ifdef VELMI_DEMO_ASSETS
@@ -341,10 +350,13 @@ bool Runner::setUp() {
     if (!app) return false;
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
+    // A player registered in an earlier run is the one the embedded server knows.
+    if (server_ && files->isFileExist(data + "app.db")) server_->setPlayer(Util::getUserNo());
     return true;
 }
 
 void Runner::tearDown() {
+    Clock::setUnixTimeSource(nullptr);
     HttpClient::destroyInstance();
     // The requests the client dropped are released on the engine thread.
     for (int i = 0; i < 3; ++i) Director::getInstance()->step(0);
@@ -399,8 +411,9 @@ void Runner::show(bool always) {
 // the room the way the footer leads there, so its header sees the new count. Only from the
 // footer's screens and while the week has an action left.
 bool Runner::spendAction() {
-    if (!runningScreen<RoomScene>() && !runningScreen<WorkScene>() && !runningScreen<KyabaScene>() &&
-        !runningScreen<CasinoScene>()) {
+    // The work screen's action is its real start button.
+    if (workAct(out_)) return true;
+    if (!runningScreen<RoomScene>() && !runningScreen<KyabaScene>() && !runningScreen<CasinoScene>()) {
         out_ << "act works from the room, work, club or casino screen\n";
         return false;
     }
@@ -481,6 +494,16 @@ bool Runner::command(const std::string& raw) {
         }
         events->touchBegan(0, target->point);
         events->touchEnded(0, target->point);
+    } else if (word == "later") {
+        // The device clock (and the embedded server's, which reads it) jumps ahead; game time
+        // does not move, so jobs and the forced shift end at their next refresh.
+        long long seconds = 0;
+        if (!(in >> seconds) || seconds < 0) {
+            out_ << "later wants seconds, for example: later 1800\n";
+            return true;
+        }
+        clockOffset_ += seconds;
+        out_ << "device clock " << clockOffset_.load() << " s ahead\n";
     } else if (word == "act") {
         if (!spendAction()) return true;
     } else if (word == "dump") {

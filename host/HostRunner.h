@@ -8,10 +8,11 @@
 // writable folder), serves the game from an embedded local server, steps the engine and shows the
 // running screen as text. Commands, one a line: a number taps what the view shows under it,
 // "tap NAME" the first target whose name holds NAME (for scripts; "tap NAME #N" the N-th such),
-// "wait S" lets S seconds pass, "type TEXT" types into the text box shown, "act" spends one
-// action of the game week as an action screen does and, as a game's exit, asks the episode
-// chance: on yes the curtain leads into the episode event, otherwise back to the room; "back"
-// presses the back key, "background" and
+// "wait S" lets S seconds pass,
+// "type TEXT" types into the text box shown, "act" starts the offered job on the work screen
+// and elsewhere spends one action of the game week as an action screen does and, as a game's
+// exit, asks the episode chance: on yes the curtain leads into the episode event, otherwise back
+// to the room; "later S" moves the device clock S seconds ahead, "back" presses the back key, "background" and
 // "foreground" send the app away and bring it back, "dump" prints the scene tree, "quit" ends.
 //
 // Arguments: --frame WxH (default 640x1136), --data DIR (the writable folder), --server URL (another

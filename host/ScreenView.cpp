@@ -1,5 +1,7 @@
 #include "ScreenView.h"
 
+#include "WorkCommands.h"
+
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -82,6 +84,8 @@ void collect(Node* node, Section& section, std::vector<Section>& popups, bool in
     } else if (auto* modal = dynamic_cast<ModalLayer*>(node)) {
         // A popup's dimmed layer only blocks taps, unless a tap on it closes the popup.
         if (modal->isTouchRemove()) section.taps.push_back({"tap to close", node});
+    } else if (std::string name; workTarget(node, &name)) {
+        section.taps.push_back({name, node});
     } else if (!dynamic_cast<Menu*>(node) && !dynamic_cast<Scene*>(node) && takesTaps(node)) {
         section.taps.push_back({"tap " + node->getDescription(), node});
     }

@@ -17,6 +17,8 @@ public:
     static constexpr const char* kGameServerUrl = "game_server_url";  // scheme and host, no trailing "/"
     static constexpr const char* kAppNetworkUrl = "app_network_url";  // scheme and host, no trailing "/"
     static constexpr const char* kWebUrl = "web_url";                 // base of the web pages
+    static constexpr const char* kSupportUrl = "support_url";         // base of the support and credit pages
+    static constexpr const char* kContactMail = "contact_mail";       // where the player's mail goes
     static constexpr const char* kAppNetworkKey = "app_network_key";  // 8 digits and 3 lower-case letters
     static constexpr const char* kUploadSalt = "upload_salt";         // salt of the upload signatures
     static constexpr const char* kNativeAdAppId = "native_ad_app_id"; // the ad network's app id
@@ -39,6 +41,8 @@ public:
     static std::string gameServerUrl() { return baseUrl(kGameServerUrl); }
     static std::string appNetworkUrl() { return baseUrl(kAppNetworkUrl); }
     static std::string webUrl() { return baseUrl(kWebUrl); }
+    static std::string supportUrl() { return baseUrl(kSupportUrl); }
+    static std::string contactMail() { return get(kContactMail); }
     static std::string appNetworkKey() { return get(kAppNetworkKey); }
     static std::string uploadSalt() { return get(kUploadSalt); }
     static std::string nativeAdAppId() { return get(kNativeAdAppId); }

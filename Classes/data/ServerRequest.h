@@ -68,7 +68,7 @@ constexpr int kToleranceMinutes = 10;
 // store where the endpoint keeps a session. Screens build their own endpoints the same way:
 //
 //     ServerRequest::post(ServerRequest::Service::Game, "/api/change_user.php")
-//         .field("uu", uuid).field("name", name)
+//         .field("uu", Util::getUserNo()).field("name", name)
 //         .tag("send id").cookies()
 //         .send([](const ServerReply& reply) { ... });
 class ServerRequest {

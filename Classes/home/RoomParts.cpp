@@ -16,18 +16,6 @@ Label* ttf(const std::string& text, float size, const Color4B& colour) {
     return PopupParts::ttfLabel(text, size, colour);
 }
 
-Sprite* frameSprite(const std::string& name) {
-    if (Sprite* s = Sprite::createWithSpriteFrameName(name)) return s;
-    engine::log("frame missing => %s", name.c_str());
-    return Sprite::create();
-}
-
-Sprite* pictureSprite(const std::string& file) {
-    if (Sprite* s = Sprite::create(file)) return s;
-    engine::log("picture missing => %s", file.c_str());
-    return Sprite::create();
-}
-
 Popup::Button okButton(const std::string& frame, std::function<void()> onTap, std::function<void()> afterClose) {
     Popup::Button button;
     button.frame = frame;

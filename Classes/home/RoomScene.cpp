@@ -22,7 +22,6 @@
 #include "engine/node/Transition.h"
 #include "home/FamilyLayout.h"
 #include "home/RoomParts.h"
-#include "shell/StageCurtains.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
@@ -31,6 +30,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/StageCurtains.h"
 
 using namespace engine;
 using namespace RoomParts;

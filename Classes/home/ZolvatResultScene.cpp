@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/BossBattleInfo.h"
@@ -22,11 +23,10 @@
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
 #include "home/RoomScene.h"
-#include "shell/StageCurtains.h"
 #include "shell/LabelRPG.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
-#include "app/Screens.h"
+#include "shell/StageCurtains.h"
 
 using namespace engine;
 

@@ -6,6 +6,7 @@
 #include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
+#include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
@@ -36,7 +37,6 @@ int g_updateFailCount = 0;
 
 const char* const kSystemFontBold = "HiraKakuProN-W6";
 const char* const kSystemFont = "HiraKakuProN-W3";
-const char* const kForbiddenNameChars = "%;:'\"?&!,)(";
 
 void playTapSound() {
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("infl.mp3");
@@ -286,18 +286,11 @@ void LoadingScene::checkInput() {
     error->setString("");
 
     const std::string name = Util::trim(box->getText());
-    const int length = Util::strlen_utf8(name.c_str());
-    if (length >= 11) {
-        error->setString(text(5));
-        return;
-    }
-    if (length == 0) {
-        error->setString(text(6));
-        return;
-    }
-    if (name.find_first_of(kForbiddenNameChars) != std::string::npos) {
-        error->setString(text(7));
-        return;
+    switch (PlayerName::check(name)) {
+        case PlayerName::Check::TooLong: error->setString(text(5)); return;
+        case PlayerName::Check::Empty: error->setString(text(6)); return;
+        case PlayerName::Check::Forbidden: error->setString(text(7)); return;
+        case PlayerName::Check::Ok: break;
     }
     panel->removeFromParent();
     registUser(name);

@@ -65,4 +65,30 @@ void addVersionLabel(Node* title, float winWidth, int tag) {
     title->addChild(label, 6, tag);
 }
 
+Sprite* frameSprite(const std::string& name) {
+    if (Sprite* s = Sprite::createWithSpriteFrameName(name)) return s;
+    engine::log("frame missing => %s", name.c_str());
+    return Sprite::create();
+}
+
+Sprite* pictureSprite(const std::string& file) {
+    if (Sprite* s = Sprite::create(file)) return s;
+    engine::log("picture missing => %s", file.c_str());
+    return Sprite::create();
+}
+
+Menu* addMenu(Node* parent, const std::vector<MenuItem*>& items, const Vec2& at, int tag, float padding, bool vertical) {
+    std::vector<MenuItem*> present;
+    for (MenuItem* i : items)
+        if (i) present.push_back(i);
+    Menu* menu = Menu::createWithArray(present);
+    if (vertical)
+        menu->alignItemsVerticallyWithPadding(padding);
+    else
+        menu->alignItemsHorizontallyWithPadding(padding);
+    menu->setPosition(at);
+    parent->addChild(menu, 2, tag);
+    return menu;
+}
+
 }  // namespace PopupParts

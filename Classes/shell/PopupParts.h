@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/node/Menu.h"
@@ -31,5 +32,14 @@ void slideTo(engine::Node* panel, float y, std::function<void()> done);
 // The app version ("ver." and the version name) in black bold system type on a title picture,
 // its right edge 5 points inside a screen winWidth wide and 70 points up, under tag.
 void addVersionLabel(engine::Node* title, float winWidth, int tag);
+
+// A sprite of a loaded sheet frame, or of a picture file; when it is missing, an empty sprite
+// (and a log line naming it) so that the layout goes on.
+engine::Sprite* frameSprite(const std::string& name);
+engine::Sprite* pictureSprite(const std::string& file);
+// A menu of the items that exist (null ones are skipped), in a row or a column with padding
+// between them, centred at `at` on parent under tag.
+engine::Menu* addMenu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, const engine::Vec2& at,
+                      int tag, float padding, bool vertical);
 
 }  // namespace PopupParts

@@ -21,11 +21,11 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "shell/StageCurtains.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "shell/MessageLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/StageCurtains.h"
 
 using namespace engine;
 using namespace PopupParts;

@@ -1,21 +1,94 @@
 #pragma once
-#include "shell/PlaceholderLayer.h"
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/Create.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
+class EditBox;
+class Label;
+class MenuItemSprite;
+class Node;
 class Scene;
-}
+}  // namespace engine
+class Popup;
+struct ServerReply;
 
-// Placeholder of the options screen: holds scene id 15 while it is shown and pops itself on a tap, writing the saved id back.
-class OtherScene : public PlaceholderLayer {
+// The options screen, pushed by the status menu: the settings popup (name change with the game
+// server, one switch for music and effects together, the user ID), the contact popup (mail or
+// the support page) and the credit and privacy pages. It holds scene id 15 while it is shown and
+// writes the id it found back before its back button pops it. No header, no footer.
+class OtherScene : public GameScreen {
 public:
+    enum Tag {
+        kTagBackground = 1,
+        kTagHolder,
+        // On the panel holder.
+        kTagShade,
+        kTagTitleBar,
+        kTagMenu,
+        kTagSettingsRow,  // in the menu
+        kTagContactRow,
+        kTagCreditRow,
+        kTagPrivacyRow,
+        kTagBackMenu,
+        kTagBackButton,  // in the back menu
+        kTagCover,       // the back button's blocker
+        kTagContactPopup,
+        kTagSettingsPopup,
+        // On a popup's panel.
+        kTagPanel,
+        kTagPopupMenu,
+        kTagMailRow,  // in the contact popup's menu
+        kTagSupportRow,
+        kTagCloseButton,
+        kTagTitle,
+        kTagAddress,
+        kTagNameBox,
+        kTagNote,
+        kTagMessage,
+        kTagOkMenu,
+        kTagOkButton,
+        kTagUserId,
+        kTagSoundCaption,
+        kTagSoundMenu,
+        kTagSoundSwitch,
+        kTagCloseMenu,
+    };
+
     static engine::Scene* createScene();
     static OtherScene* create();
-    OtherScene() = default;
     bool init() override;
-    void onReturn() override;
+    void cleanup() override;
 
-    int getSavedSceneId() const { return savedSceneId; }
+    // One row image: "baitobar.png" with the text centred on it.
+    engine::Node* createMenuItem(std::string text);
+    void showSettingLayer();
+    void checkInput();
+    void registUser(std::string name);
+
+    int getSavedSceneId() const { return toInt(savedSceneId()); }
+    engine::Node* holder() const;
+
+protected:
+    OtherScene() = default;
+    template <class U> friend U* engine::createNode();
 
 private:
-    int savedSceneId = 0;
+    engine::MenuItemSprite* row(const std::string& label, int tag, std::function<void()> onTap, bool withSound);
+    // A popup on the panel holder under tag: an invisible cover holding the "popup.png" panel at
+    // the size factors (placed by the caller).
+    Popup* openPanel(int tag, float widthFactor, float heightFactor);
+    void showContact();
+    void onBack(engine::MenuItemSprite* button);
+    void toggleSound(engine::MenuItemSprite* button);
+    engine::Label* messageLine() const;
+    void onNameReply(const ServerReply& reply, const std::string& name);
+
+    engine::Size visibleSize_;
+    engine::Vec2 visibleOrigin_;
+    // False once the settings popup closes (each popup has its own) or the screen is cleaned up.
+    std::shared_ptr<bool> settingsOpen_;
 };

@@ -1,25 +1,674 @@
 #include "work/WorkScene.h"
 
-#include "data/SceneId.h"
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Screens.h"
+#include "data/ItemData.h"
+#include "data/ServerRequest.h"
+#include "data/Util.h"
+#include "data/WorkData.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Animation.h"
+#include "engine/app/Director.h"
+#include "engine/app/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+#include "engine/node/SpriteFrame.h"
+#include "engine/node/Transition.h"
+#include "engine/platform/UserDefault.h"
 #include "shell/FooterMenuLayer.h"
+#include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
+#include "shell/MessageLayer.h"
+#include "shell/ModalLayer.h"
+#include "shell/Popup.h"
+#include "shell/PopupParts.h"
+#include "work/WorkRules.h"
 
 using namespace engine;
 
-Scene* WorkScene::createScene() { return sceneWith(create()); }
-WorkScene* WorkScene::create() { return createPlaceholder<WorkScene>(); }
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color3B kBlue3(0, 0, 255);
+constexpr int kPopupZ = 10;
+constexpr int kTutorialZ = 30;
+constexpr int kForceShiftSeconds = 300;
+
+using PopupParts::frameSprite;
+using PopupParts::pictureSprite;
+
+Scale9Sprite* slicedFrame(const std::string& name) {
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrameName(name);
+    if (!s) engine::log("frame missing => %s", name.c_str());
+    return s;
+}
+
+Label* ttf(const std::string& text, float size, const Color4B& colour) {
+    return PopupParts::ttfLabel(text, size, colour);
+}
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// Hidden for a second, then blinking for good (the tutorial's pointers).
+void blinkLater(Node* node) {
+    node->setVisible(false);
+    node->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), CallFuncN::create([](Node* n) {
+        n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
+    }), nullptr));
+}
+
+Menu* menuOf(std::initializer_list<MenuItem*> items, int tag, Node* parent, const Vec2& at, float padding) {
+    return PopupParts::addMenu(parent, items, at, tag, padding, false);
+}
+
+}  // namespace
+
+// --- Set-up ----------------------------------------------------------------------------------
+
+Scene* WorkScene::createScene() { return createSceneWith<WorkScene>(); }
+
+WorkScene* WorkScene::create() { return createNode<WorkScene>(); }
+
+Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
 
 bool WorkScene::init() {
-    if (!initWithName("WorkScene")) return false;
-    if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
-        header->setMenu(false);
-        addChild(header, 10, kTagHeader);
+    if (!Layer::init()) return false;
+    Director* director = Director::getInstance();
+    visibleSize_ = director->getVisibleSize();
+    visibleOrigin_ = director->getVisibleOrigin();
+    Util::loadSpriteFrame({"work.plist"});
+
+    Sprite* large = pictureSprite("background_large.png");
+    large->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    addChild(large, 0, kTagBackground);
+    loadTexts("worktext");
+    timeCheckPending = true;
+    timeErrorText = "";
+    isDoublePay = false;
+
+    int level = Util::getLevel();
+    if (const int running = Util::getCurrentWorkNo()) {
+        if (RefPtr<WorkData> job = adoptRef(Util::getWorkData(running))) level = job->getLevel();
     }
-    if (FooterMenuLayer* footer = FooterMenuLayer::create()) {
-        footer->setMenu(toInt(SceneId::Work));
-        // Below the header: its popups and the end-of-week message lie on the header and
-        // must cover the footer's buttons.
-        addChild(footer, 9, kTagFooter);
+    Sprite* picture = pictureSprite(numbered("job%d_bg.png", level));
+    picture->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    addChild(picture, 1, kTagJobPicture);
+
+    HeaderMenuLayer* header = attachHeader();
+    if (header) header->setMenu(false);
+    attachFooter();
+
+    if (Util::getUserDefaultInt("tutorial15") == 0) {
+        Util::setUserDefaultInt("tutorial15", 1);
+        Util::setOnlyButton(0);
     }
+
+    // The title bar hangs 10 points under the header.
+    if (Scale9Sprite* bar = slicedFrame("titlebar.png")) {
+        const Size ps = picture->getContentSize();
+        const float headerBottom =
+            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
+        const Vec2 top = picture->convertToNodeSpace(Vec2(0, headerBottom - 10));
+        bar->setPosition(Vec2(ps.width / 2, top.y - bar->getContentSize().height / 2));
+        if (Label* title = ttf(text(1), 18, kBlack)) {
+            title->setAlignment(TextHAlignment::CENTER);
+            title->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
+            bar->addChild(title);
+        }
+        picture->addChild(bar, 5, kTagTitleBar);
+    }
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { onFigureTap(touch->getLocation()); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    checkServerTime();
     return true;
+}
+
+// --- Server time check -------------------------------------------------------------------------
+
+void WorkScene::checkServerTime() {
+    // A reply is shown while the screen is kept, also under the shop, the status menu or a
+    // screen they pushed (it appears on return); once the screen is removed it builds nothing.
+    ServerRequest::get(ServerRequest::Service::Game, "/api/gettime.php")
+        .tag("check time")
+        .send(whileKept([this](const ServerReply& reply) {
+            const SceneId scene = Util::getCurrentSceneId();
+            if (scene != SceneId::Work && scene != SceneId::Shop && scene != SceneId::StatusMenu &&
+                scene != SceneId::Options)
+                return;
+            onTimeReply(reply);
+        }));
+}
+
+void WorkScene::timeFailed() {
+    timeErrorText = text(2);
+    showPopup(text(3), timeErrorText);
+    Util::setTimeError(true);
+}
+
+void WorkScene::onTimeReply(const ServerReply& reply) {
+    if (reply.failed()) {
+        engine::log("time check error : connection failed");
+        timeFailed();
+        return;
+    }
+    if (reply.isNoData()) return;
+    int minutes = 0;
+    if (!ServerClock::minutesApart(reply.text, minutes)) {
+        // The maintenance answer or anything else that is no date: no comparison was possible.
+        engine::log("time check error : bad reply");
+        timeFailed();
+        return;
+    }
+    if (minutes > ServerClock::kToleranceMinutes) {
+        engine::log("Time ERROR!! past min %d", minutes);
+        timeErrorText = text(4);
+        showPopup(text(3), timeErrorText);
+        Util::setTimeError(true);
+        return;
+    }
+    engine::log("Time OK!! past min %d", minutes);
+    timeCheckPending = false;
+    timeErrorText = "";
+    if (Util::isForceWork())
+        showForceWork();
+    else if (Util::getCurrentWorkNo() != 0)
+        showWork();
+    else
+        showWorkTimeSetting();
+}
+
+// --- Popups ------------------------------------------------------------------------------------
+
+Popup* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor) {
+    Popup* popup = parent ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPopupPanel) : nullptr;
+    if (!popup) return nullptr;
+    parent->addChild(popup, kPopupZ, tag);
+    popup->slideIn();
+    return popup;
+}
+
+// A popup button: the tap sound, then the action.
+static Popup::Button soundButton(const char* frame, int tag, std::function<void()> onTap,
+                                 std::function<void()> afterClose = {}, bool closes = true) {
+    Popup::Button b;
+    b.frame = frame;
+    b.tag = tag;
+    b.closes = closes;
+    b.onTap = [onTap = std::move(onTap)] {
+        PopupParts::playTapSound();
+        if (onTap) onTap();
+    };
+    b.afterClose = std::move(afterClose);
+    return b;
+}
+
+void WorkScene::showPopup(std::string title, std::string message) {
+    Popup* popup = openPopup(jobPicture(), kTagTimePopup, 1.5f, 1.5f);
+    if (!popup) return;
+    const Size ps = popup->panelSize();
+    Label* t = popup->addLine(title, 16, Vec2(ps.width / 2, 0), kBlack, kTagPopupTitle);
+    t->setAlignment(TextHAlignment::CENTER);
+    t->setPositionY(ps.height - 10 - t->getContentSize().height / 2);
+    Label* m = popup->addLine(message, 16, Vec2(ps.width / 2, ps.height / 2), kBlue, kTagPopupMessage);
+    m->setMaxLineWidth(ps.width - 20);
+    m->setAlignment(TextHAlignment::CENTER);
+    // Closing changes nothing else: the screen stays without an offer or a job view.
+    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr)}, 40, 0, kTagPopupMenu);
+}
+
+void WorkScene::showTutorial(const char* key) {
+    Node* picture = jobPicture();
+    MessageLayer* window = MessageLayer::create();
+    if (!picture || !window) return;
+    const Size ps = picture->getContentSize();
+    window->setPosition(Vec2(ps.width / 2, ps.height + window->getContentSize().height / 2));
+    picture->addChild(window, kTutorialZ, kTagTutorial);
+    window->setTutorial(key);
+    PopupParts::slideTo(window, ps.height / 2, nullptr);
+}
+
+void WorkScene::showBuyWing() {
+    GoldWingAskLayer* ask = GoldWingAskLayer::create();
+    if (!ask) return;
+    ask->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    addChild(ask, 20, kTagBuyWing);
+}
+
+// --- Job offer and start -----------------------------------------------------------------------
+
+bool WorkScene::hasOffer() const {
+    Node* picture = jobPicture();
+    return picture && picture->getChildByTag(kTagOffer);
+}
+
+void WorkScene::showWorkTimeSetting() {
+    Node* picture = jobPicture();
+    RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
+    if (!picture || !job) {
+        engine::log("no job for level %d", Util::getLevel());
+        return;
+    }
+    const Size ps = picture->getContentSize();
+    ModalLayer* cover = ModalLayer::create();
+    picture->addChild(cover, kPopupZ, kTagOffer);
+    Scale9Sprite* panel = slicedFrame("menuuebg.png");
+    if (!panel) return;
+    panel->setOpacity(150);
+    panel->setContentSize(Size(visibleSize_.width - 20, panel->getContentSize().height * 2));
+    panel->setPosition(cover->convertToNodeSpace(picture->convertToWorldSpace(Vec2(ps.width / 2, ps.height / 2))));
+    cover->addChild(panel, 1, kTagPopupPanel);
+    const Size pn = panel->getContentSize();
+
+    const int pay = WorkRules::payForLevel(Util::getLevel());
+    const std::string offer = Util::formatText(text(10), {job->getName(), job->getMin(), Util::formatNumber(pay)});
+    if (Label* label = ttf(offer, 18, kBlack)) {
+        label->setPosition(Vec2(pn.width / 2, pn.height - label->getContentSize().height / 2 - 10));
+        const WorkRules::Span span = WorkRules::bracketSpan(Util::getOneChara(offer));
+        for (int i = span.first; i <= span.last; ++i)
+            if (Sprite* letter = label->getLetter(i)) letter->setColor(kBlue3);
+        panel->addChild(label, 1, kTagOfferText);
+    }
+    if (Label* prompt = ttf(text(11), 16, kBlack)) {
+        prompt->setPosition(Vec2(pn.width / 2, pn.height / 2));
+        panel->addChild(prompt, 1, kTagPopupMessage);
+    }
+    MenuItemSprite* start = PopupParts::tintedButton("button3.png", [this](Ref*) { startWork(); });
+    if (!start) return;
+    start->setTag(kTagStartButton);
+    menuOf({start}, kTagPopupMenu, panel, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), 0);
+
+    if (Util::getUserDefaultInt("tutorial19") == 0) {
+        showTutorial("tutorial19");
+        for (Node* image : {start->getNormalImage(), start->getSelectedImage()}) {
+            Sprite* arrow = frameSprite("arrow_up.png");
+            arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
+            image->addChild(arrow, 1, kTagArrow);
+            blinkLater(arrow);
+        }
+    }
+}
+
+void WorkScene::startWork() {
+    if (Util::getCurrentWorkNo() != 0) return;
+    if (timeCheckPending) {
+        showPopup(text(3), timeErrorText);
+        return;
+    }
+    RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
+    if (!job) return;
+    if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
+    Util::setCurrentWorkNo(job->getNo());
+    Util::setWorkEndTime(job->getMin() * 60);
+    // The new screen's header is built before the action counts: a seventh action ends the week
+    // only at the next header.
+    if (Scene* next = WorkScene::createScene())
+        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, next, Color3B::BLACK));
+    Util::doAction();
+}
+
+// --- Job view ----------------------------------------------------------------------------------
+
+std::string WorkScene::getRemainString(int seconds) const {
+    const int h = seconds / 3600, m = (seconds % 3600) / 60, s = seconds % 60;
+    std::string out;
+    if (h > 0) out += Util::formatText(text(5), {h});
+    if (m > 0 || h > 0) out += Util::formatText(text(6), {m});
+    out += Util::formatText(text(7), {s});
+    return out;
+}
+
+Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> onEnd) {
+    Node* picture = jobPicture();
+    Scale9Sprite* panel = picture ? slicedFrame("menuuebg.png") : nullptr;
+    if (!panel) return nullptr;
+    const Size ps = picture->getContentSize();
+    panel->setOpacity(150);
+    panel->setContentSize(Size(visibleSize_.width - 20, panel->getContentSize().height * 1.5f));
+    panel->setPosition(Vec2(ps.width / 2, ps.height / 3));
+    picture->addChild(panel, 3, kTagPanel);
+    const Size pn = panel->getContentSize();
+
+    float y = pn.height - 8;
+    if (Label* line = ttf(headline, 14, kBlack)) {
+        y -= line->getContentSize().height / 2;
+        line->setPosition(Vec2(pn.width / 2, y));
+        panel->addChild(line, 1, kTagJobLine);
+        y -= line->getContentSize().height / 2;
+    }
+    Sprite* frame = frameSprite("gauge_frame.png");
+    const Size fs = frame->getContentSize();
+    frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
+    panel->addChild(frame, 1, kTagGaugeFrame);
+    if (Scale9Sprite* gauge = slicedFrame("gauge.png")) {
+        gauge->setAnchorPoint(Vec2(0, 0.5f));
+        gauge->setPosition(Vec2(3, fs.height / 2));
+        frame->addChild(gauge, 1, kTagGauge);
+    }
+    gaugeRoom_ = fs.width - 6;
+    if (Label* remain = ttf("", 14, kBlack)) {
+        remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
+        panel->addChild(remain, 1, kTagRemainLabel);
+    }
+    MenuItemSprite* end = PopupParts::tintedButton("button3.png", [onEnd](Ref* sender) {
+        // It leaves the screen: it acts once.
+        static_cast<MenuItemSprite*>(sender)->setEnabled(false);
+        PopupParts::playTapSound();
+        onEnd();
+    });
+    if (end) {
+        end->setTag(kTagEndButton);
+        menuOf({end}, kTagEndMenu, panel, frame->getPosition(), 0);
+        end->setVisible(false);
+    }
+    return panel;
+}
+
+void WorkScene::setGauge(int width) {
+    Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
+    Node* frame = panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr;
+    Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr;
+    if (gauge) gauge->setContentSize(Size(static_cast<float>(width), gauge->getContentSize().height));
+}
+
+void WorkScene::setRemainText(const std::string& line) {
+    Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
+    if (auto* label = panel ? dynamic_cast<Label*>(panel->getChildByTag(kTagRemainLabel)) : nullptr)
+        label->setString(line);
+}
+
+void WorkScene::showWork() {
+    Node* picture = jobPicture();
+    RefPtr<WorkData> job = adoptRef(Util::getWorkData(Util::getCurrentWorkNo()));
+    if (!picture || !job) {
+        engine::log("no record of job %d", Util::getCurrentWorkNo());
+        return;
+    }
+    jobLevel_ = job->getLevel();
+    jobSeconds_ = job->getMin() * 60;
+    const int remaining = Util::getCurrentWorkRemainSec();
+    const Size ps = picture->getContentSize();
+    if (Node* title = picture->getChildByTag(kTagTitleBar)) title->setVisible(false);
+
+    Sprite* figure = pictureSprite(numbered("level%d_jobwife_1.png", jobLevel_));
+    figure->setPosition(Vec2(ps.width / 2, ps.height / 2));
+    picture->addChild(figure, 2, kTagFigure);
+    Animation* animation = Animation::create();
+    animation->addSpriteFrameWithFile(numbered("level%d_jobwife_1.png", jobLevel_));
+    animation->addSpriteFrameWithFile(numbered("level%d_jobwife_2.png", jobLevel_));
+    animation->setDelayPerUnit(0.75f);
+    if (!animation->getFrames().empty()) figure->runAction(RepeatForever::create(Animate::create(animation)));
+
+    const std::string pay = Util::formatText(text(29), {Util::formatNumber(WorkRules::payForLevel(jobLevel_))});
+    Node* panel = buildPanel(Util::formatText("%s(%s/%d%s)", {job->getName(), pay, job->getMin(), text(8)}), [this]() {
+        if (Util::getUserItemNum(5) >= 1)
+            showConfirmItemUse();
+        else
+            showWorkEnd();
+    });
+    if (!panel) return;
+    Node* frame = panel->getChildByTag(kTagGaugeFrame);
+    Node* endMenu = panel->getChildByTag(kTagEndMenu);
+
+    if (remaining < 1) {
+        setRemainText(text(9));
+        setGauge(static_cast<int>(frame->getContentSize().width));
+        frame->setVisible(false);
+        if (endMenu) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
+    } else {
+        setRemainText(getRemainString(remaining));
+        setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+        if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
+            showTutorial("tutorial30");
+            Util::setOnlyButton(0);
+            Util::setUserDefaultInt("tutorial30", 1);
+        }
+        schedule([this](float dt) { updateWorkTime(dt); }, 1.0f, "updateWorkTime");
+        MenuItemSprite* quick = PopupParts::tintedButton("button18.png", [this](Ref*) {
+            PopupParts::playTapSound();
+            showConfirmQuickEnd();
+        });
+        if (quick) {
+            quick->setTag(kTagQuickButton);
+            menuOf({quick}, kTagQuickMenu, panel, Vec2(panel->getContentSize().width / 2, 10 + quick->getContentSize().height / 2), 0);
+        }
+    }
+
+    if (Util::getUserDefaultInt("tutorial20") == 0) {
+        runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this]() {
+            showTutorial("tutorial20");
+            Util::setOnlyButton(0);
+            Util::setUserDefaultInt("tutorial20", 1);
+        }), nullptr));
+    }
+}
+
+void WorkScene::updateWorkTime(float) {
+    Node* picture = jobPicture();
+    Node* panel = picture ? picture->getChildByTag(kTagPanel) : nullptr;
+    if (!panel) return;
+    const int remaining = Util::getCurrentWorkRemainSec();
+    if (remaining < 1) {
+        setRemainText(text(9));
+        if (Node* endMenu = panel->getChildByTag(kTagEndMenu)) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
+        if (Node* frame = panel->getChildByTag(kTagGaugeFrame)) frame->setVisible(false);
+        if (Node* quick = panel->getChildByTag(kTagQuickMenu)) quick->getChildByTag(kTagQuickButton)->setVisible(false);
+        unschedule("updateWorkTime");
+        return;
+    }
+    setRemainText(getRemainString(remaining));
+    setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+}
+
+void WorkScene::onFigureTap(const Vec2& world) {
+    Node* picture = jobPicture();
+    Node* figure = picture ? picture->getChildByTag(kTagFigure) : nullptr;
+    if (!figure || !figure->getBoundingBox().containsPoint(picture->convertToNodeSpace(world))) return;
+    if (Util::getCurrentWorkRemainSec() <= 0) return;
+    UserDefault* keys = UserDefault::getInstance();
+    keys->setIntegerForKey("work_end_time", std::max(0, keys->getIntegerForKey("work_end_time", 0) - 1));
+    keys->flush();
+    updateWorkTime(0);
+
+    Sprite* drop = frameSprite("baitoase1.png");
+    Animation* animation = Animation::create();
+    animation->addSpriteFrameWithName("baitoase1.png");
+    animation->addSpriteFrameWithName("baitoase2.png");
+    animation->setDelayPerUnit(0.1875f);
+    if (!animation->getFrames().empty()) drop->runAction(RepeatForever::create(Animate::create(animation)));
+    const WorkRules::DropPlace place = WorkRules::dropPlace(jobLevel_);
+    const Size ds = drop->getContentSize(), ps = picture->getContentSize();
+    drop->setPosition(Vec2(static_cast<float>(static_cast<int>(ps.width / 2 + ds.width * place.x)),
+                           static_cast<float>(static_cast<int>(ps.height / 2 + ds.height * place.y))));
+    drop->setFlippedX(place.mirrored);
+    picture->addChild(drop, 4, kTagSweatDrop);
+    drop->runAction(Sequence::create(DelayTime::create(0.3f), RemoveSelf::create(), nullptr));
+}
+
+// --- Quick end and pay-out ---------------------------------------------------------------------
+
+void WorkScene::showConfirmQuickEnd() {
+    const int cost = WorkRules::quickEndCost(Util::getCurrentWorkRemainSec());
+    Popup* popup = openPopup(jobPicture(), kTagQuickConfirm, 1.5f, 1.0f);
+    if (!popup) return;
+    const Size pn = popup->panelSize();
+    Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
+    first->setPositionY(pn.height - 15 - first->getContentSize().height / 2);
+    Sprite* icon = frameSprite("icon_gold.png");
+    icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
+    popup->panel()->addChild(icon, 1);
+    popup->addLine("X", 16, Vec2(pn.width / 2, pn.height / 2 + 10), kBlack);
+    popup->addLine(Util::formatText("%d", {cost}), 16, Vec2(pn.width / 2 + 30, pn.height / 2 + 10), kBlue, kTagCost);
+    popup->addLine(text(13), 16, Vec2(pn.width / 2, pn.height / 2 - 20), kBlack);
+    // Yes closes only when the wings suffice; short, the prompt opens over the confirmation.
+    auto yes = [this, popup, cost] {
+        const int wings = Util::getGoldWing();
+        if (wings < cost) {
+            showBuyWing();
+            return;
+        }
+        if (auto* button = dynamic_cast<MenuItem*>(popup->panel()->getChildByTag(kTagPopupMenu)->getChildByTag(kTagYesButton)))
+            button->setEnabled(false);
+        // A job that ended by itself meanwhile is not charged for.
+        if (Util::getCurrentWorkRemainSec() >= 1) {
+            Util::setGoldWing(wings - cost);
+            Util::setWorkEndTime(0);
+        }
+        popup->close();
+    };
+    popup->addButtonRow({soundButton("button1.png", kTagYesButton, yes, {}, false),
+                         soundButton("button2.png", kTagNoButton, nullptr)},
+                        40, 10, kTagPopupMenu);
+}
+
+void WorkScene::showConfirmItemUse() {
+    RefPtr<ItemData> item = adoptRef(Util::getItemData(5));
+    if (!item) {
+        // Without the item's record the job must still be paid.
+        showWorkEnd();
+        return;
+    }
+    const int count = Util::getUserItemNum(5);
+    engine::log("itemNo:%d   %s => %d個", 5, item->getName().c_str(), count);
+    Popup* popup = openPopup(this, kTagItemConfirm, 1.5f, 1.4f);
+    if (!popup) {
+        showWorkEnd();
+        return;
+    }
+    popup->setLocalZOrder(20);
+    Node* panel = popup->panel();
+    const Size pn = popup->panelSize();
+    float y = pn.height - 15;
+    Label* name = popup->addLine(item->getName(), 16, Vec2(pn.width / 2, 0), kBlue);
+    y -= name->getContentSize().height / 2;
+    name->setPositionY(y);
+    y -= name->getContentSize().height / 2 + 5;
+    Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
+    picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
+    panel->addChild(picture, 1);
+    popup->addLine("x" + Util::formatNumber(count), 16, Vec2(pn.width / 2 + 30, picture->getPositionY()), kBlack);
+    y -= picture->getContentSize().height + 5;
+    Label* detail = popup->addLine(item->getDetail(), 14, Vec2(pn.width / 2, 0), kBlack);
+    y -= detail->getContentSize().height / 2;
+    detail->setPositionY(y);
+    y -= detail->getContentSize().height / 2 + 5;
+    Label* question = popup->addLine(text(14), 16, Vec2(pn.width / 2, 0), kBlue);
+    question->setPositionY(y - question->getContentSize().height / 2);
+    auto use = [] {
+        Util::setUserItem(5, std::max(0, Util::getUserItemNum(5) - 1));
+    };
+    auto pay = [this] { showWorkEnd(); };
+    popup->addButtonRow({soundButton("button1.png", kTagYesButton, [this, use] { use(); isDoublePay = true; }, pay),
+                         soundButton("button2.png", kTagNoButton, nullptr, pay)},
+                        40, 20, kTagPopupMenu);
+}
+
+void WorkScene::showWorkEnd() {
+    RefPtr<WorkData> job = adoptRef(Util::getWorkData(Util::getCurrentWorkNo()));
+    Node* picture = jobPicture();
+    if (!job || !picture) return;
+    int pay = WorkRules::payForLevel(job->getLevel());
+    if (isDoublePay) pay *= 2;
+    // Past the save data's limit the money stops there; the popup shows what was credited.
+    const WorkRules::Credit credit = WorkRules::credit(Util::getMoney(), pay);
+    Util::setMoney(credit.money);
+    Util::setCurrentWorkNo(0);
+
+    Popup* popup = openPopup(picture, kTagPayOut, 1.2f, 1.0f);
+    if (!popup) {
+        goToRoom();
+        return;
+    }
+    const Size pn = popup->panelSize();
+    Label* message = popup->addLine(Util::formatText(text(15), {Util::formatNumber(credit.credited)}), 16,
+                                    Vec2(pn.width / 2, pn.height / 2 + 15), kBlue, kTagPopupMessage);
+    message->setAlignment(TextHAlignment::CENTER);
+    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr, [this] { goToRoom(); })}, 40, 0,
+                        kTagPopupMenu);
+}
+
+void WorkScene::goToRoom() {
+    if (Scene* room = Screens::create(Screens::Kind::Room))
+        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, room, Color3B::BLACK));
+}
+
+// --- Forced shift ------------------------------------------------------------------------------
+
+void WorkScene::showForceWork() {
+    Node* picture = jobPicture();
+    if (!picture) return;
+    const int remaining = Util::getForceWorkTimeRemainSec();
+    const Size ps = picture->getContentSize();
+    // Only the picture's own image turns black; its children keep their colours.
+    picture->setColor(Color3B(0, 0, 0));
+    if (Node* title = picture->getChildByTag(kTagTitleBar)) title->setVisible(false);
+    const std::string line = text(16 + Util::getRand(0, 5));
+
+    Sprite* start = pictureSprite("zolvat_start.png");
+    start->setPosition(Vec2(ps.width / 2, ps.height / 2 + 30));
+    picture->addChild(start, 2, kTagForceStart);
+    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
+    const Size bs = balloon->getContentSize();
+    const float startTop = start->getPositionY() + start->getContentSize().height / 2;
+    balloon->setPosition(Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2));
+    picture->addChild(balloon, 3, kTagBalloon);
+    if (Label* said = ttf(line, 16, kBlack)) {
+        said->setAlignment(TextHAlignment::CENTER);
+        said->setPosition(Vec2(bs.width / 2, bs.height / 2));
+        balloon->addChild(said, 1, kTagBalloonLabel);
+    }
+
+    Node* panel = buildPanel(text(22), [this]() { goToRoom(); });
+    if (!panel) return;
+    Node* frame = panel->getChildByTag(kTagGaugeFrame);
+    Node* button = panel->getChildByTag(kTagEndMenu) ? panel->getChildByTag(kTagEndMenu)->getChildByTag(kTagEndButton) : nullptr;
+    const float fullWidth = frame->getContentSize().width;
+    if (remaining < 1) {
+        setRemainText(text(23));
+        setGauge(static_cast<int>(fullWidth));
+        frame->setVisible(false);
+        if (button) button->setVisible(true);
+        Util::setForceWork(false);
+        return;
+    }
+    setRemainText(getRemainString(remaining));
+    // The first width spans the whole frame from 4 points in; refreshes use the inner room.
+    setGauge(WorkRules::gaugeWidth(fullWidth, kForceShiftSeconds, remaining));
+    if (Node* gauge = frame->getChildByTag(kTagGauge)) gauge->setPositionX(4);
+    schedule([this](float dt) { updateForceWorkTime(dt); }, 0.5f, "updateForceWorkTime");
+}
+
+void WorkScene::updateForceWorkTime(float) {
+    Node* picture = jobPicture();
+    Node* panel = picture ? picture->getChildByTag(kTagPanel) : nullptr;
+    if (!panel) return;
+    Node* frame = panel->getChildByTag(kTagGaugeFrame);
+    const int remaining = Util::getForceWorkTimeRemainSec();
+    if (remaining < 1) {
+        Util::setForceWork(false);
+        setRemainText(text(23));
+        if (Node* endMenu = panel->getChildByTag(kTagEndMenu)) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
+        if (frame) frame->setVisible(false);
+        unschedule("updateForceWorkTime");
+        return;
+    }
+    setRemainText(getRemainString(remaining));
+    setGauge(WorkRules::gaugeWidth(gaugeRoom_, kForceShiftSeconds, remaining));
+    if (Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr) gauge->setPositionX(3);
 }

@@ -1,19 +1,125 @@
 #pragma once
-#include "shell/PlaceholderLayer.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/Create.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
+class Label;
+class MenuItemSprite;
+class Node;
 class Scene;
-}
+class Sprite;
+}  // namespace engine
+class Popup;
+struct ServerReply;
+class WorkData;
 
-// Placeholder of the part-time work screen: keeps the scene id 8 that the footer wrote and
-// carries the header and the footer.
-class WorkScene : public PlaceholderLayer {
+// The part-time work screen, the week's real-time action: the wife takes the job of the life
+// level and the device clock runs it, even while the app is closed. Nothing is offered or shown
+// until the screen's own server time check agrees with the device clock; then it shows the job
+// offer, the job in progress (with its quick end and pay-out), or the forced shift after a failed
+// repayment. Every part of the work view lies on the job picture, behind the header and footer.
+//
+// The footer writes scene id 8 before it opens this screen; the screen never writes one.
+class WorkScene : public GameScreen {
 public:
-    static constexpr int kTagHeader = 2;
-    static constexpr int kTagFooter = 3;
+    enum Tag {
+        kTagBackground = 4,
+        kTagJobPicture,
+        // On the job picture.
+        kTagTitleBar,
+        kTagTimePopup,
+        kTagOffer,
+        kTagFigure,
+        kTagPanel,
+        kTagJobLine,
+        kTagGaugeFrame,
+        kTagGauge,  // on the gauge frame
+        kTagRemainLabel,
+        kTagEndMenu,
+        kTagEndButton,  // in the end menu, also the forced shift's room button
+        kTagQuickMenu,
+        kTagQuickButton,
+        kTagQuickConfirm,
+        kTagPayOut,
+        kTagSweatDrop,
+        kTagForceStart,
+        kTagBalloon,
+        kTagBalloonLabel,  // on the balloon
+        kTagTutorial,
+        // On a popup's panel.
+        kTagPopupPanel,
+        kTagPopupMenu,
+        kTagPopupTitle,
+        kTagPopupMessage,
+        kTagOfferText,
+        kTagCost,
+        kTagStartButton,  // in the popup menu
+        kTagYesButton,
+        kTagNoButton,
+        kTagOkButton,
+        kTagArrow,  // on the start button's images
+        // On the screen itself, in front of the bars.
+        kTagItemConfirm,
+        kTagBuyWing,
+    };
 
     static engine::Scene* createScene();
     static WorkScene* create();
-    WorkScene() = default;
     bool init() override;
+
+    void checkServerTime();
+    void showPopup(std::string title, std::string message);
+    void showWorkTimeSetting();
+    void showWork();
+    void showForceWork();
+    void updateWorkTime(float dt);
+    void updateForceWorkTime(float dt);
+    std::string getRemainString(int seconds) const;
+    void showConfirmQuickEnd();
+    void showConfirmItemUse();
+    void showWorkEnd();
+    void showBuyWing();
+
+    // The start button's tap (the host runner's `act` presses it too).
+    void startWork();
+    bool hasOffer() const;
+
+    bool isTimeCheckPending() const { return timeCheckPending; }
+    const std::string& getTimeErrorText() const { return timeErrorText; }
+    bool getDoublePay() const { return isDoublePay; }
+    engine::Node* jobPicture() const;
+
+protected:
+    WorkScene() = default;
+    template <class U> friend U* engine::createNode();
+
+private:
+    void onTimeReply(const ServerReply& reply);
+    void timeFailed();
+    // A popup of the work view on parent (under tag): its "popup.png" panel at the size factors,
+    // in the popup's own panel tag, sliding in from above; closes once.
+    Popup* openPopup(engine::Node* parent, int tag, float widthFactor, float heightFactor);
+    void showTutorial(const char* key);
+    // Panel with the headline, gauge frame, remaining-time label and the hidden end button (which
+    // runs onEnd once) of the job view and the forced shift.
+    engine::Node* buildPanel(const std::string& headline, std::function<void()> onEnd);
+    void setGauge(int width);
+    void setRemainText(const std::string& text);
+    void onFigureTap(const engine::Vec2& world);
+    void goToRoom();
+
+    bool timeCheckPending = true;
+    std::string timeErrorText;
+    bool isDoublePay = false;
+
+    engine::Size visibleSize_;
+    engine::Vec2 visibleOrigin_;
+    int jobLevel_ = 0;     // level of the job shown (its pay, figure and drops)
+    int jobSeconds_ = 0;   // the job's total seconds
+    float gaugeRoom_ = 0;  // points the gauge fills at most
 };

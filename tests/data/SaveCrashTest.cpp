@@ -57,11 +57,18 @@ TEST_F(SaveCrashTest, KilledWriterLeavesOldOrNewValuesNeverAMix) {
 
     std::mt19937 pick(12345);
     std::uniform_int_distribution<int> delayUs(0, 6000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    // About 4 s of kills; on a loaded machine (sanitizers, parallel suites) it goes on until the
+    // writer has been caught in its work often enough, up to 30 s.
+    const auto start = std::chrono::steady_clock::now();
+    const auto enough = [&](int kills, int lastMoney, bool bossSeen, int lastInt) {
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= std::chrono::seconds(30)) return true;
+        return spent >= std::chrono::seconds(4) && kills >= 50 && lastMoney > 30000 && bossSeen && lastInt != -1;
+    };
     int kills = 0;
     int lastMoney = 30000, lastKey = 0, lastInt = -1, lastBoss = 0;
     bool bossSeen = false;
-    while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
+    while (kills < 300 && !enough(kills, lastMoney, bossSeen, lastInt)) {
         const int base = (kills + 1) * 1000000;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);

@@ -298,6 +298,56 @@ TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
     EXPECT_EQ(playerRow(data), "30000 3 1");
 }
 
+// A part-time job in the runner: the room's work step leads to the footer's work button, the
+// offer's start through `act`, the job's end through `later`, the pay-out into the room; then
+// the player's new name through the status menu's options screen.
+TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    // The casino step is done: the room shows the work step.
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
+
+    const Session job = play({"--data", data},
+                             "wait 2\ntap TitleScene\nwait 1\n"
+                             "tap MessageLayer\nwait 1\n"
+                             "tap button_main4\nwait 1\n"  // the footer's work button
+                             "tap MessageLayer\nwait 1\n"  // the offer's step
+                             "act\nwait 3.5\n"
+                             "act\n"  // the job runs: no offer
+                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
+                             "tap working figure\n"
+                             // a new name on the way: status menu, options, settings popup
+                             "tap button_other1\nwait 1\ntap button_status2\nwait 1\ntap \"設定\"\nwait 1\n"
+                             "type  はなこ \ntap pre_button_ok.png\nwait 0.5\n"
+                             "tap close.png\nwait 1\ntap button_return\nwait 1\ntap close.png\nwait 1\n"
+                             "later 3600\nwait 1.5\n"
+                             "tap button3.png\nwait 1\n"  // the end button, then the pay-out
+                             "tap button4.png\nwait 3.5\n"
+                             "quit\n");
+    ASSERT_EQ(job.code, 0) << job.out;
+    EXPECT_NE(job.out.find("job started: action 1 of 7"), std::string::npos) << job.out;
+    EXPECT_NE(job.out.find("バイトを はじめますか"), std::string::npos) << job.out;
+    // The device clock is the system's: a loaded machine may let a few real seconds pass.
+    EXPECT_NE(after(job.out, "tap working figure").find("59分5"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 1.5").find("おわりました"), std::string::npos) << job.out;
+    EXPECT_NE(job.out.find("6,200円 かせぎました"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 3.5").find("== RoomScene =="), std::string::npos) << job.out;
+    EXPECT_NE(job.out.find("no job offer: a job is already running; nothing spent"), std::string::npos) << job.out;
+    EXPECT_EQ(playerRow(data), "36200 3 1");
+    EXPECT_NE(after(job.out, "wait 0.5").find("名前を変えました"), std::string::npos) << job.out;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data + "app.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM user_status", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "はなこ");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
     const Session tiny = play({"--data", data, "--frame", "320x480"}, "wait 1\nquit\n");
     ASSERT_EQ(tiny.code, 0);
