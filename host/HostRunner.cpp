@@ -24,6 +24,7 @@
 #include "EmbeddedServer.h"
 #include "EventCommands.h"
 #include "ScreenView.h"
+#include "StoreStandIn.h"
 #include "WorkCommands.h"
 #include "casino/CasinoScene.h"
 #include "club/KyabaScene.h"
@@ -71,7 +72,7 @@ struct Args {
 const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
     "  [--seed N]\n"
-    "commands: a number taps what the view shows under it; tap NAME; wait S; type TEXT; back;\n"
+    "commands: a number taps what the view shows under it; tap NAME [#N]; wait S; type TEXT; back;\n"
     "  act; later S; background; foreground; dump; quit\n";
 
 bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* error) {
@@ -336,6 +337,7 @@ bool Runner::setUp() {
     java.reset();
     java.setAnswer(AppPlatform::kActivityClass, "getUUID", JavaValue::ofString(deviceId(hostDir)));
     java.setAnswer(AppPlatform::kActivityClass, "getAppVer", JavaValue::ofString("1.0.0"));
+    installStoreStandIn();
 
     AppDelegate::setLoadWorkerStarter(options_.virtualClock ? AppDelegate::gameTimeWorkers() : nullptr);
 
@@ -472,13 +474,20 @@ bool Runner::command(const std::string& raw) {
         else
             out_ << "nothing to type into\n";
     } else if (word == "tap") {
-        // For scripts: the first target whose name holds the text.
+        // For scripts: the first target whose name holds the text, or with " #N" the N-th.
         std::string part;
         std::getline(in, part);
         if (!part.empty() && part[0] == ' ') part.erase(0, 1);
         const TapTarget* target = nullptr;
+        int nth = 1;
+        const size_t mark = part.rfind(" #");
+        if (mark != std::string::npos && mark + 2 < part.size() &&
+            part.find_first_not_of("0123456789", mark + 2) == std::string::npos) {
+            nth = std::stoi(part.substr(mark + 2));
+            part.erase(mark);
+        }
         for (const auto& t : view_.targets)
-            if (!target && t.name.find(part) != std::string::npos) target = &t;
+            if (!target && t.name.find(part) != std::string::npos && --nth == 0) target = &t;
         if (!target) {
             out_ << "nothing called " << part << " on this screen\n";
             return true;

@@ -7,7 +7,8 @@
 // The desktop runner: plays the Android glue's part (start-up hook, display, packaged assets,
 // writable folder), serves the game from an embedded local server, steps the engine and shows the
 // running screen as text. Commands, one a line: a number taps what the view shows under it,
-// "tap NAME" the first target whose name holds NAME (for scripts), "wait S" lets S seconds pass,
+// "tap NAME" the first target whose name holds NAME (for scripts; "tap NAME #N" the N-th such),
+// "wait S" lets S seconds pass,
 // "type TEXT" types into the text box shown, "act" starts the offered job on the work screen
 // and elsewhere spends one action of the game week as an action screen does and, as a game's
 // exit, asks the episode chance: on yes the curtain leads into the episode event, otherwise back

@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
+#include "work/GoldWingPurchase.h"
 #include "work/InappPurchaseDelegate.h"
 
 namespace {
@@ -78,6 +79,22 @@ void writeRewardInfo(const std::string& appId, const std::string& reward, const 
 
 }  // namespace
 
+void deliverPurchaseSuccess(std::string productId) {
+    engine::log("call delegate onSuccess [%s]", AppPlatform::maskForLog(productId).c_str());
+    onEngineThread([id = std::move(productId)] {
+        if (InappPurchaseDelegate* d = AppPlatform::getPurchaseDelegate())
+            d->onSuccess(id.c_str());
+        else
+            GoldWingPurchase::credit(id);
+    });
+}
+
+void deliverPurchaseCancel() {
+    onEngineThread([] {
+        if (InappPurchaseDelegate* d = AppPlatform::getPurchaseDelegate()) d->onCancel();
+    });
+}
+
 extern "C" {
 
 // No interstitial listener exists: the report that the ad was closed changes nothing.
@@ -97,17 +114,11 @@ JNIEXPORT void JNICALL Java_com_ulvenq_app_pelmorin5_zolvat3_TolvaneActivity_can
 
 JNIEXPORT void JNICALL Java_com_ulvenq_app_pelmorin5_zolvat3_TolvaneActivity_onSuccess(JNIEnv* env, jobject,
                                                                                        jstring productId) {
-    std::string id = copy(env, productId);
-    engine::log("call delegate onSuccess [%s]", AppPlatform::maskForLog(id).c_str());
-    onEngineThread([id] {
-        if (InappPurchaseDelegate* d = AppPlatform::getPurchaseDelegate()) d->onSuccess(id.c_str());
-    });
+    deliverPurchaseSuccess(copy(env, productId));
 }
 
 JNIEXPORT void JNICALL Java_com_ulvenq_app_pelmorin5_zolvat3_TolvaneActivity_onCancel(JNIEnv*, jobject) {
-    onEngineThread([] {
-        if (InappPurchaseDelegate* d = AppPlatform::getPurchaseDelegate()) d->onCancel();
-    });
+    deliverPurchaseCancel();
 }
 
 JNIEXPORT void JNICALL Java_com_ulvenq_app_pelmorin5_zolvat3_TolvaneActivity_exitApp(JNIEnv*, jobject) {

@@ -1,6 +1,15 @@
 #pragma once
 #include <jni.h>
 
+#include <string>
+
+// The engine-thread hand-over of a store answer, for the exported callbacks below and for a
+// Java stand-in on the host: logs, then on the engine thread gives a success to the purchase
+// delegate in the slot, or credits it directly when the slot is empty (the purchase screen has
+// gone: a paid purchase is never lost); a cancel reaches the delegate only. Any thread.
+void deliverPurchaseSuccess(std::string productId);
+void deliverPurchaseCancel();
+
 // The native methods that the Java side calls. The names are fixed by the Java classes
 // TolvaneActivity and YrtVideoReward of the app's package; each may be called on any Java thread.
 // All but setPriorityArray copy their arguments and hand the work to the engine thread.

@@ -24,6 +24,13 @@ MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callba
     return MenuItemSprite::create(normal, pressed, std::move(callback));
 }
 
+Sprite* partSprite(const std::string& name) {
+    if (Sprite* s = Sprite::createWithSpriteFrameName(name)) return s;
+    if (Sprite* s = Sprite::create(name)) return s;
+    engine::log("picture missing => %s", name.c_str());
+    return Sprite::create();
+}
+
 Label* ttfLabel(const std::string& text, float size, const Color4B& color) {
     Label* label = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", size), text);
     if (label) label->setTextColor(color);

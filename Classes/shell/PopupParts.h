@@ -18,6 +18,9 @@ namespace PopupParts {
 // A picture button of a sheet frame whose pressed image is the same frame tinted (100, 100, 100);
 // null when the frame is not loaded.
 engine::MenuItemSprite* tintedButton(const std::string& frame, engine::MenuItem::Callback callback);
+// A picture of a loaded sheet frame, else of a picture file; an empty sprite (and a log line
+// naming the picture) when neither is found, so the texts and buttons on it still show.
+engine::Sprite* partSprite(const std::string& name);
 // A label in the game's TTF font, in one colour; null when the font file is missing.
 engine::Label* ttfLabel(const std::string& text, float size, const engine::Color4B& color);
 // The tap sound, when sound effects are on.

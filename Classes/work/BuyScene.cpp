@@ -1,52 +1,211 @@
 #include "work/BuyScene.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/node/Label.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+#include "shell/HeaderMenuLayer.h"
+#include "shell/ModalLayer.h"
+#include "shell/PopupParts.h"
+#include "work/GoldWingPurchase.h"
+#include "work/ShopParts.h"
 
 using namespace engine;
+using namespace PopupParts;
 
-Scene* BuyScene::createScene() { return sceneWith(create()); }
-BuyScene* BuyScene::create() { return createPlaceholder<BuyScene>(); }
+namespace {
+
+struct Product {
+    int wings;
+    int price;  // yen
+    const char* id;
+};
+
+// Rows from the top; row 2 is the one-time offer until it is bought, then 5 gold wings.
+const Product kRows[BuyScene::kRows] = {
+    {1, 120, "zolvat3.wing1"},   {10, 480, GoldWingPurchase::kOfferProductId}, {10, 720, "zolvat3.wing10"},
+    {30, 1600, "zolvat3.wing30"}, {80, 2800, "zolvat3.wing80"},
+};
+const Product kOfferBought = {5, 480, "zolvat3.wing5"};
+
+const Product& productOf(int row) {
+    if (row == 2 && GoldWingPurchase::isOfferBought()) return kOfferBought;
+    return kRows[row - 1];
+}
+
+std::string yen(int price) { return "￥" + Util::formatNumber(price); }
+
+}  // namespace
+
+Scene* BuyScene::createScene() { return createSceneWith<BuyScene>(); }
+BuyScene* BuyScene::create() { return createNode<BuyScene>(); }
 
 BuyScene::~BuyScene() {
-    if (AppPlatform::getPurchaseDelegate() == this) AppPlatform::setPurchaseDelegate(nullptr);
+    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
+        AppPlatform::setPurchaseDelegate(nullptr);
 }
 
 bool BuyScene::init() {
-    if (!initWithName("BuyScene")) return false;
+    if (!GameScreen::init()) return false;
     AppPlatform::setPurchaseDelegate(this);
-    savedSceneId = Util::getCurrentScene();
-    Util::setCurrentScene(SceneId::Options);
+    loadTexts("buytext");
+
+    const Rect visible = visibleRect();
+
+    ShopParts::addBackdrop(this, kTagBackdrop);
+    Node* frame = ShopParts::addFrame(this, kTagFrame);
+    ShopParts::addDim(frame, kTagDim);
+
+    enterSceneId(SceneId::Options);
+
+    // Made after id 15 is written, and without its menu: no shop or status button.
+    float headerBottom = visible.getMaxY();
+    if (HeaderMenuLayer* header = attachHeader())
+        headerBottom = header->getPositionY() - header->getContentSize().height / 2;
+
+    Sprite* titleBar = partSprite("titlebar.png");
+    const Size ts = titleBar->getContentSize();
+    titleBar->setPosition(Vec2(visible.getMidX(), headerBottom - 10 - ts.height / 2));
+    addChild(titleBar, 5, kTagTitleBar);
+    if (Label* title = ttfLabel(text(2), 18, Color4B::BLACK)) {
+        title->setPosition(Vec2(ts.width / 2, ts.height / 2));
+        titleBar->addChild(title, 1, kTagTitle);
+    }
+
+    ShopParts::swallowTouches(this);
+
+    buildRows(frame);
+
+    MenuItemSprite* back = tintedButton("button_return.png", nullptr);
+    if (back) {
+        back->setCallback([this, back](Ref*) { onReturn(back); });
+        const float bw = back->getContentSize().width;
+        Menu* menu = Menu::create(back);
+        back->setTag(kTagReturnButton);
+        menu->setPosition(Vec2(titleBar->getPositionX() - ts.width / 2 + bw / 2 + 10, titleBar->getPositionY()));
+        addChild(menu, 6, kTagReturnMenu);
+    } else {
+        engine::log("picture missing => %s", "button_return.png");
+    }
     return true;
 }
 
-void BuyScene::onReturn() {
-    Util::setCurrentScene(savedSceneId);
-    Director::getInstance()->popScene();
+void BuyScene::onExit() {
+    GameScreen::onExit();
+    // A store answer from now on finds the slot empty and is credited by the bridge.
+    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
+        AppPlatform::setPurchaseDelegate(nullptr);
+}
+
+void BuyScene::buildRows(Node* frame) {
+    Menu* menu = Menu::create();
+    for (int row = 1; row <= kRows; ++row) {
+        const Product& p = productOf(row);
+        const bool offer = p.id == GoldWingPurchase::kOfferProductId;
+        std::string price = yen(p.price);
+        if (offer) price = text(3) + " " + price;
+        const Color3B color = offer ? Color3B::RED : Color3B::BLACK;
+        Node* normal = createMenuItem(p.wings, price, color);
+        Node* pressed = createMenuItem(p.wings, price, color);
+        pressed->setColor(Color3B(100, 100, 100));
+        if (offer) {
+            // The offer's mark, on the normal image only, just left of the row.
+            Sprite* mark = partSprite("mark_toku.png");
+            mark->setPosition(Vec2(-5, normal->getContentSize().height / 2));
+            normal->addChild(mark, 5, kTagMark);
+        }
+        auto* item = MenuItemSprite::create(normal, pressed, [this, row](Ref*) { onRow(row); });
+        item->setTag(row);
+        menu->addChild(item);
+    }
+    menu->alignItemsVerticallyWithPadding(10);
+    const Size fs = frame->getContentSize();
+    menu->setPosition(Vec2(fs.width / 2, fs.height / 2 - 30));
+    frame->addChild(menu, 2, kTagMenu);
+}
+
+Node* BuyScene::createMenuItem(int goldWings, const std::string& priceText, const Color3B& color) {
+    Sprite* bar = partSprite("baitobar.png");
+    bar->setCascadeColorEnabled(true);
+    const Size bs = bar->getContentSize();
+    const bool red = color == Color3B::RED;
+    const Color4B ink = red ? Color4B(255, 0, 0, 255) : Color4B::BLACK;
+
+    Sprite* icon = partSprite("icon_gold.png");
+    const Size is = icon->getContentSize();
+    icon->setPosition(Vec2(3 * is.width, bs.height / 2));
+    bar->addChild(icon, 1, kTagIcon);
+
+    float x = icon->getPositionX() + is.width / 2 + 4;
+    if (Label* times = ttfLabel("x", 16, ink)) {
+        times->setAnchorPoint(Vec2(0, 0.5f));
+        times->setPosition(Vec2(x, bs.height / 2));
+        bar->addChild(times, 1, kTagMultiply);
+        x += times->getContentSize().width + 2;
+    }
+    if (Label* wings = ttfLabel(Util::formatNumber(goldWings), 16, ink)) {
+        wings->setAnchorPoint(Vec2(0, 0.5f));
+        wings->setPosition(Vec2(x, bs.height / 2));
+        bar->addChild(wings, 1, kTagWings);
+    }
+    if (Label* price = ttfLabel(priceText, 16, red ? ink : Color4B(0, 0, 255, 255))) {
+        price->setAlignment(TextHAlignment::RIGHT);
+        price->setAnchorPoint(Vec2(1, 0.5f));
+        price->setPosition(Vec2(bs.width - 10, bs.height / 2));
+        bar->addChild(price, 1, kTagPrice);
+    }
+    return bar;
+}
+
+std::string BuyScene::productIdOfRow(int row) {
+    if (row < 1 || row > kRows) return "";
+    return productOf(row).id;
+}
+
+MenuItemSprite* BuyScene::getRow(int row) const {
+    Node* frame = getChildByTag(kTagFrame);
+    Node* menu = frame ? frame->getChildByTag(kTagMenu) : nullptr;
+    return menu ? dynamic_cast<MenuItemSprite*>(menu->getChildByTag(row)) : nullptr;
+}
+
+void BuyScene::onRow(int row) {
+    playTapSound();
+    AppPlatform::buyItem(productIdOfRow(row).c_str(), text(1));
+}
+
+void BuyScene::onReturn(MenuItemSprite* button) {
+    playTapSound();
+    if (!beginLeaving()) return;
+    ModalLayer* blocker = ModalLayer::create();
+    if (blocker) {
+        blocker->setBackgroundOpacity(0);
+        addChild(blocker, 100, kTagBlocker);
+    }
+    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([this] { leave(); }), nullptr));
 }
 
 void BuyScene::onSuccess(const char* productId) {
-    static const struct {
-        const char* id;
-        int wings;
-    } kProducts[] = {
-        {"zolvat3.wing1", 1},   {"zolvat3.wing5", 5},   {"zolvat3.wing10", 10},
-        {"zolvat3.wing30", 30}, {"zolvat3.wing80", 80}, {"zolvat3.wing10sp", 10},
-    };
-    const char* id = productId ? productId : "";
-    int wings = 0;
-    for (const auto& p : kProducts)
-        if (std::strcmp(p.id, id) == 0) wings = p.wings;
-    log("BuyScene::onSuccess => %s %d", id, wings);
-    Util::addGoldWing(wings);
-    if (std::strcmp(id, "zolvat3.wing10sp") == 0) {
-        UserDefault::getInstance()->setBoolForKey("already_10sp_purchase", true);
-        UserDefault::getInstance()->flush();
-        onReturn();
-    }
+    const GoldWingPurchase::Credit credit = GoldWingPurchase::credit(productId ? productId : "");
+    // The spent offer's row must never show again.
+    if (credit.offer && beginLeaving()) leave();
+}
+
+bool BuyScene::beginLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
+}
+
+void BuyScene::leave() {
+    restoreSceneId();
+    Director::getInstance()->popScene();
 }

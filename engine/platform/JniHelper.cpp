@@ -136,18 +136,25 @@ struct RecordingJavaBackend::State {
     std::vector<JavaCall> calls;
     std::map<std::pair<std::string, std::string>, JavaValue> answers;
     std::set<std::pair<std::string, std::string>> missing;
+    std::map<std::pair<std::string, std::string>, Handler> handlers;
 };
 
 RecordingJavaBackend::RecordingJavaBackend() : state_(new State) {}
 RecordingJavaBackend::~RecordingJavaBackend() = default;
 
 bool RecordingJavaBackend::callStatic(const JavaCall& call, JavaValue* result) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->calls.push_back(call);
-    auto key = std::make_pair(call.className, call.method);
-    if (state_->missing.count(key)) return false;
-    auto it = state_->answers.find(key);
-    *result = it != state_->answers.end() ? it->second : JavaValue();
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->calls.push_back(call);
+        auto key = std::make_pair(call.className, call.method);
+        if (state_->missing.count(key)) return false;
+        auto it = state_->answers.find(key);
+        *result = it != state_->answers.end() ? it->second : JavaValue();
+        auto h = state_->handlers.find(key);
+        if (h != state_->handlers.end()) handler = h->second;
+    }
+    if (handler) handler(call);
     return true;
 }
 
@@ -182,11 +189,20 @@ void RecordingJavaBackend::setMissing(const std::string& className, const std::s
         state_->missing.erase({className, method});
 }
 
+void RecordingJavaBackend::setHandler(const std::string& className, const std::string& method, Handler handler) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (handler)
+        state_->handlers[{className, method}] = std::move(handler);
+    else
+        state_->handlers.erase({className, method});
+}
+
 void RecordingJavaBackend::reset() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->calls.clear();
     state_->answers.clear();
     state_->missing.clear();
+    state_->handlers.clear();
 }
 
 // the utility

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,12 @@ public:
     void setAnswer(const std::string& className, const std::string& method, JavaValue value);
     // The method behaves as absent from the class (the call fails and is still recorded).
     void setMissing(const std::string& className, const std::string& method, bool missing = true);
-    // Forgets calls, answers and missing methods.
+    // Runs after each recorded call of the method, on the caller's thread and outside the
+    // recorder's lock (it may call the recorder again); an empty handler removes it. The host's
+    // stand-in for the Java side answers through it.
+    using Handler = std::function<void(const JavaCall& call)>;
+    void setHandler(const std::string& className, const std::string& method, Handler handler);
+    // Forgets calls, answers, missing methods and handlers.
     void reset();
 
 private:

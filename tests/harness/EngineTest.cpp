@@ -287,6 +287,32 @@ void EngineTest::runScene(Scene* scene) {
     step(0);
 }
 
+void EngineTest::show(Scene* scene) {
+    if (!root()) {
+        runScene(scene);
+        return;
+    }
+    Director::getInstance()->replaceScene(scene);
+    step(0);
+}
+
+Layer* EngineTest::runPlainScreen() {
+    Scene* scene = Scene::create();
+    Layer* screen = Layer::create();
+    scene->addChild(screen);
+    show(scene);
+    return screen;
+}
+
+void EngineTest::push(Scene* scene) {
+    Director::getInstance()->pushScene(scene);
+    step(0);
+}
+
+Node* EngineTest::screenOf(Scene* scene) {
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
 Layer* EngineTest::runLayerScene() {
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();

@@ -12,6 +12,7 @@
 #include "engine/base/Types.h"
 
 namespace engine {
+class Layer;
 class Node;
 class Scene;
 class Label;
@@ -121,6 +122,24 @@ protected:
 
     // Screen set-up helpers.
     void runScene(engine::Scene* scene);  // runs it and takes one step so it is on stage
+    // Runs the scene in place of the one running (the first one is run) and steps once.
+    void show(engine::Scene* scene);
+    // A running scene with one plain screen layer (replacing the one running); returns the layer.
+    engine::Layer* runPlainScreen();
+    // Shows a screen made by a createScene, or pushes it over the running one, and returns its
+    // layer (null when it is not of class T).
+    template <class T>
+    T* runScreen(engine::Scene* scene) {
+        show(scene);
+        return dynamic_cast<T*>(screenOf(scene));
+    }
+    template <class T>
+    T* pushScreen(engine::Scene* scene) {
+        push(scene);
+        return dynamic_cast<T*>(screenOf(scene));
+    }
+    void push(engine::Scene* scene);
+    static engine::Node* screenOf(engine::Scene* scene);  // the scene's first child
     // Runs a new scene holding one new layer, on stage; the layer.
     engine::Layer* runLayerScene();
     void setFrameSize(float width, float height);  // before the screen is built

@@ -159,13 +159,17 @@ std::string playerRow(const std::string& data) {
     return row;
 }
 
-bool setMoney(const std::string& data, int money) {
+// Runs SQL on the data folder's app.db.
+bool runSql(const std::string& data, const std::string& sql) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, ("UPDATE user_status SET money = " + std::to_string(money)).c_str(), nullptr, nullptr,
-                           nullptr) == SQLITE_OK;
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+
+bool setMoney(const std::string& data, int money) {
+    return runSql(data, "UPDATE user_status SET money = " + std::to_string(money));
 }
 
 // The episode event that the first action of the week meets with seed 3: its lines, the first
@@ -356,6 +360,67 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+}
+
+// Items bought in the shop until the gold wings run short, gold wings bought through the prompt
+// from the store stand-in, the purchase finished in the confirmation left open, and the count
+// found in the room's item bar and in the item viewer.
+TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    // Six gold wings, and the room's first steps done so its buttons are free.
+    ASSERT_TRUE(runSql(data,
+                       "UPDATE user_status SET gold_wing = 6;"
+                       "INSERT INTO user_default_int (keyname, keyvalue) VALUES"
+                       " ('tutorial1', 1), ('tutorial15', 1), ('tutorial16', 1), ('tutorial33', 1);"));
+
+    const Session shop = play({"--data", data},
+                              "wait 2\ntap TitleScene\nwait 1\n"
+                              "tap button_other2\nwait 1\n"                // the header's shop button
+                              "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"  // item 2 for 3 wings
+                              "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"
+                              "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"  // short: the prompt
+                              "tap button1.png\nwait 1\n"                   // into the purchase screen
+                              "tap \"x\"\ntap \"x\"\ntap \"x\"\n"            // three times 1 gold wing
+                              "tap button_return\nwait 1\n"
+                              "tap button5.png\nwait 1\n"                   // the confirmation still open
+                              "tap button13.png\nwait 1\n"                  // close the shop
+                              "tap icon_item02.png\nwait 1\n"               // the room's item bar
+                              "tap button2.png\nwait 1\n"
+                              "tap button_other1\nwait 1\ntap button_status1\nwait 1\n"
+                              "tap \"x\" #2\nwait 1\n"                      // the viewer's item 2
+                              "quit\n");
+    ASSERT_EQ(shop.code, 0) << shop.out;
+    const std::string prompt = after(shop.out, "tap button1.png");
+    EXPECT_NE(shop.out.find("金の羽が たりません。"), std::string::npos) << shop.out;
+    EXPECT_NE(prompt.find("== BuyScene =="), std::string::npos) << shop.out;
+    EXPECT_NE(prompt.find("金の羽を 買う"), std::string::npos) << shop.out;
+    EXPECT_TRUE(shop.hasLog("call delegate onSuccess [zolv...(13)]"));
+    EXPECT_TRUE(shop.hasLog("purchase credit => zolvat3.wing1 1"));
+    // Back from the purchase screen the confirmation is open, and the purchase goes through.
+    const std::string back = after(shop.out, "tap button_return");
+    EXPECT_NE(back.find("== RoomScene ==\npopup:\n  \"まねきねこ\""), std::string::npos) << shop.out;
+    EXPECT_NE(back.find("button button5.png"), std::string::npos) << shop.out;
+    EXPECT_NE(after(shop.out, "tap button13.png").find("button icon_item02.png"), std::string::npos) << shop.out;
+    const std::string bar = after(shop.out, "tap icon_item02.png");
+    EXPECT_NE(bar.find("\"まねきねこ\"\n  \"x\"\n  \"3\""), std::string::npos) << shop.out;
+    const std::string viewer = after(shop.out, "tap \"x\" #2");
+    EXPECT_NE(viewer.find("== ItemScene ==\npopup:\n  \"まねきねこ\"\n  \"x\"\n  \"3\""), std::string::npos)
+        << shop.out;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data + "app.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT (SELECT num FROM user_item WHERE item_no = 2), gold_wing FROM user_status",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 3);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 // A relative data folder is the working folder's: the first start gets through the update.

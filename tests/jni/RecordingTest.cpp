@@ -11,6 +11,7 @@
 #include "engine/platform/MessageBox.h"
 
 using engine::JavaArg;
+using engine::JavaCall;
 using engine::JavaValue;
 using engine::JniHelper;
 
@@ -123,6 +124,30 @@ TEST_F(RecordingBackendTest, BridgeOnTheHostGoesToTheRecorder) {
                                                   {"request_review", ""}}));
     engine::clearRecordedMessageBoxes();
     EXPECT_TRUE(engine::recordedMessageBoxes().empty());
+}
+
+TEST_F(RecordingBackendTest, AHandlerRunsAfterTheCallIsRecordedAndMayCallAgain) {
+    auto& rec = JniHelper::recorder();
+    std::vector<size_t> seen;  // calls recorded when the handler ran
+    rec.setHandler("a/B", "buy", [&](const JavaCall& call) {
+        seen.push_back(rec.calls().size());
+        EXPECT_EQ(call.args, std::vector<JavaArg>{"p1"});
+        if (seen.size() == 1) JniHelper::callStaticVoidMethod("a/B", "other", "()V");
+    });
+    JniHelper::callStaticVoidMethod("a/B", "buy", "(Ljava/lang/String;)V", {"p1"});
+    EXPECT_EQ(seen, std::vector<size_t>{1});
+    EXPECT_EQ(rec.calls().size(), 2u);
+
+    // A missing method runs no handler; an empty handler, and a reset, remove it.
+    rec.setMissing("a/B", "buy");
+    JniHelper::callStaticVoidMethod("a/B", "buy", "(Ljava/lang/String;)V", {"p1"});
+    rec.setMissing("a/B", "buy", false);
+    rec.setHandler("a/B", "buy", nullptr);
+    JniHelper::callStaticVoidMethod("a/B", "buy", "(Ljava/lang/String;)V", {"p1"});
+    rec.setHandler("a/B", "buy", [&](const JavaCall&) { seen.push_back(0); });
+    rec.reset();
+    JniHelper::callStaticVoidMethod("a/B", "buy", "(Ljava/lang/String;)V", {"p1"});
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST(MaskForLog, ShowsFourCharactersAndTheLength) {

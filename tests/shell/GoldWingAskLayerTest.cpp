@@ -43,6 +43,7 @@ TEST_F(GoldWingAskTest, SlidesInWithItsTextsAndKeepsEveryTouch) {
 }
 
 TEST_F(GoldWingAskTest, BuyPushesThePurchaseScreenAndTheSlideOutFinishesAfterThePop) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("shop.plist"));
     Layer* screen = runPlainScreen();
     Util::setCurrentScene(10);
     GoldWingAskLayer* prompt = open(screen);
@@ -60,7 +61,10 @@ TEST_F(GoldWingAskTest, BuyPushesThePurchaseScreenAndTheSlideOutFinishesAfterThe
     EXPECT_EQ(prompt->getParent(), screen);
     EXPECT_LT(prompt->getChildByTag(GoldWingAskLayer::kTagPanel)->getPositionY(), win().height);
 
-    tap(Vec2(160, 284));  // the placeholder's return
+    Node* back = buy->getChildByTag(BuyScene::kTagReturnMenu);
+    ASSERT_NE(back, nullptr);
+    tap(back->getChildByTag(BuyScene::kTagReturnButton));
+    advance(0.3);  // the button's pulse
     step();
     EXPECT_EQ(Util::getCurrentScene(), 10);
     EXPECT_EQ(root(), screen->getScene());

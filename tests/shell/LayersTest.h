@@ -63,31 +63,6 @@ protected:
         sqlite3_close(db);
     }
 
-    // A running scene with one plain screen layer (replacing the one running); returns the layer.
-    engine::Layer* runPlainScreen() {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* screen = engine::Layer::create();
-        scene->addChild(screen);
-        show(scene);
-        return screen;
-    }
-
-    // Runs a screen made by a createScene and returns its layer.
-    template <class T>
-    T* runScreen(engine::Scene* scene) {
-        show(scene);
-        return dynamic_cast<T*>(scene->getChildren().front());
-    }
-
-    void show(engine::Scene* scene) {
-        if (!root()) {
-            runScene(scene);
-            return;
-        }
-        engine::Director::getInstance()->replaceScene(scene);
-        step(0);
-    }
-
     // A button on the screen that counts its taps, covering the whole window.
     engine::MenuItem* addCountingButton(engine::Node* screen, int* taps) {
         engine::Size win = engine::Director::getInstance()->getWinSize();

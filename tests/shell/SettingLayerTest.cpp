@@ -49,15 +49,19 @@ protected:
         sqlite3_close(db);
     }
 
-    // Pops whatever the menu pushed: the extras screen, the album and the options screen by their
-    // back buttons (the options screen's pops after its pulse), the placeholders on a tap.
+    // Pops whatever the menu pushed: the item viewer, the extras screen, the album and the options
+    // screen by their back buttons (the options screen's pops after its pulse), the placeholders on
+    // a tap.
     void returnFromPushed() {
         if (OtherScene* options = runningScreen<OtherScene>()) {
             tap(findByTagPath({OtherScene::kTagHolder, OtherScene::kTagBackMenu, OtherScene::kTagBackButton}, options));
             for (int frame = 0; frame < 60 && runningScreen<OtherScene>() == options; ++frame) step();
             return;
         }
-        if (auto* extras = runningScreen<BonusScene>()) {
+        if (auto* viewer = runningScreen<ItemScene>()) {
+            tap(viewer->getBackButton());
+            advance(0.3);  // the button's pulse
+        } else if (auto* extras = runningScreen<BonusScene>()) {
             Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
             ASSERT_NE(back, nullptr);
             tap(back->getChildren().front());

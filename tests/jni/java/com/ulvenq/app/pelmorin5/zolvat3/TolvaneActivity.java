@@ -155,6 +155,31 @@ public class TolvaneActivity {
         return failure[0];
     }
 
+    // Calls one native callback on `count` new Java threads released together, and waits for
+    // them all; "" or the first failure.
+    static String fireTogether(String name, String[] args, int count) throws InterruptedException {
+        final java.util.concurrent.CountDownLatch start = new java.util.concurrent.CountDownLatch(1);
+        final String[] failure = {""};
+        List<Thread> threads = new ArrayList<>();
+        for (int i = 0; i < count; ++i) {
+            Thread t = new Thread(() -> {
+                try {
+                    start.await();
+                    dispatch(name, args);
+                } catch (Throwable e) {
+                    synchronized (failure) {
+                        if (failure[0].isEmpty()) failure[0] = e.toString();
+                    }
+                }
+            }, "java-side " + name + " " + i);
+            t.start();
+            threads.add(t);
+        }
+        start.countDown();
+        for (Thread t : threads) t.join();
+        return failure[0];
+    }
+
     private static void dispatch(String name, String[] a) {
         switch (name) {
         case "dissmissInterstitial": dissmissInterstitial(); break;

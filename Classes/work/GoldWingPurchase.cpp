@@ -1,0 +1,43 @@
+#include "work/GoldWingPurchase.h"
+
+#include "data/Util.h"
+#include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
+
+namespace GoldWingPurchase {
+
+namespace {
+
+const struct {
+    const char* id;
+    int wings;
+} kProducts[] = {
+    {"zolvat3.wing1", 1},   {"zolvat3.wing5", 5},   {"zolvat3.wing10", 10},
+    {"zolvat3.wing30", 30}, {"zolvat3.wing80", 80}, {kOfferProductId, 10},
+};
+
+}  // namespace
+
+int wingsOf(const std::string& productId) {
+    for (const auto& p : kProducts)
+        if (productId == p.id) return p.wings;
+    return 0;
+}
+
+bool isOfferBought() { return engine::UserDefault::getInstance()->getBoolForKey(kOfferBoughtKey, false); }
+
+Credit credit(const std::string& productId) {
+    Credit out;
+    out.wings = wingsOf(productId);
+    out.offer = productId == kOfferProductId;
+    if (out.offer) {
+        engine::UserDefault* keys = engine::UserDefault::getInstance();
+        keys->setBoolForKey(kOfferBoughtKey, true);
+        keys->flush();
+    }
+    out.credited = Util::addGoldWing(out.wings);
+    engine::log("purchase credit => %s %d%s", productId.c_str(), out.wings, out.credited ? "" : " refused!!");
+    return out;
+}
+
+}  // namespace GoldWingPurchase
