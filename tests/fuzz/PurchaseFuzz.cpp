@@ -2,13 +2,13 @@
 // while it is open (it may leave after the offer), and credited alone once it has gone.
 #include <string>
 
+#include "FuzzWorld.h"
 #include "data/AppPlatform.h"
 #include "engine/app/Director.h"
 #include "engine/node/Scene.h"
 #include "work/BuyScene.h"
 #include "work/GoldWingPurchase.h"
 #include "work/InappPurchaseDelegate.h"
-#include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
