@@ -45,7 +45,7 @@ void shapeError(const ServerReply& reply) {
 
 }  // namespace
 
-// --- Server-time check -------------------------------------------------------------------------
+// Server-time check.
 
 void Util::checkServerTime() {
     ServerRequest::get(Service::Game, "/api/gettime.php")
@@ -72,7 +72,7 @@ void Util::checkServerTime() {
         });
 }
 
-// --- Yesterday's club results --------------------------------------------------------------------
+// Yesterday's club results.
 
 void Util::checkKyabaData() {
     int stored = getDateKyabaYesterdayNo1();
@@ -163,7 +163,7 @@ void Util::getKyabaYesterdayMitsugiInfoFromSerer() {
         });
 }
 
-// --- Messenger ad --------------------------------------------------------------------------------
+// Messenger ad.
 
 namespace {
 
@@ -407,7 +407,7 @@ int Util::getLimeAdCount(int adno) {
     return count;
 }
 
-// --- App network ---------------------------------------------------------------------------------
+// App network.
 
 double Util::pastTimeCheck(std::string localTime) {
     if (localTime.empty()) return 0;

@@ -153,7 +153,7 @@ void OtherScene::onBack(MenuItemSprite* button) {
     }), nullptr));
 }
 
-// --- Popups -----------------------------------------------------------------------------------
+// Popups.
 
 Popup* OtherScene::openPanel(int tag, float widthFactor, float heightFactor) {
     Node* panelHolder = holder();
@@ -195,7 +195,7 @@ void OtherScene::showContact() {
     menuAt({mail, support, close}, panel, Vec2(pn.width / 2, pn.height * 0.4f), kTagPopupMenu, 10);
 }
 
-// --- Settings ---------------------------------------------------------------------------------
+// Settings.
 
 void OtherScene::showSettingLayer() {
     Popup* popup = openPanel(kTagSettingsPopup, 1.8f, 1.8f);

@@ -76,7 +76,7 @@ Menu* menuOf(std::initializer_list<MenuItem*> items, int tag, Node* parent, cons
 
 }  // namespace
 
-// --- Set-up ----------------------------------------------------------------------------------
+// Set-up.
 
 Scene* WorkScene::createScene() { return createSceneWith<WorkScene>(); }
 
@@ -140,7 +140,7 @@ bool WorkScene::init() {
     return true;
 }
 
-// --- Server time check -------------------------------------------------------------------------
+// Server time check.
 
 void WorkScene::checkServerTime() {
     // A reply is shown while the screen is kept, also under the shop, the status menu or a
@@ -194,7 +194,7 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
         showWorkTimeSetting();
 }
 
-// --- Popups ------------------------------------------------------------------------------------
+// Popups.
 
 Popup* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor) {
     Popup* popup = parent ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPopupPanel) : nullptr;
@@ -251,7 +251,7 @@ void WorkScene::showBuyWing() {
     addChild(ask, 20, kTagBuyWing);
 }
 
-// --- Job offer and start -----------------------------------------------------------------------
+// Job offer and start.
 
 bool WorkScene::hasOffer() const {
     Node* picture = jobPicture();
@@ -323,7 +323,7 @@ void WorkScene::startWork() {
     Util::doAction();
 }
 
-// --- Job view ----------------------------------------------------------------------------------
+// Job view.
 
 std::string WorkScene::getRemainString(int seconds) const {
     const int h = seconds / 3600, m = (seconds % 3600) / 60, s = seconds % 60;
@@ -501,7 +501,7 @@ void WorkScene::onFigureTap(const Vec2& world) {
     drop->runAction(Sequence::create(DelayTime::create(0.3f), RemoveSelf::create(), nullptr));
 }
 
-// --- Quick end and pay-out ---------------------------------------------------------------------
+// Quick end and pay-out.
 
 void WorkScene::showConfirmQuickEnd() {
     const int cost = WorkRules::quickEndCost(Util::getCurrentWorkRemainSec());
@@ -608,7 +608,7 @@ void WorkScene::goToRoom() {
         Director::getInstance()->replaceScene(TransitionFade::create(2.5f, room, Color3B::BLACK));
 }
 
-// --- Forced shift ------------------------------------------------------------------------------
+// Forced shift.
 
 void WorkScene::showForceWork() {
     Node* picture = jobPicture();

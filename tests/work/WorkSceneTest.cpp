@@ -23,7 +23,7 @@ protected:
     void tapFigure() { tap(child(picture(), WorkScene::kTagFigure)); }
 };
 
-// --- Time check ----------------------------------------------------------------------------------
+// Time check.
 
 TEST_F(WorkSceneTest, TimeRepliesDecideBetweenOfferPopupAndNothing) {
     enum Outcome { InTime, Mismatch, Failure, Nothing };
@@ -165,7 +165,7 @@ TEST_F(WorkSceneTest, AReplyUnderTheShopOrAPushedScreenShowsOnReturn) {
     }
 }
 
-// --- Offer and start ---------------------------------------------------------------------------
+// Offer and start.
 
 TEST_F(WorkSceneTest, TheOfferNamesTheJobOfTheLifeLevelAndItsPay) {
     const struct {
@@ -240,7 +240,7 @@ TEST_F(WorkSceneTest, StartedAsTheSeventhActionTheWeekEndsAtTheNextHeader) {
     EXPECT_EQ(Util::getCurrentWorkNo(), 1);  // the job keeps running
 }
 
-// --- Job view ----------------------------------------------------------------------------------
+// Job view.
 
 TEST_F(WorkSceneTest, RemainingTimeTexts) {
     WorkScene* screen = openWork();
@@ -342,7 +342,7 @@ TEST_F(WorkSceneTest, ARunningJobWithoutItsRecordShowsOnlyTheFrame) {
     EXPECT_EQ(Util::getCurrentWorkNo(), 77);
 }
 
-// --- Quick end ---------------------------------------------------------------------------------
+// Quick end.
 
 TEST_F(WorkSceneTest, QuickEndSpendsTheCostFixedWhenItOpened) {
     struct Case {
@@ -385,7 +385,7 @@ TEST_F(WorkSceneTest, QuickEndNoClosesWithoutSpending) {
     EXPECT_GT(Util::getCurrentWorkRemainSec(), 500);
 }
 
-// --- Pay-out -----------------------------------------------------------------------------------
+// Pay-out.
 
 class PayOutTest : public WorkSceneTest {
 protected:
@@ -458,7 +458,7 @@ TEST_F(PayOutTest, TheOkLeadsIntoTheRoom) {
     ASSERT_NE(waitFor<RoomScene>(4.0), nullptr);
 }
 
-// --- Forced shift ------------------------------------------------------------------------------
+// Forced shift.
 
 TEST_F(WorkSceneTest, ForcedShiftRunsItsCourseAndTheJobComesBackNextVisit) {
     runningJob(1, 900);
@@ -493,7 +493,7 @@ TEST_F(WorkSceneTest, ForcedShiftRunsItsCourseAndTheJobComesBackNextVisit) {
     EXPECT_NE(child(picture(), WorkScene::kTagFigure), nullptr) << dump();
 }
 
-// --- Tutorials ---------------------------------------------------------------------------------
+// Tutorials.
 
 TEST_F(WorkSceneTest, TutorialTwentyComesThreeSecondsAfterTheJobView) {
     Util::setUserDefaultInt("tutorial20", 0);
