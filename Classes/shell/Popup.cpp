@@ -53,6 +53,11 @@ bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::stri
 
 Size Popup::panelSize() const { return panel_->getContentSize(); }
 
+void Popup::setPanelSize(const Size& size) {
+    panel_->setContentSize(size);
+    panel_->setPositionY(getContentSize().height + size.height);
+}
+
 Label* Popup::addLine(const std::string& text, float size, const Vec2& pos, const Color4B& color, int tag) {
     Label* label = PopupParts::ttfLabel(text, size, color);
     if (!label) {

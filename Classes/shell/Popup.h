@@ -54,6 +54,9 @@ public:
     engine::Node* panel() const { return panel_; }
     engine::Size panelSize() const;
     bool hasPanelPicture() const { return hasPicture_; }
+    // Gives the panel an explicit size in place of the size factor (it stays above the cover
+    // until it slides in or is placed).
+    void setPanelSize(const engine::Size& size);
 
     // A line of the game's TTF font in panel coordinates (the system font when the font file is
     // missing); centred on pos.

@@ -140,4 +140,25 @@ TEST_F(SharedPopupTest, ButtonsAddedOnStageKeepTheCoverAndACloseCanLeaveTheCover
     EXPECT_FALSE(popup->close());
 }
 
+TEST_F(SharedPopupTest, AnExplicitPanelSizeStartsHiddenAndSlidesInAndOutWhole) {
+    Layer* screen = runPlainScreen();
+    Popup* popup = Popup::create();
+    ASSERT_NE(popup, nullptr);
+    popup->setPanelSize(Size(300, 350));
+    screen->addChild(popup);
+    Node* panel = popup->panel();
+    EXPECT_FLOAT_EQ(popup->panelSize().width, 300);
+    EXPECT_FLOAT_EQ(popup->panelSize().height, 350);
+    EXPECT_GE(panel->getPositionY() - 350 / 2, win().height);
+    popup->slideIn();
+    advance(0.5);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), win().height / 2);
+    popup->retain();
+    popup->close();
+    advance(0.5);
+    EXPECT_GE(panel->getPositionY() - 350 / 2, win().height);
+    EXPECT_FALSE(inTree(popup));
+    popup->release();
+}
+
 }  // namespace
