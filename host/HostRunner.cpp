@@ -9,6 +9,8 @@
 #include <rapidjson/writer.h>
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -483,7 +485,9 @@ bool Runner::command(const std::string& raw) {
         const size_t mark = part.rfind(" #");
         if (mark != std::string::npos && mark + 2 < part.size() &&
             part.find_first_not_of("0123456789", mark + 2) == std::string::npos) {
-            nth = std::stoi(part.substr(mark + 2));
+            // Digits only; a count past the int range finds nothing rather than throwing.
+            const long long n = std::strtoll(part.c_str() + mark + 2, nullptr, 10);
+            nth = n > 0 && n <= INT_MAX ? static_cast<int>(n) : 0;
             part.erase(mark);
         }
         for (const auto& t : view_.targets)

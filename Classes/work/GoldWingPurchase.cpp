@@ -1,5 +1,6 @@
 #include "work/GoldWingPurchase.h"
 
+#include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
@@ -36,7 +37,7 @@ Credit credit(const std::string& productId) {
         keys->flush();
     }
     out.credited = Util::addGoldWing(out.wings);
-    engine::log("purchase credit => %s %d%s", productId.c_str(), out.wings, out.credited ? "" : " refused!!");
+    engine::log("purchase credit => %s %d%s", AppPlatform::maskForLog(productId).c_str(), out.wings, out.credited ? "" : " refused!!");
     return out;
 }
 

@@ -398,7 +398,7 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
     EXPECT_NE(prompt.find("== BuyScene =="), std::string::npos) << shop.out;
     EXPECT_NE(prompt.find("金の羽を 買う"), std::string::npos) << shop.out;
     EXPECT_TRUE(shop.hasLog("call delegate onSuccess [zolv...(13)]"));
-    EXPECT_TRUE(shop.hasLog("purchase credit => zolvat3.wing1 1"));
+    EXPECT_TRUE(shop.hasLog("purchase credit => zolv...(13) 1"));
     // Back from the purchase screen the confirmation is open, and the purchase goes through.
     const std::string back = after(shop.out, "tap button_return");
     EXPECT_NE(back.find("== RoomScene ==\npopup:\n  \"まねきねこ\""), std::string::npos) << shop.out;

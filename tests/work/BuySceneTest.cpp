@@ -210,7 +210,9 @@ TEST_F(BuyTest, AnOverflowingCreditIsRefused) {
     Util::setGoldWing(INT_MAX - 5);
     AppPlatform::getPurchaseDelegate()->onSuccess("zolvat3.wing10");
     EXPECT_EQ(Util::getGoldWing(), INT_MAX - 5);
-    EXPECT_TRUE(hasLogContaining("purchase credit => zolvat3.wing10 10 refused!!"));
+    // The product id is logged masked, as the bridge's callback logs it.
+    EXPECT_TRUE(hasLogContaining("purchase credit => zolv...(14) 10 refused!!"));
+    EXPECT_FALSE(hasLogContaining("zolvat3.wing10"));
     AppPlatform::getPurchaseDelegate()->onSuccess("zolvat3.wing5");
     EXPECT_EQ(Util::getGoldWing(), INT_MAX);
     step();
