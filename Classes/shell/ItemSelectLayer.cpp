@@ -12,11 +12,10 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "shell/ItemUser.h"
-#include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
 
@@ -127,23 +126,13 @@ void ItemSelectLayer::showPopup(int item) {
     else setLocalZOrder(getLocalZOrder() + 10);
 
     const Size win = Director::getInstance()->getWinSize();
-    ModalLayer* modal = ModalLayer::create();
-    if (!modal) return;
-    modal->setPosition(convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
-    addChild(modal, 99, kTagPopup);
-    const Size ms = modal->getContentSize();
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    Size ps;
-    if (panel) {
-        const Size natural = panel->getContentSize();
-        panel->setContentSize(Size(natural.width * 1.5f, natural.height * 1.5f));
-        ps = panel->getContentSize();
-        panel->setPosition(Vec2(ms.width / 2, ms.height + ps.height));
-        modal->addChild(panel, 1, kTagPanel);
-        slideTo(panel, ms.height / 2, nullptr);
-    }
-    Node* on = panel ? static_cast<Node*>(panel) : modal;
+    Popup* popup = Popup::create(1.5f, 1.5f, "popup.png", kTagPanel);
+    if (!popup) return;
+    popup->setPosition(convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
+    addChild(popup, 99, kTagPopup);
+    const Size ps = popup->panelSize();
+    popup->slideIn();
+    Node* on = popup->panel();
 
     float y = ps.height;
     if (Label* nameLabel = ttfLabel(name, 18, kBlue)) {
@@ -207,30 +196,30 @@ void ItemSelectLayer::showPopup(int item) {
         }
     }
 
-    std::vector<MenuItem*> buttons;
+    // The buttons act through closePopup, which plays the tap and moves the picker back down.
+    auto button = [](const char* frame, int tag, std::function<void()> onTap) {
+        Popup::Button b;
+        b.frame = frame;
+        b.tag = tag;
+        b.closes = false;
+        b.onTap = std::move(onTap);
+        return b;
+    };
+    std::vector<Popup::Button> buttons;
     if (alreadyInUse) {
-        if (MenuItemSprite* ok = tintedButton("button4.png", [this](Ref*) { closePopup(nullptr); })) {
-            ok->setTag(kTagOk);
-            buttons.push_back(ok);
-        }
+        buttons.push_back(button("button4.png", kTagOk, [this] { closePopup(nullptr); }));
     } else {
-        MenuItemSprite* use = tintedButton("button1.png", [this, item](Ref* sender) {
-            useItem(item, static_cast<MenuItem*>(sender));
-        });
-        MenuItemSprite* cancel = tintedButton("button2.png", [this](Ref*) { closePopup(nullptr); });
-        if (use) {
-            use->setTag(kTagUse);
-            buttons.push_back(use);
-        }
-        if (cancel) {
-            cancel->setTag(kTagCancel);
-            buttons.push_back(cancel);
-        }
+        buttons.push_back(button("button1.png", kTagUse, [this, item] { useItem(item, popupButton(kTagUse)); }));
+        buttons.push_back(button("button2.png", kTagCancel, [this] { closePopup(nullptr); }));
     }
-    Menu* menu = Menu::createWithArray(buttons);
-    menu->alignItemsHorizontallyWithPadding(20);
-    menu->setPosition(Vec2(ps.width / 2, frameHeight("button4.png")));
-    on->addChild(menu, 1, kTagButtons);
+    popup->addButtonRow(buttons, frameHeight("button4.png"), 20, kTagButtons);
+}
+
+MenuItem* ItemSelectLayer::popupButton(int tag) const {
+    Node* popup = getChildByTag(kTagPopup);
+    Node* panel = popup ? popup->getChildByTag(kTagPanel) : nullptr;
+    Node* menu = panel ? panel->getChildByTag(kTagButtons) : nullptr;
+    return menu ? dynamic_cast<MenuItem*>(menu->getChildByTag(tag)) : nullptr;
 }
 
 void ItemSelectLayer::useItem(int item, MenuItem* button) {
@@ -282,21 +271,14 @@ void ItemSelectLayer::closePopup(std::function<void()> after) {
     if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() - 10);
     else setLocalZOrder(getLocalZOrder() - 10);
 
-    Node* modal = getChildByTag(kTagPopup);
-    if (!modal) return;
-    Node* panel = modal->getChildByTag(kTagPanel);
-    auto finish = [this, after = std::move(after)] {
+    auto* popup = dynamic_cast<Popup*>(getChildByTag(kTagPopup));
+    if (!popup) return;
+    popup->close([this, after = std::move(after)] {
         // The follow-up may replace the scene or remove the picker; keep it alive until the end.
         std::function<void()> next = after;
         retain();
-        removeChildByTag(kTagPopup);
         closing_ = false;
         if (next) next();
         release();
-    };
-    if (!panel) {
-        finish();
-        return;
-    }
-    slideTo(panel, modal->getContentSize().height + panel->getContentSize().height, finish);
+    });
 }

@@ -22,8 +22,8 @@ public:
     enum Layout { kLayoutColumn = 1, kLayoutRow = 2 };
 
     static constexpr int kTagBar = 1;      // the menu of icons; each icon's tag is its item number
-    static constexpr int kTagPopup = 2;    // the popup's modal layer, z order 99
-    static constexpr int kTagPanel = 3;    // in the modal layer
+    static constexpr int kTagPopup = 2;    // the popup (its cover), z order 99
+    static constexpr int kTagPanel = 3;    // in the popup
     static constexpr int kTagButtons = 4;  // the popup's menu, on the panel
     static constexpr int kTagUse = 1;      // in the popup's menu
     static constexpr int kTagCancel = 2;
@@ -51,6 +51,8 @@ private:
     void useItem(int item, engine::MenuItem* button);
     void afterUse(int item);
     void closePopup(std::function<void()> after);
+    // A button of the open popup's menu by its tag.
+    engine::MenuItem* popupButton(int tag) const;
 
     TextTable itemTexts;  // "itemtext"
     int sceneId_ = 0;                       // as passed to showItem

@@ -53,6 +53,11 @@ bool Popup::initWithPanel(float widthFactor, float heightFactor, const std::stri
 
 Size Popup::panelSize() const { return panel_->getContentSize(); }
 
+void Popup::setPanelSize(const Size& size) {
+    panel_->setContentSize(size);
+    panel_->setPositionY(getContentSize().height + size.height);
+}
+
 Label* Popup::addLine(const std::string& text, float size, const Vec2& pos, const Color4B& color, int tag) {
     Label* label = PopupParts::ttfLabel(text, size, color);
     if (!label) {
@@ -89,9 +94,20 @@ Menu* Popup::addButtonColumn(const std::vector<Button>& buttons, float y, float 
     return addButtons(buttons, y, padding, tag, true);
 }
 
+Menu* Popup::addItemRow(const std::vector<MenuItem*>& items, float y, float padding, int tag) {
+    std::vector<MenuItem*> present;
+    for (MenuItem* item : items)
+        if (item) present.push_back(item);
+    return placeItems(present, y, padding, tag, false);
+}
+
 Menu* Popup::addButtons(const std::vector<Button>& buttons, float y, float padding, int tag, bool column) {
     std::vector<MenuItem*> items;
     for (const Button& b : buttons) items.push_back(makeButton(b));
+    return placeItems(items, y, padding, tag, column);
+}
+
+Menu* Popup::placeItems(const std::vector<MenuItem*>& items, float y, float padding, int tag, bool column) {
     Menu* menu = Menu::createWithArray(items);
     if (column) menu->alignItemsVerticallyWithPadding(padding);
     else menu->alignItemsHorizontallyWithPadding(padding);
@@ -118,7 +134,7 @@ void Popup::press(const Button& button) {
     retain();
     if (button.onTap) button.onTap();
     closing_ = false;
-    slideOut(button.afterClose, button.keepsCover);
+    slideOut(outside(), button.afterClose, button.keepsCover);
     release();
 }
 
@@ -126,11 +142,19 @@ void Popup::slideIn(std::function<void()> done) { slideInTo(getContentSize().hei
 
 void Popup::slideInTo(float y, std::function<void()> done) { PopupParts::slideTo(panel_, y, std::move(done)); }
 
-bool Popup::close(std::function<void()> then) { return slideOut(std::move(then), false); }
+bool Popup::close(std::function<void()> then) { return slideOut(outside(), std::move(then), false); }
 
-bool Popup::closeKeepingCover(std::function<void()> then) { return slideOut(std::move(then), true); }
+bool Popup::closeKeepingCover(std::function<void()> then) { return slideOut(outside(), std::move(then), true); }
 
-bool Popup::slideOut(std::function<void()> then, bool keepCover) {
+bool Popup::closeTo(const Vec2& target, std::function<void()> then) {
+    return slideOut(target, std::move(then), false);
+}
+
+Vec2 Popup::outside() const {
+    return Vec2(panel_->getPositionX(), getContentSize().height + panelSize().height);
+}
+
+bool Popup::slideOut(const Vec2& target, std::function<void()> then, bool keepCover) {
     if (closing_) return false;
     closing_ = true;
     auto finish = [this, keepCover, then = std::move(then)] {
@@ -143,7 +167,7 @@ bool Popup::slideOut(std::function<void()> then, bool keepCover) {
         release();
     };
     panel_->stopAllActions();
-    PopupParts::slideTo(panel_, getContentSize().height + panelSize().height, finish);
+    PopupParts::slideTo(panel_, target, finish);
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     engine::Node* panel() const { return panel_; }
     engine::Size panelSize() const;
     bool hasPanelPicture() const { return hasPicture_; }
+    // Gives the panel an explicit size in place of the size factor (it stays above the cover
+    // until it slides in or is placed).
+    void setPanelSize(const engine::Size& size);
 
     // A line of the game's TTF font in panel coordinates (the system font when the font file is
     // missing); centred on pos.
@@ -61,6 +64,10 @@ public:
                            const engine::Color4B& color = engine::Color4B::BLACK, int tag = -1);
     // A row of buttons centred at (panel centre, y) with padding between them.
     engine::Menu* addButtonRow(const std::vector<Button>& buttons, float y, float padding = 20.0f, int tag = -1);
+    // A row of the caller's own menu items (their callbacks are theirs: they do not close the
+    // popup), laid out and counted as a button row.
+    engine::Menu* addItemRow(const std::vector<engine::MenuItem*>& items, float y, float padding = 20.0f,
+                             int tag = -1);
     // A column of buttons centred at (panel centre, y), top to bottom, with padding between them.
     engine::Menu* addButtonColumn(const std::vector<Button>& buttons, float y, float padding = 10.0f, int tag = -1);
 
@@ -75,6 +82,8 @@ public:
     // As close, but the cover stays up after the slide (only the panel goes): for a close that
     // hands over to another scene, so nothing below can be tapped meanwhile.
     bool closeKeepingCover(std::function<void()> then = {});
+    // As close, with the panel sliding out to target (popup coordinates) instead of straight up.
+    bool closeTo(const engine::Vec2& target, std::function<void()> then = {});
     bool isClosing() const { return closing_; }
 
     // Runs once after the popup is removed, after the closing button's own afterClose.
@@ -92,7 +101,11 @@ private:
     void press(const Button& button);
     engine::MenuItem* makeButton(const Button& button);
     engine::Menu* addButtons(const std::vector<Button>& buttons, float y, float padding, int tag, bool column);
-    bool slideOut(std::function<void()> then, bool keepCover);
+    engine::Menu* placeItems(const std::vector<engine::MenuItem*>& items, float y, float padding, int tag,
+                             bool column);
+    // Straight up, just above the cover.
+    engine::Vec2 outside() const;
+    bool slideOut(const engine::Vec2& target, std::function<void()> then, bool keepCover);
 
     engine::Node* panel_ = nullptr;
     bool hasPicture_ = false;

@@ -47,7 +47,11 @@ float frameHeight(const std::string& frame) {
 }
 
 void slideTo(Node* panel, float y, std::function<void()> done) {
-    auto* move = EaseBackInOut::create(MoveTo::create(0.5f, Vec2(panel->getPositionX(), y)));
+    slideTo(panel, Vec2(panel->getPositionX(), y), std::move(done));
+}
+
+void slideTo(Node* panel, const Vec2& target, std::function<void()> done) {
+    auto* move = EaseBackInOut::create(MoveTo::create(0.5f, target));
     if (!done) {
         panel->runAction(move);
         return;

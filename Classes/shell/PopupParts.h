@@ -29,6 +29,8 @@ void playTapSound();
 float frameHeight(const std::string& frame);
 // Slides a panel in 0.5 s with the back-in-out easing to y, then runs done (may be empty).
 void slideTo(engine::Node* panel, float y, std::function<void()> done);
+// The same to a point.
+void slideTo(engine::Node* panel, const engine::Vec2& target, std::function<void()> done);
 // The app version ("ver." and the version name) in black bold system type on a title picture,
 // its right edge 5 points inside a screen winWidth wide and 70 points up, under tag.
 void addVersionLabel(engine::Node* title, float winWidth, int tag);

@@ -1,11 +1,9 @@
 #include "shell/SettingLayer.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/Screens.h"
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
@@ -15,7 +13,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
@@ -94,21 +92,12 @@ MenuItem* SettingLayer::getButton(int tag) const {
 
 void SettingLayer::showStatusLayer() {
     const Size win = Director::getInstance()->getWinSize();
-    ModalLayer* modal = ModalLayer::create();
-    if (!modal) return;
-    addChild(modal, 1, kTagModal);
-
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
-        log("SettingLayer => no panel frame %s", "popup.png");
-        return;
-    }
-    const Size natural = panel->getContentSize();
-    panel->setContentSize(Size(natural.width * 1.8f, natural.height * 2.0f));
-    const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(win.width / 2, win.height + ps.height));
-    modal->addChild(panel, 1, kTagPanel);
-    slideTo(panel, win.height / 2 - 30, nullptr);
+    Popup* popup = Popup::create(1.8f, 2.0f, "popup.png", kTagPanel);
+    if (!popup) return;
+    addChild(popup, 1, kTagModal);
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
+    popup->slideInTo(win.height / 2 - 30);
 
     if (Scale9Sprite* titleBar = Scale9Sprite::createWithSpriteFrameName("titlebar.png")) {
         titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
@@ -162,20 +151,12 @@ void SettingLayer::showStatusLayer() {
     if (options) options->setCallback([this](Ref* s) { onOptions(static_cast<MenuItem*>(s)); });
     if (close) close->setCallback([this](Ref*) { onClose(); });
 
-    auto placeRow = [&](std::vector<MenuItem*> items, float rowY, int tag) {
-        items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-        Menu* menu = Menu::createWithArray(items);
-        menu->alignItemsHorizontallyWithPadding(10);
-        menu->setPosition(Vec2(ps.width / 2, rowY));
-        panel->addChild(menu, 1, tag);
-        return menu;
-    };
     const float row1 = 2 * frameHeight("button_status1.png");
-    placeRow({itemViewer, album}, row1, kTagFirstRow);
+    popup->addItemRow({itemViewer, album}, row1, 10, kTagFirstRow);
     const float row2 =
         row1 - frameHeight("button_status4.png") / 2 - frameHeight("button_status2.png") / 2 - 10;
-    placeRow({extras, options}, row2, kTagSecondRow);
-    Menu* closeMenu = placeRow({close}, 0, kTagCloseRow);
+    popup->addItemRow({extras, options}, row2, 10, kTagSecondRow);
+    Menu* closeMenu = popup->addItemRow({close}, 0, 10, kTagCloseRow);
     closeMenu->setPosition(Vec2(ps.width, ps.height));
     closeMenu->setLocalZOrder(2);
 }
@@ -223,8 +204,6 @@ void SettingLayer::onClose() {
     closing_ = true;
     playTapSound();
     Util::setCurrentScene(savedSceneId);
-    Node* modal = getChildByTag(kTagModal);
-    Node* panel = modal ? modal->getChildByTag(kTagPanel) : nullptr;
     auto finish = [this] {
         retain();
         removeFromParentAndCleanup(true);
@@ -232,13 +211,9 @@ void SettingLayer::onClose() {
             if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
         release();
     };
-    if (!panel) {
-        finish();
-        return;
-    }
-    const float top = Director::getInstance()->getWinSize().height + getContentSize().height;
-    panel->runAction(Sequence::create(
-        EaseBackInOut::create(MoveTo::create(0.5f, Vec2(getPositionX(), top))), CallFunc::create(finish)));
+    auto* popup = dynamic_cast<Popup*>(getChildByTag(kTagModal));
+    const Vec2 top(getPositionX(), Director::getInstance()->getWinSize().height + getContentSize().height);
+    if (!popup || !popup->closeTo(top, finish)) finish();
 }
 
 void SettingLayer::showErrorPopup(std::string text) {

@@ -21,12 +21,10 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
@@ -182,19 +180,18 @@ void TitleScene::owabi_check() {
 }
 
 void TitleScene::showOwabiPopup(std::string title, std::string message) {
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
+    Popup* popup = Popup::create();
+    if (!popup) return;
+    if (!popup->hasPanelPicture()) {
         engine::log("missing frame => %s", "popup.png");
         return;
     }
-    panel->setPreferredSize(Size(300, 350));
-    const Size ps = panel->getContentSize();
-
-    ModalLayer* layer = ModalLayer::create();
-    addChild(layer);
-    const Size ls = layer->getContentSize();
-    panel->setPosition(Vec2(ls.width / 2, ls.height / 2));
-    layer->addChild(panel);
+    popup->setPanelSize(Size(300, 350));
+    const Size ps = popup->panelSize();
+    // This popup does not slide: it stands at the cover's centre at once, and any tap closes it.
+    popup->panel()->setPosition(Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
+    popup->setTouchRemove(true);
+    addChild(popup);
 
     Label* heading = Label::createWithSystemFont(title, kSystemFontBold, 15);
     heading->setTextColor(Color4B::BLACK);
@@ -202,7 +199,7 @@ void TitleScene::showOwabiPopup(std::string title, std::string message) {
     heading->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     const float hh = heading->getContentSize().height;
     heading->setPosition(Vec2(ps.width / 2, ps.height - hh / 2 - 50));
-    panel->addChild(heading);
+    popup->panel()->addChild(heading);
 
     Label* body = Label::createWithSystemFont(message, kSystemFontBold, 15);
     body->setTextColor(Color4B::BLACK);
@@ -210,9 +207,7 @@ void TitleScene::showOwabiPopup(std::string title, std::string message) {
     body->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
     const float th = body->getContentSize().height;
     body->setPosition(Vec2(ps.width / 2, heading->getPositionY() - hh / 2 - th / 2 - 40));
-    panel->addChild(body);
-
-    layer->setTouchRemove(true);
+    popup->panel()->addChild(body);
 }
 
 void TitleScene::showTapMessageTimer(float) {

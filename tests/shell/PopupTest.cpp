@@ -2,6 +2,7 @@
 // pictures are missing still offers a way out.
 #include "LayersTest.h"
 #include "shell/Popup.h"
+#include "shell/PopupParts.h"
 
 using namespace engine;
 
@@ -138,6 +139,60 @@ TEST_F(SharedPopupTest, ButtonsAddedOnStageKeepTheCoverAndACloseCanLeaveTheCover
     tap(Vec2(10, 10));
     EXPECT_EQ(below, 0);
     EXPECT_FALSE(popup->close());
+}
+
+TEST_F(SharedPopupTest, AnExplicitPanelSizeStartsHiddenAndSlidesInAndOutWhole) {
+    Layer* screen = runPlainScreen();
+    Popup* popup = Popup::create();
+    ASSERT_NE(popup, nullptr);
+    popup->setPanelSize(Size(300, 350));
+    screen->addChild(popup);
+    Node* panel = popup->panel();
+    EXPECT_FLOAT_EQ(popup->panelSize().width, 300);
+    EXPECT_FLOAT_EQ(popup->panelSize().height, 350);
+    EXPECT_GE(panel->getPositionY() - 350 / 2, win().height);
+    popup->slideIn();
+    advance(0.5);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), win().height / 2);
+    popup->retain();
+    popup->close();
+    advance(0.5);
+    EXPECT_GE(panel->getPositionY() - 350 / 2, win().height);
+    EXPECT_FALSE(inTree(popup));
+    popup->release();
+}
+
+TEST_F(SharedPopupTest, OwnItemsKeepTheirCallbacksAndCloseToSlidesToItsTarget) {
+    Layer* screen = runPlainScreen();
+    Popup* popup = Popup::create();
+    ASSERT_NE(popup, nullptr);
+    int taps = 0;
+    MenuItem* own = PopupParts::tintedButton("button1.png", [&taps](Ref*) { ++taps; });
+    ASSERT_NE(own, nullptr);
+    own->setTag(kTagYes);
+    popup->addItemRow({nullptr, own}, 40, 20, kTagRow);
+    screen->addChild(popup);
+    popup->slideIn();
+    advance(0.5);
+    // The item acts without closing, and the cover of a popup with items does not close it.
+    tap(button(popup, kTagYes));
+    tap(Vec2(10, 10));
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(inTree(popup));
+    EXPECT_FALSE(popup->isClosing());
+
+    popup->retain();
+    Node* panel = popup->panel();
+    const Vec2 target(30, win().height + 500);
+    bool done = false;
+    EXPECT_TRUE(popup->closeTo(target, [&done] { done = true; }));
+    EXPECT_FALSE(popup->close());
+    advance(0.5);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(panel->getPositionX(), target.x);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), target.y);
+    EXPECT_FALSE(inTree(popup));
+    popup->release();
 }
 
 }  // namespace
