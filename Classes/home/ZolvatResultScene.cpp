@@ -1,6 +1,8 @@
 #include "home/ZolvatResultScene.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "app/Screens.h"
 #include "data/AppPlatform.h"
@@ -25,6 +27,7 @@
 #include "home/RoomScene.h"
 #include "shell/LabelRPG.h"
 #include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/StageCurtains.h"
 
@@ -246,44 +249,40 @@ void ZolvatResultScene::applyOutcome() {
     showWeekEndPopup();
 }
 
-Node* ZolvatResultScene::openPopup(const std::string& line) {
+// The shared popup on the backdrop: the line, and an OK that leads on once (a second tap during
+// the fade or the backdrop's move would route twice). The panel stays while the screen leads on.
+Node* ZolvatResultScene::openPopup(const std::string& line, std::function<void()> onOk) {
     Node* backdrop = getChildByTag(kTagBackdrop);
     if (!backdrop) return nullptr;
-    const Size visible = Director::getInstance()->getVisibleSize();
-    ModalLayer* modal = ModalLayer::create();
-    backdrop->addChild(modal, 6, kTagPopup);
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
-        engine::log("frame missing => %s", "popup.png");
-        return nullptr;
-    }
-    panel->setContentSize(Size(panel->getContentSize().width * 1.3f, panel->getContentSize().height));
-    const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(visible.width / 2, visible.height + ps.height));
-    modal->addChild(panel, 1, kTagPopupPanel);
-    PopupParts::slideTo(panel, backdrop->getContentSize().height / 2, nullptr);
-    if (Label* label = PopupParts::ttfLabel(line, 16, kBlack4)) {
+    Popup* popup = Popup::create(1.3f, 1.0f, "popup.png", kTagPopupPanel);
+    if (!popup) return nullptr;
+    backdrop->addChild(popup, 6, kTagPopup);
+    const Size ps = popup->panelSize();
+    if (Label* label = popup->addLine(line, 16, Vec2(ps.width / 2, ps.height - 50), kBlack4, kTagPopupLabel))
         label->setAlignment(TextHAlignment::CENTER);
-        label->setPosition(Vec2(ps.width / 2, ps.height - 50));
-        panel->addChild(label, 1, kTagPopupLabel);
+    auto okItem = std::make_shared<MenuItem*>(nullptr);
+    Popup::Button ok;
+    ok.frame = "button3.png";
+    ok.title = "OK";
+    ok.closes = false;
+    ok.onTap = [okItem, onOk = std::move(onOk)] {
+        if (*okItem && !(*okItem)->isEnabled()) return;
+        PopupParts::playTapSound();
+        if (*okItem) (*okItem)->setEnabled(false);
+        onOk();
+    };
+    if (Menu* menu = popup->addButtonRow({ok}, 30, 10, kTagPopupMenu)) {
+        if (!menu->getChildren().empty()) *okItem = static_cast<MenuItem*>(menu->getChildren().front());
     }
-    return panel;
+    popup->slideInTo(backdrop->getContentSize().height / 2);
+    return popup->panel();
 }
 
 void ZolvatResultScene::showWeekEndPopup() {
-    Node* panel = openPopup(text(70));
-    if (!panel) return;
-    MenuItemSprite* ok = PopupParts::tintedButton("button3.png", [](Ref* sender) {
-        PopupParts::playTapSound();
-        static_cast<MenuItemSprite*>(sender)->setEnabled(false);
+    openPopup(text(70), [] {
         fadeTo(2.0f, RoomScene::createScene());
         AppPlatform::showInterstitialAd();
     });
-    if (!ok) return;
-    Menu* menu = Menu::create(ok, nullptr);
-    menu->alignItemsVerticallyWithPadding(10);
-    menu->setPosition(Vec2(panel->getContentSize().width / 2, 30));
-    panel->addChild(menu, 1, kTagPopupMenu);
 }
 
 void ZolvatResultScene::showChangLevelConfirm(bool up) {
@@ -315,16 +314,7 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
     const std::string name = Util::getLifeLevelName(newLevel);
     const std::string headline = text(up ? 65 : 66);
     const std::string note = texts().format(up && newLevel == 10 ? 68 : 67, {amount});
-    Node* panel = openPopup(Util::formatText("%s\n[%s]\n\n%s", {headline, name, note}));
-    if (!panel) return;
-    if (auto* label = dynamic_cast<Label*>(panel->getChildByTag(kTagPopupLabel))) {
-        Util::changeLabelColor(label, name, Color3B(0, 0, 255));
-        Util::changeLabelColor(label, amount, Color3B(0, 0, 255));
-    }
-    MenuItemSprite* ok = PopupParts::tintedButton("button3.png", [this, up, newLevel](Ref* sender) {
-        PopupParts::playTapSound();
-        // One tap leads on; a second one during the move would route twice.
-        static_cast<MenuItemSprite*>(sender)->setEnabled(false);
+    Node* panel = openPopup(Util::formatText("%s\n[%s]\n\n%s", {headline, name, note}), [this, up, newLevel] {
         if (Node* b = getChildByTag(kTagBackdrop)) {
             const float h = b->getContentSize().height;
             b->runAction(MoveTo::create(1.0f, Vec2(b->getPositionX(), up ? 2 * h : -h)));
@@ -332,11 +322,11 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
         runAction(Sequence::create(DelayTime::create(1.0f),
                                    CallFunc::create([this, up, newLevel]() { routeAfterLevelChange(up, newLevel); }), nullptr));
     });
-    if (!ok) return;
-    Menu* menu = Menu::create(ok, nullptr);
-    menu->alignItemsVerticallyWithPadding(10);
-    menu->setPosition(Vec2(panel->getContentSize().width / 2, 30));
-    panel->addChild(menu, 1, kTagPopupMenu);
+    if (!panel) return;
+    if (auto* label = dynamic_cast<Label*>(panel->getChildByTag(kTagPopupLabel))) {
+        Util::changeLabelColor(label, name, Color3B(0, 0, 255));
+        Util::changeLabelColor(label, amount, Color3B(0, 0, 255));
+    }
 }
 
 void ZolvatResultScene::routeAfterLevelChange(bool up, int newLevel) {

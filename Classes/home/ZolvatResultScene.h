@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -58,7 +59,7 @@ private:
     void applyOutcome();
     void showWeekEndPopup();
     void routeAfterLevelChange(bool up, int newLevel);
-    engine::Node* openPopup(const std::string& line);
+    engine::Node* openPopup(const std::string& line, std::function<void()> onOk);
 
     int outcome_ = 0;
     int amountPaid_ = 0;

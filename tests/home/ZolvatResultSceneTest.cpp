@@ -316,3 +316,27 @@ TEST_F(ResultTest, LevelPopupRoutesOnceWhenTappedTwice) {
     EXPECT_EQ(interstitials, 1u);
     EXPECT_EQ(Util::getMoney(), 10000);
 }
+
+// A damaged asset update leaves the result's popups without their pictures: the line and an OK
+// are still there and lead on (before, the cover stayed with no button and the screen was stuck).
+TEST_F(ResultTest, WithoutThePopupPicturesTheResultStillLeadsOn) {
+    struct Case {
+        int outcome;
+        int paid;
+    };
+    for (const Case c : {Case{1, 50000}, Case{2, 0}}) {
+        SCOPED_TRACE(c.outcome);
+        Util::setMoney(60000);
+        Util::setLevelCount(4, 1);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("popup.png");
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("button3.png");
+        ZolvatResultScene* res = openResult(c.outcome, c.paid);
+        finishDialogue(res);
+        Node* panel = popupPanel(res);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NE(dynamic_cast<Label*>(panel->getChildByTag(ZolvatResultScene::kTagPopupLabel)), nullptr);
+        advance(0.6);
+        tapMenuItem(panel, ZolvatResultScene::kTagPopupMenu);
+        EXPECT_NE(nextScreen(), nullptr);
+    }
+}
