@@ -20,6 +20,7 @@
 #include "home/ScratchLayer.h"
 #include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
 using namespace engine;
@@ -184,10 +185,11 @@ void ScratchCardLayer::showResult() {
     Director* director = Director::getInstance();
     const Size visible = director->getVisibleSize();
     const Vec2 origin = director->getVisibleOrigin();
-    ModalLayer* modal = ModalLayer::create();
-    if (!modal) return;
-    modal->setPosition(convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
-    addChild(modal, 2, kTagResult);
+    // The shared popup: a missing panel or button picture still shows the result and its OK.
+    Popup* popup = Popup::create(1.2f, 1.0f, "popup.png", kTagPanel);
+    if (!popup) return;
+    popup->setPosition(convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
+    addChild(popup, 2, kTagResult);
 
     int wins = 0;
     for (int tag : counted_) {
@@ -198,17 +200,8 @@ void ScratchCardLayer::showResult() {
     engine::log("scratch wins => %d", wins);
     if (Util::getUserDefaultInt("tutorial28") == 0) Util::setUserDefaultInt("tutorial28", 1);
 
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
-    if (!panel) {
-        engine::log("scratch result panel frame missing => %s", "popup.png");
-        return;
-    }
-    const Size natural = panel->getContentSize();
-    panel->setContentSize(Size(natural.width * 1.2f, natural.height));
-    const Size ps = panel->getContentSize();
-    panel->setPosition(Vec2(visible.width / 2, visible.height + ps.height));
-    modal->addChild(panel, 1, kTagPanel);
-    PopupParts::slideTo(panel, visible.height / 2, nullptr);
+    Node* panel = popup->panel();
+    const Size ps = popup->panelSize();
 
     if (Label* headline = PopupParts::ttfLabel(texts_.format(2, {wins}), 14, Color4B::BLACK)) {
         headline->setAlignment(TextHAlignment::CENTER);
@@ -234,12 +227,13 @@ void ScratchCardLayer::showResult() {
         note->setPosition(Vec2(ps.width / 2, ps.height / 3));
         panel->addChild(note);
     }
-    if (MenuItemSprite* ok = PopupParts::tintedButton("button4.png", [this](Ref*) { onOk(); })) {
-        Menu* menu = Menu::create(ok, nullptr);
-        menu->alignItemsVerticallyWithPadding(10);
-        menu->setPosition(Vec2(ps.width / 2, 30));
-        panel->addChild(menu);
-    }
+    Popup::Button ok;
+    ok.frame = "button4.png";
+    ok.title = "OK";
+    ok.closes = false;  // onOk slides the panel out and leads into the room, once
+    ok.onTap = [this] { onOk(); };
+    popup->addButtonRow({ok}, 30, 10);
+    popup->slideInTo(visible.height / 2);
 }
 
 void ScratchCardLayer::onOk() {

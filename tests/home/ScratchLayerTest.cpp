@@ -210,6 +210,24 @@ TEST_F(ScratchTest, FullyUncoveredCellsShowTheResultAtOnceAndOkLeadsHomeOnce) {
               1u);
 }
 
+// Without the panel and button pictures (a damaged asset update) the result still offers its OK,
+// which leads home; before, the cover stayed with no way out.
+TEST_F(ScratchTest, WithoutThePopupPicturesTheResultStillLeadsHome) {
+    SpriteFrameCache::getInstance()->removeSpriteFrameByName("popup.png");
+    SpriteFrameCache::getInstance()->removeSpriteFrameByName("button4.png");
+    ScratchCardLayer* card = openCard();
+    for (int tag : {1000, 1003, 1005}) scratchCell(card, tag, true);
+    advance(0.6);
+    Node* panel = resultPanel(card);
+    ASSERT_NE(panel, nullptr);
+    Node* menu = nullptr;
+    for (Node* c : panel->getChildren())
+        if (dynamic_cast<Menu*>(c)) menu = c;
+    ASSERT_NE(menu, nullptr);
+    tap(menu->getChildren().front());
+    EXPECT_NE(waitFor<RoomScene>(4.0), nullptr);
+}
+
 TEST_F(ScratchTest, CardLeftBeforeAnyCellStoresNothing) {
     ScratchCardLayer* card = openCard();
     ScratchLayer* cell = card->getCell(1001);
