@@ -175,6 +175,8 @@ public:
     static void replaceSpriteImage(engine::Sprite* sprite, std::string file);
     static void replaceSpriteImageFromCache(engine::Sprite* sprite, std::string frameName);
     static void changeLabelColor(engine::Label* label, std::string part, engine::Color3B color);
+    // Drops a picture file's cached texture, so the next sprite of it reads the file anew.
+    static void purgeCachedPicture(const std::string& path);
 
     // Progress tables
     static int getUserItemNum(int itemNo);

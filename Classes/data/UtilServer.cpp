@@ -12,11 +12,9 @@
 #include "data/ServerRequest.h"
 #include "data/SqliteStatement.h"
 #include "data/Util.h"
-#include "engine/app/Director.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/node/Texture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
@@ -224,7 +222,7 @@ void onLimeAdImage(const ServerReply& reply) {
     std::string path = AppPlatform::getCacheDirectoryPath() + kLimeAdImageFile;
     auto* files = engine::FileUtils::getInstance();
     if (files->isFileExist(path)) {
-        engine::Director::getInstance()->getTextureCache()->removeTextureForKey(path);
+        Util::purgeCachedPicture(path);
     }
     std::vector<unsigned char> bytes(reply.text.begin(), reply.text.end());
     if (!files->writeDataToFile(bytes, path)) {

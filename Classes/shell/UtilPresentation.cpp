@@ -71,3 +71,6 @@ void Util::changeLabelColor(engine::Label* label, std::string part, engine::Colo
         if (engine::Sprite* letter = label->getLetter(i)) letter->setColor(color);
 }
 
+void Util::purgeCachedPicture(const std::string& path) {
+    engine::Director::getInstance()->getTextureCache()->removeTextureForKey(path);
+}
