@@ -39,9 +39,6 @@ Label* systemLabel(const std::string& text, const char* font, float size, const 
     return label;
 }
 
-Menu* menuAt(const std::vector<MenuItem*>& items, Node* parent, const Vec2& at, int tag, float padding) {
-    return PopupParts::addMenu(parent, items, at, tag, padding, true);
-}
 
 }  // namespace
 
@@ -101,12 +98,12 @@ bool OtherScene::init() {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    menuAt({row(text(2), kTagSettingsRow, [this]() { showSettingLayer(); }, true),
-            row(text(4), kTagContactRow, [this]() { showContact(); }, true),
-            row(text(21), kTagCreditRow, []() { AppPlatform::openURL(AppSettings::supportUrl() + "/credit3.html"); }, true),
-            row(text(26), kTagPrivacyRow, []() { AppPlatform::openURL(AppSettings::webUrl() + "/support/policy.html"); },
-                true)},
-           panelHolder, Vec2(hs.width / 2, hs.height / 2), kTagMenu, 10);
+    const std::vector<MenuItem*> rows = {
+        row(text(2), kTagSettingsRow, [this]() { showSettingLayer(); }, true),
+        row(text(4), kTagContactRow, [this]() { showContact(); }, true),
+        row(text(21), kTagCreditRow, []() { AppPlatform::openURL(AppSettings::supportUrl() + "/credit3.html"); }, true),
+        row(text(26), kTagPrivacyRow, []() { AppPlatform::openURL(AppSettings::webUrl() + "/support/policy.html"); }, true)};
+    PopupParts::addMenu(panelHolder, rows, Vec2(hs.width / 2, hs.height / 2), kTagMenu, 10, true);
 
     MenuItemSprite* back = PopupParts::tintedButton("button_return.png", [this](Ref* sender) {
         onBack(static_cast<MenuItemSprite*>(sender));
@@ -192,7 +189,7 @@ void OtherScene::showContact() {
         popup->removeFromParent();
     });
     if (close) close->setTag(kTagCloseButton);
-    menuAt({mail, support, close}, panel, Vec2(pn.width / 2, pn.height * 0.4f), kTagPopupMenu, 10);
+    PopupParts::addMenu(panel, {mail, support, close}, Vec2(pn.width / 2, pn.height * 0.4f), kTagPopupMenu, 10, true);
 }
 
 // Settings.

@@ -70,10 +70,6 @@ void blinkLater(Node* node) {
     }), nullptr));
 }
 
-Menu* menuOf(std::initializer_list<MenuItem*> items, int tag, Node* parent, const Vec2& at, float padding) {
-    return PopupParts::addMenu(parent, items, at, tag, padding, false);
-}
-
 }  // namespace
 
 // Set-up.
@@ -292,7 +288,7 @@ void WorkScene::showWorkTimeSetting() {
     MenuItemSprite* start = PopupParts::tintedButton("button3.png", [this](Ref*) { startWork(); });
     if (!start) return;
     start->setTag(kTagStartButton);
-    menuOf({start}, kTagPopupMenu, panel, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), 0);
+    PopupParts::addMenu(panel, {start}, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), kTagPopupMenu, 0, false);
 
     if (Util::getUserDefaultInt("tutorial19") == 0) {
         showTutorial("tutorial19");
@@ -374,7 +370,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
     });
     if (end) {
         end->setTag(kTagEndButton);
-        menuOf({end}, kTagEndMenu, panel, frame->getPosition(), 0);
+        PopupParts::addMenu(panel, {end}, frame->getPosition(), kTagEndMenu, 0, false);
         end->setVisible(false);
     }
     return panel;
@@ -446,7 +442,8 @@ void WorkScene::showWork() {
         });
         if (quick) {
             quick->setTag(kTagQuickButton);
-            menuOf({quick}, kTagQuickMenu, panel, Vec2(panel->getContentSize().width / 2, 10 + quick->getContentSize().height / 2), 0);
+            PopupParts::addMenu(panel, {quick}, Vec2(panel->getContentSize().width / 2, 10 + quick->getContentSize().height / 2),
+                                kTagQuickMenu, 0, false);
         }
     }
 

@@ -77,6 +77,14 @@ protected:
     static Node* resultPanel(ScratchCardLayer* card) {
         return child(child(card, ScratchCardLayer::kTagResult), ScratchCardLayer::kTagPanel);
     }
+    // The result popup's OK button (the only item of the panel's menu); null when there is none.
+    static Node* resultOk(ScratchCardLayer* card) {
+        Node* panel = resultPanel(card);
+        if (!panel) return nullptr;
+        for (Node* c : panel->getChildren())
+            if (dynamic_cast<Menu*>(c) && !c->getChildren().empty()) return c->getChildren().front();
+        return nullptr;
+    }
 };
 
 TEST_F(ScratchTest, CoverIsErasedOnlyWhereTheBrushWas) {
@@ -193,13 +201,9 @@ TEST_F(ScratchTest, FullyUncoveredCellsShowTheResultAtOnceAndOkLeadsHomeOnce) {
     scratchCell(card, 1005, true);
     EXPECT_TRUE(card->isResultShown());
     advance(0.6);
-    Node* panel = resultPanel(card);
-    ASSERT_NE(panel, nullptr);
-    Node* menu = nullptr;
-    for (Node* c : panel->getChildren())
-        if (dynamic_cast<Menu*>(c)) menu = c;
-    ASSERT_NE(menu, nullptr);
-    Node* ok = menu->getChildren().front();
+    ASSERT_NE(resultPanel(card), nullptr);
+    Node* ok = resultOk(card);
+    ASSERT_NE(ok, nullptr);
     tap(ok);
     step();
     tap(ok);
@@ -218,13 +222,10 @@ TEST_F(ScratchTest, WithoutThePopupPicturesTheResultStillLeadsHome) {
     ScratchCardLayer* card = openCard();
     for (int tag : {1000, 1003, 1005}) scratchCell(card, tag, true);
     advance(0.6);
-    Node* panel = resultPanel(card);
-    ASSERT_NE(panel, nullptr);
-    Node* menu = nullptr;
-    for (Node* c : panel->getChildren())
-        if (dynamic_cast<Menu*>(c)) menu = c;
-    ASSERT_NE(menu, nullptr);
-    tap(menu->getChildren().front());
+    ASSERT_NE(resultPanel(card), nullptr);
+    Node* ok = resultOk(card);
+    ASSERT_NE(ok, nullptr);
+    tap(ok);
     EXPECT_NE(waitFor<RoomScene>(4.0), nullptr);
 }
 
