@@ -39,14 +39,6 @@ namespace {
 
 constexpr int kPopupZ = 16;
 
-// The arrow's appearance: hidden, shown a second later, then blinking for good.
-void blinkLater(Node* node) {
-    node->setVisible(false);
-    node->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), CallFuncN::create([](Node* n) {
-        n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
-    }), nullptr));
-}
-
 }  // namespace
 
 Scene* RoomScene::createScene() { return createSceneWith<RoomScene>(); }
@@ -276,7 +268,7 @@ Sprite* RoomScene::addArrow(Node* parent, const Vec2& position, int z, int tag, 
     arrow->setFlippedY(downward);
     arrow->setPosition(position);
     parent->addChild(arrow, z, tag);
-    blinkLater(arrow);
+    PopupParts::blinkLater(arrow);
     return arrow;
 }
 

@@ -95,4 +95,11 @@ Menu* addMenu(Node* parent, const std::vector<MenuItem*>& items, const Vec2& at,
     return menu;
 }
 
+void blinkLater(Node* node) {
+    node->setVisible(false);
+    node->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), CallFuncN::create([](Node* n) {
+        n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
+    }), nullptr));
+}
+
 }  // namespace PopupParts

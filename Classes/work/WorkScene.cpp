@@ -62,13 +62,6 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
-// Hidden for a second, then blinking for good (the tutorial's pointers).
-void blinkLater(Node* node) {
-    node->setVisible(false);
-    node->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), CallFuncN::create([](Node* n) {
-        n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
-    }), nullptr));
-}
 
 }  // namespace
 
@@ -296,7 +289,7 @@ void WorkScene::showWorkTimeSetting() {
             Sprite* arrow = frameSprite("arrow_up.png");
             arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
             image->addChild(arrow, 1, kTagArrow);
-            blinkLater(arrow);
+            PopupParts::blinkLater(arrow);
         }
     }
 }
