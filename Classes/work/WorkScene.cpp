@@ -62,7 +62,6 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
-
 }  // namespace
 
 // Set-up.
