@@ -1,7 +1,7 @@
 #include "sumo/SumoBattleScene.h"
 
+#include "data/HandOver.h"
 #include "engine/base/Log.h"
-#include "engine/platform/UserDefault.h"
 
 using namespace engine;
 
@@ -10,14 +10,9 @@ SumoBattleScene* SumoBattleScene::create() { return createPlaceholder<SumoBattle
 
 bool SumoBattleScene::init() {
     if (!initWithName("SumoBattleScene")) return false;
-    UserDefault* store = UserDefault::getInstance();
-    selectedSumoNo_ = store->getIntegerForKey("selected_sumo_no", 0);
-    raceNo_ = store->getIntegerForKey("race_no", 0);
-    sheetNum_ = store->getIntegerForKey("sheet_num", 0);
-    store->setIntegerForKey("selected_sumo_no", 0);
-    store->setIntegerForKey("race_no", 0);
-    store->setIntegerForKey("sheet_num", 0);
-    store->flush();
+    selectedSumoNo_ = HandOver::takeSelectedSumoNo();
+    raceNo_ = HandOver::takeRaceNo();
+    sheetNum_ = HandOver::takeSheetNum();
     log("SumoBattleScene sumo %d race %d sheet %d", selectedSumoNo_, raceNo_, sheetNum_);
     return true;
 }
