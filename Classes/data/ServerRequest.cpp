@@ -199,6 +199,12 @@ ServerRequest& ServerRequest::cookies(bool on) {
     return *this;
 }
 
+namespace {
+int g_droppedReplies = 0;
+}  // namespace
+
+int ServerRequest::droppedReplies() { return g_droppedReplies; }
+
 void ServerRequest::send(std::function<void(const ServerReply&)> handler) const {
     auto* request = new engine::HttpRequest();
     request->setUrl(url_);
@@ -230,6 +236,7 @@ void ServerRequest::send(std::function<void(const ServerReply&)> handler) const 
                 }
                 handler(reply);
             } catch (const std::exception& error) {
+                ++g_droppedReplies;
                 engine::log("reply dropped => %s: %s", tag.c_str(), error.what());
             }
         });

@@ -100,6 +100,8 @@ public:
     // when the request has ended, whatever happened; a request without a handler still goes out.
     // An exception from the handler ends there, logged as "reply dropped => %s: %s".
     void send(std::function<void(const ServerReply&)> handler = nullptr) const;
+    // How many replies were dropped that way since the process started (engine thread).
+    static int droppedReplies();
 
     // application/x-www-form-urlencoded: letters, digits and "*-._" stay, a blank becomes "+",
     // every other byte "%XX". (Secrets never go into log lines in the clear: AppPlatform::maskForLog.)

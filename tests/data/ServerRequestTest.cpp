@@ -225,12 +225,14 @@ TEST_F(ServerTest, AHandlerRunsOnceOnTheEngineThreadWhateverHappened) {
     EXPECT_EQ(ok->reply.tag, "t");
     EXPECT_EQ(ok->reply.url, server_.url("/ok"));
 
-    // A handler that throws ends in a log line; the step, and the next reply, go on.
+    // A handler that throws ends in a log line and is counted; the step, and the next reply, go on.
+    const int droppedBefore = ServerRequest::droppedReplies();
     ServerRequest::getAddress(server_.url("/ok")).tag("thrower").send([](const ServerReply&) {
         throw std::runtime_error("bad reply");
     });
     EXPECT_TRUE(pumpIdle());
     EXPECT_TRUE(logged("reply dropped => thrower: bad reply"));
+    EXPECT_EQ(ServerRequest::droppedReplies(), droppedBefore + 1);
 
     auto err = run(server_.url("/err"));
     EXPECT_EQ(err->calls, 1);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/AppSettings.h"
+#include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
 #include "engine/base/Clock.h"
@@ -50,15 +51,10 @@ void setUp() {
         std::error_code ignored;
         std::filesystem::remove_all(g_writable, ignored);
     });
-    // Silent, unless VELMI_FUZZ_LOG is set (to follow one input: ./Target crash-file). A reply
-    // that the reply wrapper had to drop threw in its handler: that is a finding, as a crash is.
+    // Silent, unless VELMI_FUZZ_LOG is set (to follow one input: ./Target crash-file).
     static const bool verbose = getenv("VELMI_FUZZ_LOG") != nullptr;
     engine::setLogSink([](const std::string& line) {
         if (verbose) fprintf(stderr, "%s\n", line.c_str());
-        if (line.rfind("reply dropped =>", 0) == 0) {
-            fprintf(stderr, "a reply handler threw: %s\n", line.c_str());
-            abort();
-        }
     });
     engine::Clock::setUnixTimeSource([] { return int64_t{1773144000}; });  // 2026-03-10 12:00 UTC
     engine::Seed::setSource([] { return 42u; });
@@ -91,7 +87,13 @@ void settle() {
     for (int i = 0; i < 64; ++i) {
         director->step(0);
         if (engine::HttpClient::getInstance()->getPendingCount() == 0 && director->pendingRunLater() == 0)
-            return;
+            break;
+    }
+    // A reply that the reply wrapper had to drop threw in its handler: a finding, as a crash is.
+    // (Counted, not read from the log: a reply can put any text at the start of a log line.)
+    if (ServerRequest::droppedReplies() > 0) {
+        fprintf(stderr, "a reply handler threw (run with VELMI_FUZZ_LOG=1 to see it)\n");
+        abort();
     }
 }
 
