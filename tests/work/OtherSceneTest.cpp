@@ -177,6 +177,7 @@ TEST_F(OtherSceneTest, AYesAfterThePopupClosedStillStoresTheName) {
     EXPECT_EQ(settingsPanel(), nullptr);
     settle();
     EXPECT_EQ(Util::getUserName(), "later");
+    EXPECT_TRUE(hasLog("ret message => >>1<<"));
     EXPECT_EQ(line->getString(), "");
     line->release();
 }
