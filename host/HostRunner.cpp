@@ -451,8 +451,9 @@ bool Runner::command(const std::string& raw) {
     if (word == "quit") return false;
     if (word == "wait") {
         double seconds = 0;
-        if (!(in >> seconds) || seconds < 0) {
-            out_ << "wait wants seconds, for example: wait 2.5\n";
+        // Up to a day of game time: the frame count stays in range.
+        if (!(in >> seconds) || !(seconds >= 0 && seconds <= 86400)) {
+            out_ << "wait wants seconds up to a day, for example: wait 2.5\n";
             return true;
         }
         runFor(seconds);
@@ -502,8 +503,10 @@ bool Runner::command(const std::string& raw) {
         // The device clock (and the embedded server's, which reads it) jumps ahead; game time
         // does not move, so jobs and the forced shift end at their next refresh.
         long long seconds = 0;
-        if (!(in >> seconds) || seconds < 0) {
-            out_ << "later wants seconds, for example: later 1800\n";
+        // A hundred years ahead at most, so the device clock's sum stays in range.
+        constexpr long long kMaxAhead = 100LL * 366 * 24 * 3600;
+        if (!(in >> seconds) || seconds < 0 || seconds > kMaxAhead - clockOffset_.load()) {
+            out_ << "later wants seconds, up to a hundred years ahead in all, for example: later 1800\n";
             return true;
         }
         clockOffset_ += seconds;

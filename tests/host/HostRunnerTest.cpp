@@ -38,6 +38,11 @@ struct Session {
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (size_t at = out.find(part); at != std::string::npos; at = out.find(part, at + 1)) ++n;
+        return n;
+    }
 };
 
 Session play(const std::vector<std::string>& args, const std::string& script) {
@@ -360,6 +365,15 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+
+    // Times out of range are refused with a hint; the runner goes on to the next command.
+    const Session far = play({"--data", data, "--frame", "320x480"},
+                             "wait 1e300\nwait -1\nlater 99999999999999999\nlater 3200000000\n"
+                             "later 3600\nquit\n");
+    ASSERT_EQ(far.code, 0);
+    EXPECT_EQ(far.count("wait wants seconds up to a day"), 2) << far.out;
+    EXPECT_EQ(far.count("later wants seconds"), 2) << far.out;
+    EXPECT_NE(far.out.find("device clock 3600 s ahead"), std::string::npos) << far.out;
 }
 
 // Items bought in the shop until the gold wings run short, gold wings bought through the prompt
