@@ -5,6 +5,7 @@
 
 #include "data/HandOver.h"
 #include "engine/app/Create.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"
@@ -114,6 +115,7 @@ private:
     static void pressOnce(engine::Ref* sender);
     void returnToAlbum();
     void popToAlbum();
+    void loadRows();
     void clearRows();
 
     int readType_ = 0;
@@ -128,7 +130,7 @@ private:
     std::string firstPicture_;
     std::string backgroundName_;
     std::string skipFrame_;
-    std::vector<StoryData*> rows_;
+    std::vector<engine::RefPtr<StoryData>> rows_;
     engine::Node* background_ = nullptr;
     LabelRPG* text_ = nullptr;
 };
