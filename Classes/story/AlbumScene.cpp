@@ -52,8 +52,6 @@ bool AlbumScene::isUnlocked(int n) {
     return false;
 }
 
-int AlbumScene::scenarioOf(int n) { return n <= 2 ? n : n == 10 ? StoryScene::kScenarioEnding : n + 1; }
-
 std::string AlbumScene::lockedMessage(int n) const {
     if (n == 10) return text(4);
     const int level = n <= 2 ? n : n + 1;

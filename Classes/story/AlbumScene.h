@@ -35,8 +35,6 @@ public:
     // Whether button n (1 to 10) replays its story: the level count of the story's level, or
     // "all_clear" for the ending.
     static bool isUnlocked(int n);
-    // The scenario button n replays.
-    static int scenarioOf(int n);
     // The locked message of button n.
     std::string lockedMessage(int n) const;
     // The letters to colour: those strictly between the last "[" and the last "]", as character

@@ -325,7 +325,10 @@ void OtherScene::registUser(std::string name) {
                 onNameReply(reply, name);
                 return;
             }
-            if (!reply.failed() && reply.text == "1") Util::setUserName(name);
+            // Everything but the message line, as on the open popup.
+            if (reply.failed() || reply.isMaintenance()) return;
+            reply.logMessage();
+            if (reply.text == "1") Util::setUserName(name);
         });
 }
 

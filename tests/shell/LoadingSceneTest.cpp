@@ -323,6 +323,60 @@ TEST_F(LoadingTest, DownloadErrorCloseStartsANewLoadingScreen) {
     EXPECT_EQ(countLog("do data check"), 2u);
 }
 
+// A damaged asset update: whichever picture of the consent or download-error popup is missing,
+// its text and its one button are there (a log line names the picture), and the button leads on.
+TEST_F(LoadingTest, PopupsWithAMissingPictureStillHaveTheirTextAndButton) {
+    struct Case {
+        const char* name;
+        bool consent;  // else the download error
+        const char* missing;
+    };
+    const Case cases[] = {{"consent panel", true, "pre_popup.png"},
+                          {"consent button", true, "button14.png"},
+                          {"error panel", false, "pre_popup.png"},
+                          {"error button", false, "pre_button_close.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.consent) {
+            Util::initApp();
+            Util::setSendData(false);
+        } else {
+            registerPlayer();
+            FileUtils::getInstance()->writeStringToFile(manifest("1", {}), bundle + "resource.manifest");
+            FileUtils::getInstance()->purgeCachedEntries();
+            server.get("/resource.manifest", HttpTestServer::text("missing", 404));
+        }
+        clearLogs();
+        // The sheet comes back whole with each new loading screen; then the one picture goes.
+        SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("pre_parts.plist");
+        runScene(LoadingScene::createScene());
+        LoadingScene* screen = loading();
+        SpriteFrameCache::getInstance()->removeSpriteFrameByName(c.missing);
+        if (c.consent) advance(2.1);
+        else ASSERT_TRUE(settle());
+        advance(0.6);
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_TRUE(hasLogContaining(c.missing));
+        EXPECT_NE(findLabel(loadingText(c.consent ? 2 : 17), popup()), nullptr);
+        MenuItem* button = firstButton(popup());
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        advance(0.6);
+        step();
+        if (c.consent) {
+            EXPECT_TRUE(Util::isSendData());
+            EXPECT_EQ(popup(), nullptr);
+            // The nickname panel is the same picture: without it the screen only logs that.
+            if (std::string(c.missing) != "pre_popup.png") {
+                EXPECT_NE(nicknamePanel(), nullptr);
+            }
+        } else {
+            ASSERT_NE(loading(), nullptr);
+            EXPECT_NE(loading(), screen);
+        }
+    }
+}
+
 TEST_F(LoadingTest, ErrorUpdatingAnAssetShowsTheDownloadError) {
     registerPlayer();
     manifests("1", "2", {{"data.db", "good"}});

@@ -124,6 +124,24 @@ TEST_F(AlbumTest, LockedButtonsShowTheirPopup) {
     }
 }
 
+// The locked texts come with the asset update: a placeholder they should not hold, or one
+// too many, stands as written (never read as a printf format).
+TEST_F(AlbumTest, ABadPlaceholderInALockedTextStandsAsWritten) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = writablePath() + "assets/text/albumtext.csv";
+    files->createDirectory(writablePath() + "assets/text");
+    ASSERT_TRUE(files->writeStringToFile("no,text\n2,%n%x レベル%dの[%s]%s %d%%\n", path));
+    files->purgeCachedEntries();
+    ASSERT_EQ(files->fullPathForFilename("text/albumtext.csv"), path);
+    AlbumScene* a = openAlbum();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->lockedMessage(5), "%n%x レベル6の[" + Util::getLifeLevelName(6) + "]%s %d%");
+    tap(albumButton(a, 5));
+    auto* label = dynamic_cast<engine::Label*>(child(popupPanel(a), AlbumScene::kTagPopupText));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), a->lockedMessage(5));
+}
+
 // A replay writes the hand-over and pushes the story player under a 1.0 s fade; the album gives
 // its sheet back and is not rebuilt; skipping pops back and the album still works.
 TEST_F(AlbumTest, AReplayPushesTheStoryAndComesBack) {

@@ -321,6 +321,31 @@ TEST_F(StoryTest, LevelStoriesEndBehindACover) {
     TransitionFade* fade = waitForFade(0.1);
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(screenName(fade->getInScene()), "RoomScene");
+    advance(0.3);
+
+    // A replay played through its rows (button 3: the level-up story into level 4): the same
+    // cover, and only then "home.mp3" and back to the album below.
+    roomBelow();
+    StoryScene* replay = pushReplay(3);
+    ASSERT_NE(replay, nullptr);
+    for (int i = 0; i < 20 && !(replay->getRowsLeft() == 0 && typing(replay)); ++i) {
+        advance(1.6);
+        tapStory();
+    }
+    ASSERT_NE(typing(replay), nullptr);
+    advance(1.0);  // the last line typed, the lock released
+    Util::setBackgroundMusic("zolvat.mp3");  // another tune, to see the end switch it
+    EXPECT_EQ(child(replay, StoryScene::kTagCover), nullptr);
+    tapStory();  // the end
+    cover = child(replay, StoryScene::kTagCover);
+    ASSERT_NE(cover, nullptr);
+    advance(0.7);
+    EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 2u);
+    EXPECT_EQ(Util::getCurrentBGM(), "zolvat.mp3");
+    advance(0.1);
+    EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 1u);
+    EXPECT_EQ(Util::getCurrentBGM(), "home.mp3");
+    EXPECT_NE(room(), nullptr);
 }
 
 // The end of a level-up story: with the tutorials seen, review_count 0..5 asks for an
@@ -579,11 +604,7 @@ TEST_F(StoryTest, AnEndingReplayReturnsToTheAlbum) {
         SCOPED_TRACE(skip);
         roomBelow();
         setBoss(1, 1, 2);
-        setKey("level", 10);
-        setKey("story_type", 11);
-        Director::getInstance()->pushScene(StoryScene::createScene());
-        step();
-        StoryScene* s = screenOf<StoryScene>();
+        StoryScene* s = pushReplay(10);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(intKey("level", -1), 0);
         EXPECT_EQ(s->getScenario(), StoryScene::kScenarioEnding);
@@ -613,11 +634,7 @@ TEST_F(StoryTest, AReplayWithoutRowsPopsBack) {
     for (int level : {6, 0, 11}) {
         SCOPED_TRACE(level);
         roomBelow();
-        if (level) setKey("level", level);
-        setKey("story_type", 11);
-        Director::getInstance()->pushScene(StoryScene::createScene());
-        step();
-        ASSERT_NE(screenOf<StoryScene>(), nullptr);
+        ASSERT_NE(pushReplay(level), nullptr);
         advance(0.95);
         EXPECT_EQ(Director::getInstance()->getSceneStackSize(), 2u);
         advance(0.1);

@@ -30,6 +30,14 @@ protected:
         engine::Director::getInstance()->replaceScene(RoomScene::createScene());
         step(0);
     }
+    // An album replay of level n (0: no "level" written) pushed over the running scene.
+    StoryScene* pushReplay(int level) {
+        if (level) setKey("level", level);
+        setKey("story_type", 11);
+        engine::Director::getInstance()->pushScene(StoryScene::createScene());
+        step();
+        return screenOf<StoryScene>();
+    }
     // A tap where only the story listens (above the message box, beside the scene picture).
     void tapStory() { tap(engine::Vec2(20, 540)); }
 

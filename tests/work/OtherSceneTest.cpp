@@ -174,6 +174,7 @@ TEST_F(OtherSceneTest, AYesAfterThePopupClosedOrTheScreenLeftStillStoresTheName)
             step();
         }
         Util::setUserName("before");
+        clearLogs();
         openSettings();
         Label* line = dynamic_cast<Label*>(child(settingsPanel(), OtherScene::kTagMessage));
         line->retain();
@@ -190,6 +191,7 @@ TEST_F(OtherSceneTest, AYesAfterThePopupClosedOrTheScreenLeftStillStoresTheName)
         }
         settle();
         EXPECT_EQ(Util::getUserName(), "later");
+        EXPECT_TRUE(hasLog("ret message => >>1<<"));
         EXPECT_EQ(line->getString(), "");  // the line of a gone popup is not written
         line->release();
     }

@@ -135,7 +135,7 @@ TEST_F(WorkSceneTest, AReplyAfterTheScreenWasReplacedBuildsNothing) {
 }
 
 TEST_F(WorkSceneTest, AReplyUnderTheShopOrAPushedScreenShowsOnReturn) {
-    for (int covering : {9, 15}) {
+    for (int covering : {9, 11, 15}) {
         SCOPED_TRACE(covering);
         server.route("GET", "/api/gettime.php", [this](const HttpTestServer::Request&) {
             HttpTestServer::Reply r = HttpTestServer::text(utcText(now()));
@@ -144,8 +144,8 @@ TEST_F(WorkSceneTest, AReplyUnderTheShopOrAPushedScreenShowsOnReturn) {
         });
         runScene(WorkScene::createScene());
         WorkScene* screen = work();
-        if (covering == 9) {
-            Util::setCurrentScene(9);  // as the shop overlay holds it
+        if (covering != 15) {
+            Util::setCurrentScene(covering);  // as the shop overlay or the status menu holds it
         } else {
             Util::setCurrentScene(11);  // the status menu pushes the options screen
             Director::getInstance()->pushScene(OtherScene::createScene());
