@@ -1,5 +1,6 @@
 #include "engine/base/Value.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace engine {
@@ -36,13 +37,21 @@ long long Value::asInt64() const {
     switch (type_) {
     case Type::BOOLEAN:
     case Type::INTEGER: return int_;
-    case Type::DOUBLE: return static_cast<long long>(double_);
+    case Type::DOUBLE:
+        // A file's real may be 1e999 or nan: past the range it stops at the end, nan is 0.
+        if (double_ != double_) return 0;
+        if (double_ >= 9223372036854775808.0) return LLONG_MAX;
+        if (double_ <= -9223372036854775808.0) return LLONG_MIN;
+        return static_cast<long long>(double_);
     case Type::STRING: return std::strtoll(string_.c_str(), nullptr, 10);
     default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    const long long v = asInt64();
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
 
 double Value::asDouble() const {
     switch (type_) {

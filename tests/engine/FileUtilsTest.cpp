@@ -1,4 +1,5 @@
 #include <atomic>
+#include <climits>
 #include <thread>
 
 #include "EngineTest.h"
@@ -194,6 +195,30 @@ TEST_F(FileUtilsTest, PlistBadNumbersReadAsZero) {
     EXPECT_TRUE(hasLogContaining("plist bad number => <integer>12abc"));
     EXPECT_TRUE(hasLogContaining("plist bad number => <real>x"));
     EXPECT_FALSE(hasLogContaining("plist parse error"));
+}
+
+// A number past what the reader asks for (a downloaded particle file's count as 1e999) stops at
+// the end of the range instead of converting out of range; nan reads 0.
+TEST_F(FileUtilsTest, PlistNumbersPastTheRangeStopAtItsEnds) {
+    struct Case {
+        const char* element;
+        long long asInt64;
+        int asInt;
+    } cases[] = {
+        {"<real>1e999</real>", LLONG_MAX, INT_MAX},
+        {"<real>-1e999</real>", LLONG_MIN, INT_MIN},
+        {"<real>nan</real>", 0, 0},
+        {"<real>1e300</real>", LLONG_MAX, INT_MAX},
+        {"<real>-3e9</real>", -3000000000LL, INT_MIN},
+        {"<real>42.9</real>", 42, 42},
+        {"<integer>99999999999</integer>", 99999999999LL, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<plist version=\"1.0\"><dict><key>n</key>") + c.element + "</dict></plist>";
+        ValueMap m = fu()->getValueMapFromData(text.data(), text.size());
+        EXPECT_EQ(m["n"].asInt64(), c.asInt64) << c.element;
+        EXPECT_EQ(m["n"].asInt(), c.asInt) << c.element;
+    }
 }
 
 // The Java thread's first file read may come while the engine thread makes the instance too:

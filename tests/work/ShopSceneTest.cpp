@@ -116,6 +116,36 @@ TEST_F(ShopSceneTest, OpensOverEachScreenAndClosesWithThatScreensRefresh) {
     EXPECT_EQ(findByClass<ShopScene>(), nullptr);
 }
 
+// The shop's own bar is made once the shop holds id 9: a full week does not end under it and a
+// waiting reward stays for the next screen's bar.
+TEST_F(ShopSceneTest, ItsHeaderNeitherEndsTheWeekNorRunsTheDailyChecks) {
+    const struct {
+        int actions, reward;
+    } cases[] = {{7, 0}, {0, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        Util::setActionCount(0);
+        Util::setCurrentScene(3);
+        Layer* screen = runPlainScreen();
+        HeaderMenuLayer* below = HeaderMenuLayer::create();
+        below->setMenu(true);
+        screen->addChild(below, 12, 23);
+        // Filled after the bar below was made, so only the shop's bar could act on them.
+        Util::setActionCount(c.actions);
+        setKey("isYoyakuReward", c.reward);
+        ShopScene* shop = openShop(screen, below);
+        ASSERT_NE(shop, nullptr);
+        advance(4.0);
+        HeaderMenuLayer* own = findByClass<HeaderMenuLayer>(shop);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->getChildByTag(HeaderMenuLayer::kTagEndOfWeek), nullptr);
+        EXPECT_FALSE(boolKey("isZolvat"));
+        EXPECT_EQ(intKey("isYoyakuReward"), c.reward);
+        EXPECT_EQ(Util::getGoldWing(), 3);
+        tap(shop->getCloseButton());
+    }
+}
+
 TEST_F(ShopSceneTest, ThreeWingsBuyOnceAndLeaveNone) {
     ShopScene* shop = openOnPlainScreen();
     ASSERT_NE(shop, nullptr);
