@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "data/HandOver.h"
 #include "data/Util.h"
 #include "engine/node/Node.h"
 #include "shell/RunningScreen.h"
@@ -21,7 +22,7 @@ bool workAct(std::ostream& out) {
     if (!work) return false;
     if (work->hasOffer()) {
         work->startWork();
-        out << "job started: action " << Util::getActionCount() << " of 7\n";
+        out << "job started: action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
         return true;
     }
     if (work->isTimeCheckPending())

@@ -119,9 +119,9 @@ bool ZolvatResultScene::init() {
 
     std::vector<int> ids;
     switch (outcome_) {
-        case 1: ids = {41, 45, 46}; break;
-        case 2: ids = {47, 48, 46}; break;
-        case 3: ids = {50, 51, 52, 53}; break;
+        case toInt(ZolvatResult::Cash): ids = {41, 45, 46}; break;
+        case toInt(ZolvatResult::Helper): ids = {47, 48, 46}; break;
+        case toInt(ZolvatResult::GoldWings): ids = {50, 51, 52, 53}; break;
         default:
             if (levelAtStart_ <= 1) {
                 ids = {54, 55, 57};
@@ -407,7 +407,7 @@ void ZolvatResultScene::sendHistory() {
     history_.debt = Util::getSyakin();
     history_.clears = Util::getClearCount();
     history_.wings = Util::getGoldWing();
-    history_.instalmentPaid = outcome_ != -1 ? 1 : 0;
+    history_.instalmentPaid = outcome_ != toInt(ZolvatResult::GaveUp) ? 1 : 0;
     const std::string sid = AppPlatform::createSha256(historySignedText().c_str());
     ServerRequest::post(ServerRequest::Service::Game, "/api/history_upload.php")
         .field("uno", history_.uno)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppHooks.h"
+#include "app/Screens.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -14,9 +15,6 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "shell/LoadingScene.h"
-#include "shell/NotPlayScene.h"
-#include "shell/TitleScene.h"
 
 using namespace engine;
 
@@ -123,7 +121,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     startLoadWorker(5);
 
     unsupported_ = unsupported;
-    director->runWithScene(unsupported ? NotPlayScene::createScene() : LoadingScene::createScene());
+    director->runWithScene(Screens::create(unsupported ? Screens::Kind::NotPlay : Screens::Kind::Loading));
     return true;
 }
 
@@ -140,9 +138,9 @@ void AppDelegate::applicationWillEnterForeground() {
     if (store->getBoolForKey("isAppDL", false)) {
         store->setBoolForKey("isAppDL", false);
         store->flush();
-        director->replaceScene(TitleScene::createScene());
+        director->replaceScene(Screens::create(Screens::Kind::Title));
     }
-    if (!store->getStringForKey("isYoyakuUID", "").empty()) director->replaceScene(LoadingScene::createScene());
+    if (!store->getStringForKey("isYoyakuUID", "").empty()) director->replaceScene(Screens::create(Screens::Kind::Loading));
 }
 
 void AppDelegate::startLoadWorker(float seconds) {

@@ -74,9 +74,9 @@ bool HeaderMenuLayer::init() {
         case toInt(SceneId::Repayment):
             Util::setBackgroundMusic("zolvat.mp3");
             break;
-        case 5:
-        case 6:
-        case 7:
+        case toInt(SceneId::Sumo):
+        case toInt(SceneId::Chouhan):
+        case toInt(SceneId::Kabu):
         case toInt(SceneId::Shop):
         case toInt(SceneId::Options):
             break;

@@ -60,11 +60,11 @@ void ItemSelectLayer::update(float) {}
 
 std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
     switch (sceneId) {
-        case 1: return {2};
-        case 10: return {1};
-        case 16: return {3};
-        case 6: return {201, 202, 203};
-        case 7: return {301, 302, 303};
+        case toInt(SceneId::Room): return {2};
+        case toInt(SceneId::Repayment): return {1};
+        case kEpisodeEventCaller: return {3};
+        case toInt(SceneId::Chouhan): return {201, 202, 203};
+        case toInt(SceneId::Kabu): return {301, 302, 303};
         default: return {};
     }
 }

@@ -20,6 +20,8 @@ class MenuItem;
 class ItemSelectLayer : public engine::Layer {
 public:
     enum Layout { kLayoutColumn = 1, kLayoutRow = 2 };
+    // The episode event's caller id: it picks the magnet and is never stored as the scene id.
+    static constexpr int kEpisodeEventCaller = 16;
 
     static constexpr int kTagBar = 1;      // the menu of icons; each icon's tag is its item number
     static constexpr int kTagPopup = 2;    // the popup (its cover), z order 99

@@ -36,7 +36,6 @@ const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack(0, 0, 0, 255);
 const Color3B kMarked(255, 255, 0);
 constexpr int kMagnet = 3;
-constexpr int kPickerSceneArgument = 16;
 const char* const kLineLockKey = "line_lock";
 
 // Shown after 1 s, then fading out and in for ever.
@@ -254,7 +253,7 @@ void EpisodeEventScene::addPicker(bool withArrow) {
     Node* bg = background();
     ItemSelectLayer* picker = ItemSelectLayer::create();
     if (!bg || !picker) return;
-    picker->showItem(kPickerSceneArgument, ItemSelectLayer::kLayoutColumn);
+    picker->showItem(ItemSelectLayer::kEpisodeEventCaller, ItemSelectLayer::kLayoutColumn);
     const Size ps = picker->getContentSize();
     const Size bs = bg->getContentSize();
     picker->setPosition(Vec2(bs.width - 5 - ps.width / 2, bs.height - ps.height / 2));

@@ -257,7 +257,7 @@ bool StoryScene::startType() {
 }
 
 void StoryScene::buildStage() {
-    if (scenario_ >= 0) rows_ = Util::getStoryDataArray(scenario_);
+    if (scenario_ >= 0) loadRows();
 
     const Rect area = visibleRect();
     Sprite* background = pictureOr(backgroundName_, area.size);
@@ -385,13 +385,13 @@ void StoryScene::showNextMessage() {
         endStory();
         return;
     }
-    StoryData* row = rows_.front();
+    const RefPtr<StoryData> row = rows_.front();
     Node* box = messageBox();
     box->removeChildByTag(kTagFace);
     box->removeChildByTag(kTagText);
     text_ = nullptr;
 
-    const std::string picture = pictureOf(row);
+    const std::string picture = pictureOf(row.get());
     if (!picture.empty() && picture != sceneImage_) {
         // The picture changes behind a black cover first; the row's message waits for the next tap.
         if (scenario_ == kScenarioEnding && row->getPart() == 3) Util::setBackgroundMusic("ending_1.mp3");
@@ -412,7 +412,6 @@ void StoryScene::showNextMessage() {
     rows_.erase(rows_.begin());
     if (row->getImageName() != "0") addFace(box, row->getImageName());
     text_ = typeInto(box, row->getMessage());
-    row->release();
     lockTaps();
     releaseTapsLater(kLineLockSeconds, "lineLock");
 }
@@ -473,8 +472,7 @@ void StoryScene::endStory() {
                 tapLock_ = false;
                 storyType_ = kTypeEnding;
                 scenario_ = kScenarioEnding;
-                clearRows();
-                rows_ = Util::getStoryDataArray(scenario_);
+                loadRows();
                 showNextMessage();
             } else {
                 HandOver::setStoryType(StoryType::LevelUp);
@@ -562,10 +560,13 @@ void StoryScene::popToAlbum() {
     Director::getInstance()->popScene();
 }
 
-void StoryScene::clearRows() {
-    for (StoryData* row : rows_) row->release();
+// The scenario's rows; each record comes with the reader's reference, which the list takes over.
+void StoryScene::loadRows() {
     rows_.clear();
+    for (StoryData* row : Util::getStoryDataArray(scenario_)) rows_.push_back(adoptRef(row));
 }
+
+void StoryScene::clearRows() { rows_.clear(); }
 
 // The stage curtain of the boss mail and the battle start: closed at creation, open at 1.75 s,
 // the story's taps, picture, box and music 3.0 s later.

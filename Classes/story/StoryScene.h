@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "data/HandOver.h"
 #include "engine/app/Create.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/node/Scene.h"
 #include "shell/GameScreen.h"
@@ -25,16 +27,16 @@ class StoryData;
 class StoryScene : public GameScreen {
 public:
     // Story types; 12, the ending, is entered only in place after the last boss was won.
-    static constexpr int kTypeOpening = 1;
-    static constexpr int kTypeGameOver = 2;
-    static constexpr int kTypeBossMail = 3;
-    static constexpr int kTypeBattleStart = 5;
-    static constexpr int kTypeCutIn = 6;
-    static constexpr int kTypeBossWon = 7;
-    static constexpr int kTypeBossLost = 8;
-    static constexpr int kTypeLevelUp = 9;
-    static constexpr int kTypeLevelDown = 10;
-    static constexpr int kTypeAlbum = 11;
+    static constexpr int kTypeOpening = toInt(StoryType::Opening);
+    static constexpr int kTypeGameOver = toInt(StoryType::GameOver);
+    static constexpr int kTypeBossMail = toInt(StoryType::BossMail);
+    static constexpr int kTypeBattleStart = toInt(StoryType::BattleStart);
+    static constexpr int kTypeCutIn = toInt(StoryType::BattleCutIn);
+    static constexpr int kTypeBossWon = toInt(StoryType::BossWon);
+    static constexpr int kTypeBossLost = toInt(StoryType::BossLost);
+    static constexpr int kTypeLevelUp = toInt(StoryType::LevelUp);
+    static constexpr int kTypeLevelDown = toInt(StoryType::LevelDown);
+    static constexpr int kTypeAlbum = toInt(StoryType::AlbumReplay);
     static constexpr int kTypeEnding = 12;
     static constexpr int kScenarioEnding = 1002;
 
@@ -113,6 +115,7 @@ private:
     static void pressOnce(engine::Ref* sender);
     void returnToAlbum();
     void popToAlbum();
+    void loadRows();
     void clearRows();
 
     int readType_ = 0;
@@ -127,7 +130,7 @@ private:
     std::string firstPicture_;
     std::string backgroundName_;
     std::string skipFrame_;
-    std::vector<StoryData*> rows_;
+    std::vector<engine::RefPtr<StoryData>> rows_;
     engine::Node* background_ = nullptr;
     LabelRPG* text_ = nullptr;
 };

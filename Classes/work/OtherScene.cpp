@@ -48,11 +48,6 @@ OtherScene* OtherScene::create() { return createNode<OtherScene>(); }
 
 Node* OtherScene::holder() const { return getChildByTag(kTagHolder); }
 
-void OtherScene::cleanup() {
-    if (settingsOpen_) *settingsOpen_ = false;
-    GameScreen::cleanup();
-}
-
 bool OtherScene::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();
@@ -318,14 +313,15 @@ void OtherScene::registUser(std::string name) {
     // The reply belongs to the popup that sent it: once that popup or the screen has gone, only
     // the stored name follows the server.
     std::weak_ptr<bool> open = settingsOpen_;
+    const StageWatch watch = stageWatch();
     ServerRequest::post(ServerRequest::Service::Game, "/api/change_user.php")
         .field("uu", Util::getUserNo())
         .field("name", name)
         .tag("send id")
         .cookies()
-        .send([this, open, name](const ServerReply& reply) {
+        .send([this, open, watch, name](const ServerReply& reply) {
             auto flag = open.lock();
-            if (flag && *flag) {
+            if (watch.kept() && flag && *flag) {
                 onNameReply(reply, name);
                 return;
             }

@@ -61,7 +61,6 @@ public:
     static engine::Scene* createScene();
     static OtherScene* create();
     bool init() override;
-    void cleanup() override;
 
     // One row image: "baitobar.png" with the text centred on it.
     engine::Node* createMenuItem(std::string text);
@@ -89,6 +88,6 @@ private:
 
     engine::Size visibleSize_;
     engine::Vec2 visibleOrigin_;
-    // False once the settings popup closes (each popup has its own) or the screen is cleaned up.
+    // False once the settings popup closes (each popup has its own).
     std::shared_ptr<bool> settingsOpen_;
 };

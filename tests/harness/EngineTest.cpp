@@ -396,3 +396,8 @@ bool ScreenTest::inTree(const Node* node) const {
     visit(root(), [&](Node* n) { found = found || n == node; });
     return found;
 }
+
+std::string ScreenTest::labelText(Node* parent, int tag) {
+    auto* label = parent ? dynamic_cast<Label*>(parent->getChildByTag(tag)) : nullptr;
+    return label ? label->getString() : "<none>";
+}

@@ -182,4 +182,6 @@ protected:
     void tapItemTagged(engine::Node* from, int tag);
     // Whether a node is still somewhere in the running scene.
     bool inTree(const engine::Node* node) const;
+    // The text of parent's label child with the tag, or "<none>".
+    static std::string labelText(engine::Node* parent, int tag);
 };

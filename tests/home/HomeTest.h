@@ -161,10 +161,6 @@ protected:
     static engine::Node* child(engine::Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
     // The open popup's panel of the room (background child 9, its child 10).
     static engine::Node* roomPanel(RoomScene* r) { return child(child(bgOf(r), RoomScene::kTagPopup), RoomScene::kTagPanel); }
-    static std::string labelText(engine::Node* parent, int tag) {
-        auto* label = dynamic_cast<engine::Label*>(child(parent, tag));
-        return label ? label->getString() : "<none>";
-    }
     // The speech balloon's line, or "<none>".
     static std::string balloonText(RoomScene* r) {
         return labelText(child(bgOf(r), RoomScene::kTagBalloon), RoomScene::kTagBalloonLabel);

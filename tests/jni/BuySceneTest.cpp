@@ -4,7 +4,6 @@
 // credited after the screen has gone.
 #ifdef VELMI_JNI_SUITE
 #include "JvmFixture.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
@@ -45,14 +44,6 @@ protected:
         director->pushScene(scene);
         step();
         return dynamic_cast<BuyScene*>(scene->getChildren().front());
-    }
-
-    void tap(engine::Node* node) {
-        const engine::Size& s = node->getContentSize();
-        const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-        auto* events = engine::Director::getInstance()->getEventDispatcher();
-        events->touchBegan(0, p);
-        events->touchEnded(0, p);
     }
 
     void fireTogether(const std::string& callback, const std::string& arg, int count) {

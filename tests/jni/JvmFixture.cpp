@@ -96,6 +96,8 @@ std::string output() {
 }  // namespace jvm
 
 void JvmTest::SetUp() {
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
     std::string why;
     ASSERT_NE(jvm::vm(&why), nullptr) << why;
     env_ = jvm::env();
@@ -104,16 +106,9 @@ void JvmTest::SetUp() {
     outputMark_ = jvm::output().size();
     engine::JniHelper::setJavaVM(jvm::vm());
     engine::setMessageBoxJavaClass(AppPlatform::kActivityClass);
-    engine::setLogSink([this](const std::string& line) {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        logs_.push_back(line);
-    });
 
-    char pattern[] = "/tmp/velmi_jni_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
+    dir_ = writablePath();
     auto* files = engine::FileUtils::getInstance();
-    files->setWritablePath(dir_);
     files->setSearchPaths({dir_ + "pkg/"});
     files->purgeCachedEntries();
     engine::UserDefault::destroyInstance();
@@ -140,12 +135,9 @@ void JvmTest::TearDown() {
         // the frame's capacity, wrong types) on the JVM's output.
         EXPECT_EQ(jvm::output().substr(outputMark_), "");
     }
-    engine::setLogSink(nullptr);
     engine::setMessageBoxJavaClass("");
     engine::JniHelper::setJavaVM(nullptr);
-    engine::UserDefault::destroyInstance();
-    engine::Director::resetForTests();
-    if (!dir_.empty()) engine::FileUtils::getInstance()->removeDirectory(dir_);
+    EngineTest::TearDown();
 }
 
 namespace {
@@ -251,18 +243,6 @@ void JvmTest::fire(const std::string& callback, const std::vector<std::string>& 
     env_->DeleteLocalRef(array);
     env_->DeleteLocalRef(stringClass);
     env_->DeleteLocalRef(c);
-}
-
-bool JvmTest::logged(const std::string& part) const {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    for (const auto& line : logs_)
-        if (line.find(part) != std::string::npos) return true;
-    return false;
-}
-
-std::vector<std::string> JvmTest::logs() const {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    return logs_;
 }
 
 void JvmTest::sql(const std::string& text) {

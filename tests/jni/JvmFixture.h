@@ -1,18 +1,18 @@
 #pragma once
 #ifdef VELMI_JNI_SUITE
 // A real JVM for the whole test binary (started once through the invocation API, with the test
-// activity on its class path and -Xcheck:jni, its output captured), and a fixture with a fresh
-// engine, writable directory, save database and Java-side script per test.
+// activity on its class path and -Xcheck:jni, its output captured), and a fixture on the shared
+// harness with a save database and a Java-side script per test.
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "EngineTest.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -36,7 +36,7 @@ std::string output();
 
 }  // namespace jvm
 
-class JvmTest : public ::testing::Test {
+class JvmTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -56,18 +56,15 @@ protected:
     // the engine
     void step() { engine::Director::getInstance()->step(1.0f / 64); }
     size_t pending() const { return engine::Director::getInstance()->pendingRunLater(); }
-    bool logged(const std::string& part) const;
-    std::vector<std::string> logs() const;
+    bool logged(const std::string& part) const { return hasLogContaining(part); }
     // Runs SQL on app.db outside Util.
     void sql(const std::string& text);
 
     JNIEnv* env_ = nullptr;
-    std::string dir_;
+    std::string dir_;  // the harness's writable folder
     std::thread::id engineThread_;
 
 private:
-    mutable std::mutex logMutex_;  // the Java side's threads log too
-    std::vector<std::string> logs_;
     size_t outputMark_ = 0;
 };
 

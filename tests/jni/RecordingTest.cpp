@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "EngineTest.h"
 #include "data/AppPlatform.h"
-#include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/MessageBox.h"
 
@@ -48,20 +48,19 @@ TEST(JniStrings, MalformedInputBecomesReplacementCharacters) {
     EXPECT_EQ(JniHelper::utf16ToUtf8(std::u16string{0xDF89, u'b'}), "\xEF\xBF\xBD" "b");
 }
 
-class RecordingBackendTest : public ::testing::Test {
+class RecordingBackendTest : public EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         JniHelper::setBackend(nullptr);
         JniHelper::recorder().reset();
         engine::setMessageBoxJavaClass("");
-        engine::clearRecordedMessageBoxes();
-        engine::setLogSink([this](const std::string& line) { logs_.push_back(line); });
+        clearLogs();
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
         JniHelper::recorder().reset();
+        EngineTest::TearDown();
     }
-    std::vector<std::string> logs_;
 };
 
 TEST_F(RecordingBackendTest, RecordsCallsAndAnswersScriptedValues) {
@@ -85,7 +84,7 @@ TEST_F(RecordingBackendTest, RecordsCallsAndAnswersScriptedValues) {
     EXPECT_EQ(calls[2].args, (std::vector<JavaArg>{7, true, 8LL, 0.5}));
     EXPECT_EQ(calls[3].method, "post");
     EXPECT_EQ(calls[3].args, (std::vector<JavaArg>{1, "t"}));
-    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(logs().empty());
 }
 
 TEST_F(RecordingBackendTest, MissingMethodsAndBadCallsAnswerTheDefaultWithALogLine) {
@@ -93,17 +92,17 @@ TEST_F(RecordingBackendTest, MissingMethodsAndBadCallsAnswerTheDefaultWithALogLi
     rec.setAnswer("a/B", "digest", JavaValue::ofString("cafe"));
     rec.setMissing("a/B", "digest");
     EXPECT_EQ(JniHelper::callStaticStringMethod("a/B", "digest", "()Ljava/lang/String;"), "");
-    ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_EQ(logs_[0], "JniHelper: failed to call static method a/B.digest()Ljava/lang/String;");
+    ASSERT_EQ(logs().size(), 1u);
+    EXPECT_EQ(logs()[0], "JniHelper: failed to call static method a/B.digest()Ljava/lang/String;");
 
     // Arguments that do not fit the signature, and a return type the call does not expect, never
     // reach the back end.
-    logs_.clear();
+    clearLogs();
     EXPECT_FALSE(JniHelper::callStaticBooleanMethod("a/B", "ready", "(I)Z", {"text"}));
     EXPECT_FALSE(JniHelper::callStaticBooleanMethod("a/B", "ready", "(I)Z"));
     EXPECT_EQ(JniHelper::callStaticIntMethod("a/B", "count", "()Z"), 0);
     EXPECT_EQ(JniHelper::callStaticIntMethod("a/B", "count", "([I)I", {1}), 0);
-    EXPECT_EQ(logs_.size(), 4u);
+    EXPECT_EQ(logs().size(), 4u);
     EXPECT_EQ(rec.calls().size(), 1u);  // only the missing method's attempt
 }
 

@@ -161,25 +161,40 @@ TEST_F(OtherSceneTest, ServerAnswersWriteTheMessageLine) {
     }
 }
 
-TEST_F(OtherSceneTest, AYesAfterThePopupClosedStillStoresTheName) {
+TEST_F(OtherSceneTest, AYesAfterThePopupClosedOrTheScreenLeftStillStoresTheName) {
     server.route("POST", "/api/change_user.php", [](const HttpTestServer::Request&) {
         HttpTestServer::Reply reply = HttpTestServer::text("1");
         reply.delayMs = 200;
         return reply;
     });
-    openSettings();
-    Label* line = dynamic_cast<Label*>(child(settingsPanel(), OtherScene::kTagMessage));
-    line->retain();
-    auto* box = dynamic_cast<EditBox*>(child(settingsPanel(), OtherScene::kTagNameBox));
-    box->setText("  later ");
-    tap(settingsItem(OtherScene::kTagOkMenu, OtherScene::kTagOkButton));
-    closeSettings();
-    EXPECT_EQ(settingsPanel(), nullptr);
-    settle();
-    EXPECT_EQ(Util::getUserName(), "later");
-    EXPECT_TRUE(hasLog("ret message => >>1<<"));
-    EXPECT_EQ(line->getString(), "");
-    line->release();
+    for (bool leaveScreen : {false, true}) {
+        SCOPED_TRACE(leaveScreen ? "screen left" : "popup closed");
+        if (!options()) {
+            Director::getInstance()->pushScene(OtherScene::createScene());
+            step();
+        }
+        Util::setUserName("before");
+        clearLogs();
+        openSettings();
+        Label* line = dynamic_cast<Label*>(child(settingsPanel(), OtherScene::kTagMessage));
+        line->retain();
+        auto* box = dynamic_cast<EditBox*>(child(settingsPanel(), OtherScene::kTagNameBox));
+        box->setText("  later ");
+        tap(settingsItem(OtherScene::kTagOkMenu, OtherScene::kTagOkButton));
+        if (leaveScreen) {
+            Director::getInstance()->popScene();
+            step();
+            EXPECT_EQ(options(), nullptr);
+        } else {
+            closeSettings();
+            EXPECT_EQ(settingsPanel(), nullptr);
+        }
+        settle();
+        EXPECT_EQ(Util::getUserName(), "later");
+        EXPECT_TRUE(hasLog("ret message => >>1<<"));
+        EXPECT_EQ(line->getString(), "");  // the line of a gone popup is not written
+        line->release();
+    }
 }
 
 TEST_F(OtherSceneTest, TheSoundSwitchTurnsMusicAndEffectsTogether) {

@@ -22,7 +22,7 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 
-class ShopTest : public EngineTest {
+class ShopTest : public ScreenTest {
 protected:
     static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
     static constexpr int kToday = 20260110;
@@ -101,28 +101,8 @@ protected:
         return out;
     }
 
-    // The first node below `from` with the tag.
-    engine::Node* findTagged(engine::Node* from, int tag) const {
-        engine::Node* found = nullptr;
-        visit(from, [&](engine::Node* n) {
-            if (!found && n->getTag() == tag) found = n;
-        });
-        return found;
-    }
-
-    static std::string labelText(engine::Node* parent, int tag) {
-        auto* label = parent ? dynamic_cast<engine::Label*>(parent->getChildByTag(tag)) : nullptr;
-        return label ? label->getString() : "<none>";
-    }
-
     static std::string imageName(engine::Node* node) {
         auto* sprite = dynamic_cast<engine::Sprite*>(node);
         return sprite ? sprite->getImageName() : "<none>";
-    }
-
-    static bool inTree(engine::Node* node) {
-        for (engine::Node* n = node; n; n = n->getParent())
-            if (n == engine::Director::getInstance()->getRunningScene()) return true;
-        return false;
     }
 };
