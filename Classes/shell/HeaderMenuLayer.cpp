@@ -41,6 +41,17 @@ bool hasBossRecord() {
     return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
 }
 
+// Whether a bar under this node already shows its exit confirmation (the shop overlay brings a
+// second bar into the screen, and every bar hears the back key).
+bool exitConfirmShown(Node* node) {
+    for (Node* child : node->getChildren()) {
+        if (dynamic_cast<HeaderMenuLayer*>(child) && child->getChildByTag(HeaderMenuLayer::kTagExitConfirm))
+            return true;
+        if (exitConfirmShown(child)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HeaderMenuLayer::HeaderMenuLayer() : sceneId_(0), shownMoney_(0), shownDays_(0), checks_(*this) {}
@@ -320,6 +331,9 @@ void HeaderMenuLayer::endOfWeek() {
 }
 
 void HeaderMenuLayer::showConfirmExit() {
+    // One confirmation at a time: a second back key, or the bar of an overlay, adds none.
+    if (Scene* scene = Director::getInstance()->getRunningScene())
+        if (exitConfirmShown(scene)) return;
     Popup* popup = openPopup(this, 1.3f, 1.0f, 999, kTagExitConfirm);
     if (!popup) return;
     const Size ps = popup->panelSize();

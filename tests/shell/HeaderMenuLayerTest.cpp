@@ -255,6 +255,39 @@ TEST_F(BarsTest, ShopButtonOpensTheOverlayAfterThePulse) {
     EXPECT_EQ(effectsPlayed("infl.mp3"), 1u);
 }
 
+// Every bar hears the back key; the screen still shows one confirmation, also while it slides out.
+TEST_F(BarsTest, BackKeyShowsOneExitConfirmationWithTheShopOpen) {
+    HeaderMenuLayer* header = openHeader(1);
+    tap(findTagged(header, HeaderMenuLayer::kTagShopButton));
+    advance(0.7);
+    ShopScene* overlay = findByClass<ShopScene>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(findAllByClass<HeaderMenuLayer>().size(), 2u);
+    auto confirmations = [&] {
+        size_t n = 0;
+        for (HeaderMenuLayer* bar : findAllByClass<HeaderMenuLayer>())
+            n += bar->getChildByTag(HeaderMenuLayer::kTagExitConfirm) != nullptr;
+        return n;
+    };
+    backKey();
+    EXPECT_EQ(confirmations(), 1u);
+    advance(0.55);
+    backKey();
+    EXPECT_EQ(confirmations(), 1u);
+
+    HeaderMenuLayer* shown = nullptr;
+    for (HeaderMenuLayer* bar : findAllByClass<HeaderMenuLayer>())
+        if (bar->getChildByTag(HeaderMenuLayer::kTagExitConfirm)) shown = bar;
+    ASSERT_NE(shown, nullptr);
+    tap(findTagged(shown, HeaderMenuLayer::kTagCancelButton));
+    backKey();  // during the slide-out
+    EXPECT_EQ(confirmations(), 1u);
+    advance(0.55);
+    EXPECT_EQ(confirmations(), 0u);
+    backKey();
+    EXPECT_EQ(confirmations(), 1u);
+}
+
 TEST_F(BarsTest, ButtonsFollowTheTutorialLock) {
     HeaderMenuLayer* header = openHeader(1);
     Node* shop = findTagged(header, HeaderMenuLayer::kTagShopButton);
