@@ -51,12 +51,10 @@ Node* OtherScene::holder() const { return getChildByTag(kTagHolder); }
 bool OtherScene::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     Util::loadSpriteFrame({"work.plist"});
 
     Sprite* large = pictureSprite("background_large.png");
-    large->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    large->setPosition(Vec2(visibleRect().size.width / 2, visibleRect().size.height / 2));
     addChild(large, 0, kTagBackground);
     loadTexts("othertext");
 
@@ -64,10 +62,10 @@ bool OtherScene::init() {
     if (!panelHolder) {
         engine::log("picture missing => %s", "itembg.png");
         panelHolder = Sprite::create();
-        panelHolder->setTextureRect(Rect(0, 0, visibleSize_.width, visibleSize_.height));
+        panelHolder->setTextureRect(Rect(0, 0, visibleRect().size.width, visibleRect().size.height));
     }
     panelHolder->setOpacity(0);
-    panelHolder->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    panelHolder->setPosition(Vec2(visibleRect().getMidX(), visibleRect().getMidY()));
     addChild(panelHolder, 1, kTagHolder);
     const Size hs = panelHolder->getContentSize();
     if (Sprite* shade = Sprite::create("black.png")) {

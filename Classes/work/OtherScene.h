@@ -86,8 +86,6 @@ private:
     engine::Label* messageLine() const;
     void onNameReply(const ServerReply& reply, const std::string& name);
 
-    engine::Size visibleSize_;
-    engine::Vec2 visibleOrigin_;
     // False once the settings popup closes (each popup has its own).
     std::shared_ptr<bool> settingsOpen_;
 };

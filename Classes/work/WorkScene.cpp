@@ -75,12 +75,10 @@ Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
 bool WorkScene::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();
-    visibleSize_ = director->getVisibleSize();
-    visibleOrigin_ = director->getVisibleOrigin();
     Util::loadSpriteFrame({"work.plist"});
 
     Sprite* large = pictureSprite("background_large.png");
-    large->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    large->setPosition(Vec2(visibleRect().size.width / 2, visibleRect().size.height / 2));
     addChild(large, 0, kTagBackground);
     loadTexts("worktext");
     timeCheckPending = true;
@@ -92,7 +90,7 @@ bool WorkScene::init() {
         if (RefPtr<WorkData> job = adoptRef(Util::getWorkData(running))) level = job->getLevel();
     }
     Sprite* picture = pictureSprite(numbered("job%d_bg.png", level));
-    picture->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    picture->setPosition(Vec2(visibleRect().getMidX(), visibleRect().getMidY()));
     addChild(picture, 1, kTagJobPicture);
 
     HeaderMenuLayer* header = attachHeader();
@@ -108,7 +106,7 @@ bool WorkScene::init() {
     if (Scale9Sprite* bar = slicedFrame("titlebar.png")) {
         const Size ps = picture->getContentSize();
         const float headerBottom =
-            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
+            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleRect().size.height;
         const Vec2 top = picture->convertToNodeSpace(Vec2(0, headerBottom - 10));
         bar->setPosition(Vec2(ps.width / 2, top.y - bar->getContentSize().height / 2));
         if (Label* title = ttf(text(1), 18, kBlack)) {
@@ -235,7 +233,7 @@ void WorkScene::showTutorial(const char* key) {
 void WorkScene::showBuyWing() {
     GoldWingAskLayer* ask = GoldWingAskLayer::create();
     if (!ask) return;
-    ask->setPosition(visibleOrigin_ + Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+    ask->setPosition(Vec2(visibleRect().getMidX(), visibleRect().getMidY()));
     addChild(ask, 20, kTagBuyWing);
 }
 
@@ -259,7 +257,7 @@ void WorkScene::showWorkTimeSetting() {
     Scale9Sprite* panel = slicedFrame("menuuebg.png");
     if (!panel) return;
     panel->setOpacity(150);
-    panel->setContentSize(Size(visibleSize_.width - 20, panel->getContentSize().height * 2));
+    panel->setContentSize(Size(visibleRect().size.width - 20, panel->getContentSize().height * 2));
     panel->setPosition(cover->convertToNodeSpace(picture->convertToWorldSpace(Vec2(ps.width / 2, ps.height / 2))));
     cover->addChild(panel, 1, kTagPopupPanel);
     const Size pn = panel->getContentSize();
@@ -328,7 +326,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
     if (!panel) return nullptr;
     const Size ps = picture->getContentSize();
     panel->setOpacity(150);
-    panel->setContentSize(Size(visibleSize_.width - 20, panel->getContentSize().height * 1.5f));
+    panel->setContentSize(Size(visibleRect().size.width - 20, panel->getContentSize().height * 1.5f));
     panel->setPosition(Vec2(ps.width / 2, ps.height / 3));
     picture->addChild(panel, 3, kTagPanel);
     const Size pn = panel->getContentSize();

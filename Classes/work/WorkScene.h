@@ -117,8 +117,6 @@ private:
     std::string timeErrorText;
     bool isDoublePay = false;
 
-    engine::Size visibleSize_;
-    engine::Vec2 visibleOrigin_;
     int jobLevel_ = 0;     // level of the job shown (its pay, figure and drops)
     int jobSeconds_ = 0;   // the job's total seconds
     float gaugeRoom_ = 0;  // points the gauge fills at most
