@@ -167,6 +167,15 @@ private:
 // menu item by tag.
 class ScreenTest : public EngineTest {
 protected:
+    // The screen suites' day: noon of 10 January 2026, UTC.
+    static constexpr int64_t kNoon = 1768046400;
+    static constexpr int kToday = 20260110;
+    // Today's scratch card and hostess messages as already seen, so a header shows neither.
+    static void dailyChecksDoneToday() {
+        setKey("last_scratch_day", kToday);
+        setKey("last_lime_check_day", kToday);
+    }
+
     // Runs the scene (or replaces the running one) and settles.
     void openScreen(engine::Scene* scene);
     // Steps whole frames until no scene change is pending and no transition runs, at most the

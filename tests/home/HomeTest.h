@@ -34,8 +34,6 @@
 
 class HomeTest : public ScreenTest {
 protected:
-    static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
-    static constexpr int kToday = 20260110;
     static constexpr const char* kSalt = "qwertyuiopasdfgh";
 
     void SetUp() override {
@@ -57,8 +55,7 @@ protected:
         Util::setLevel(3);
         Util::setActionCount(0);
         Util::setGoldWing(2);
-        setKey("last_scratch_day", kToday);
-        setKey("last_lime_check_day", kToday);
+        dailyChecksDoneToday();
         for (const char* t : {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial28",
                               "tutorial33", "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53"})
             Util::setUserDefaultInt(t, 1);

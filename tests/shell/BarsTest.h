@@ -28,8 +28,6 @@
 
 class BarsTest : public ScreenTest {
 protected:
-    static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
-    static constexpr int kToday = 20260110;
     static constexpr int kYesterday = 20260109;
 
     void SetUp() override {
@@ -46,8 +44,7 @@ protected:
         Util::setLevel(3);
         Util::setActionCount(0);
         Util::setGoldWing(2);
-        setKey("last_scratch_day", kToday);
-        setKey("last_lime_check_day", kToday);
+        dailyChecksDoneToday();
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("bars.plist"));
     }
 

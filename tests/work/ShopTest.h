@@ -24,8 +24,6 @@
 
 class ShopTest : public ScreenTest {
 protected:
-    static constexpr int64_t kNoon = 1768046400;  // 2026-01-10 12:00:00 UTC
-    static constexpr int kToday = 20260110;
 
     // The five shop items and nine club items.
     static constexpr const char* kItems =
@@ -55,8 +53,7 @@ protected:
         Util::setLevel(3);
         Util::setActionCount(0);
         Util::setGoldWing(3);
-        setKey("last_scratch_day", kToday);
-        setKey("last_lime_check_day", kToday);
+        dailyChecksDoneToday();
         writeItems(kItems);
         auto* frames = engine::SpriteFrameCache::getInstance();
         ASSERT_TRUE(frames->addSpriteFramesWithFile("bars.plist"));
