@@ -20,6 +20,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "work/ShopParts.h"
 
 using namespace engine;
 
@@ -31,7 +32,6 @@ const char* const kSystemFont = "HiraKakuProN-W3";
 const char* const kSystemFontBold = "HiraKakuProN-W6";
 
 using PopupParts::frameSprite;
-using PopupParts::pictureSprite;
 
 Label* systemLabel(const std::string& text, const char* font, float size, const Color4B& colour) {
     Label* label = Label::createWithSystemFont(text, font, size);
@@ -53,9 +53,7 @@ bool OtherScene::init() {
     Director* director = Director::getInstance();
     Util::loadSpriteFrame({"work.plist"});
 
-    Sprite* large = pictureSprite("background_large.png");
-    large->setPosition(Vec2(visibleRect().size.width / 2, visibleRect().size.height / 2));
-    addChild(large, 0, kTagBackground);
+    ShopParts::addBackdrop(this, kTagBackground);
     loadTexts("othertext");
 
     Sprite* panelHolder = Sprite::create("itembg.png");

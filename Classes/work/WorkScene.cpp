@@ -30,6 +30,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "work/ShopParts.h"
 #include "work/WorkRules.h"
 
 using namespace engine;
@@ -77,9 +78,7 @@ bool WorkScene::init() {
     Director* director = Director::getInstance();
     Util::loadSpriteFrame({"work.plist"});
 
-    Sprite* large = pictureSprite("background_large.png");
-    large->setPosition(Vec2(visibleRect().size.width / 2, visibleRect().size.height / 2));
-    addChild(large, 0, kTagBackground);
+    ShopParts::addBackdrop(this, kTagBackground);
     loadTexts("worktext");
     timeCheckPending = true;
     timeErrorText = "";
