@@ -4,7 +4,7 @@ namespace engine {
 class Node;
 }
 
-// What the shop, the purchase screen and the item viewer are all laid on.
+// What the shop, the purchase screen, the item viewer, the work and the options screens are laid on.
 namespace ShopParts {
 
 // The full-window backdrop "background_large.png" at the layer's centre: it hides the screen
