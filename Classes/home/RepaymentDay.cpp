@@ -21,6 +21,7 @@
 #include "home/RoomScene.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CaptionButton.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -208,16 +209,8 @@ void RepaymentDay::showShortMoney() {
     buttons.push_back(quit);
     Menu* menu = popup->addButtonColumn(buttons, 70, 10, RoomScene::kTagPopupMenu);
 
-    auto centredLabel = [](Node* bar, const std::string& line) {
-        if (!bar) return;
-        if (Label* label = ttf(line, 14, kBlue4)) {
-            const Size s = bar->getContentSize();
-            label->setPosition(Vec2(s.width / 2, s.height / 2));
-            bar->addChild(label, 1);
-        }
-    };
-    if (offerHelp) centredLabel(menu->getChildByTag(RoomScene::kTagHelpButton), room_.text(21));
-    centredLabel(menu->getChildByTag(RoomScene::kTagGiveUpButton), room_.text(23));
+    if (offerHelp) CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagHelpButton), {room_.text(21), 14, kBlue4});
+    CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagGiveUpButton), {room_.text(23), 14, kBlue4});
     if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
         const Size s = bar->getContentSize();
         Sprite* icon = frameSprite("icon_gold.png");
