@@ -43,7 +43,7 @@ void HelpPages::showPage(int page) {
     close.title = "x";
     close.tag = kTagClose;
     close.onTap = [] { PopupParts::playTapSound(); };
-    addButtonRow({close}, ps.height)->setPosition(Vec2(ps.width, ps.height));
+    addButtonRow({close}, ps.height, 0, kTagCloseRow)->setPosition(Vec2(ps.width, ps.height));
 
     Label* title = addLine(title_, 18, Vec2::ZERO, kBlue4, kTagTitle);
     title->setAlignment(TextHAlignment::CENTER);

@@ -33,6 +33,7 @@ public:
     int page() const { return page_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
+    static constexpr int kTagCloseRow = 7;  // the close button's menu, on the top right corner
     static constexpr int kTagClose = 1;
     static constexpr int kTagTitle = 2;
     static constexpr int kTagBody = 3;
