@@ -9,7 +9,6 @@
 #include "data/Util.h"
 #include "engine/action/Animation.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/node/Label.h"
