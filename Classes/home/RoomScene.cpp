@@ -523,7 +523,7 @@ void RoomScene::showZolvatNG_Confirm() { repayment_.showShortMoney(); }
 void RoomScene::zolvatSuccess(int result) { repayment_.handOver(static_cast<ZolvatResult>(result)); }
 void RoomScene::showHelpConfirm() { repayment_.showHelperChoice(); }
 void RoomScene::showFailPopupToNG_Confirm(std::string line) { repayment_.showFailThenShortMoney(line); }
-void RoomScene::startAdMovie() { repayment_.startAdMovie(); }
+void RoomScene::startAdMovie() { AppPlatform::startAdMovie(); }
 void RoomScene::checkAdMovie(float) { repayment_.checkAdMovie(); }
 void RoomScene::completeAdMovie() { repayment_.completeAdMovie(); }
 void RoomScene::completeAdMovieAfter(float) { repayment_.completeAdMovieAfter(); }
