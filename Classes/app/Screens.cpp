@@ -1,6 +1,9 @@
 #include "app/Screens.h"
 
 #include "casino/CasinoScene.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/node/Transition.h"
 #include "casino/ChouhanScene.h"
 #include "club/KyabaScene.h"
 #include "home/RoomScene.h"
@@ -63,6 +66,29 @@ engine::Scene* create(Kind kind) {
         case Kind::Other: return OtherScene::createScene();
     }
     return nullptr;
+}
+
+engine::Scene* fadeTo(engine::Scene* next, float seconds, const engine::Color3B& colour) {
+    if (!next) {
+        engine::log("fade without a screen to fade to");
+        return nullptr;
+    }
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, next, colour));
+    return next;
+}
+
+engine::Scene* fadeTo(engine::Scene* next, float seconds) { return fadeTo(next, seconds, engine::Color3B::BLACK); }
+engine::Scene* fadeTo(Kind kind, float seconds) { return fadeTo(create(kind), seconds); }
+engine::Scene* fadeTo(SceneId id, float seconds) { return fadeTo(create(id), seconds); }
+
+engine::Scene* pushFade(Kind kind, float seconds) {
+    engine::Scene* next = create(kind);
+    if (!next) {
+        engine::log("fade without a screen to fade to");
+        return nullptr;
+    }
+    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(seconds, next, engine::Color3B::BLACK));
+    return next;
 }
 
 engine::Node* createShop() { return ShopScene::create(); }

@@ -4,6 +4,7 @@
 namespace engine {
 class Node;
 class Scene;
+struct Color3B;
 }
 
 // The one place that opens screens: shared layers and the title ask for a screen by its scene
@@ -38,6 +39,16 @@ enum class Kind {
 // without a scene of their own (the shop is an overlay, repayment day is the room).
 engine::Scene* create(SceneId id);
 engine::Scene* create(Kind kind);
+
+// Replaces the running scene with a fade of the given seconds through black (or the colour)
+// into the screen; returns the new screen, or null (and nothing changes) when it cannot be made.
+engine::Scene* fadeTo(Kind kind, float seconds);
+engine::Scene* fadeTo(SceneId id, float seconds);
+// The same into a screen already made (one whose set-up must come before what follows the call).
+engine::Scene* fadeTo(engine::Scene* next, float seconds);
+engine::Scene* fadeTo(engine::Scene* next, float seconds, const engine::Color3B& colour);
+// Pushes the screen over the running one with a fade through black.
+engine::Scene* pushFade(Kind kind, float seconds);
 
 // The overlays the header puts over the running screen: the item shop, the status menu and the
 // daily scratch card; null when they cannot be made.

@@ -49,7 +49,6 @@ protected:
 
 private:
     void onAlbumButton(int n);
-    void onBack(engine::Ref* sender);
     void showTutorial();
 
     engine::Node* panel_ = nullptr;

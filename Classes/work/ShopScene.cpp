@@ -19,7 +19,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
-#include "work/ShopParts.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -57,7 +57,7 @@ bool ShopScene::init() {
     const Rect visible = visibleRect();
     const Vec2 center(visible.getMidX(), visible.getMidY());
 
-    ShopParts::addBackdrop(this, kTagBackdrop);
+    ScreenFrame::addBackdrop(this, kTagBackdrop);
 
     itemPrice_ = 3;
     enterSceneId(SceneId::Shop);
@@ -66,7 +66,7 @@ bool ShopScene::init() {
     // The header's shop button centres the overlay on the visible area.
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    ShopParts::swallowTouches(this);
+    ScreenFrame::swallowTouches(this);
 
     Sprite* bg = partSprite("shopbg.png");
     bg->setPosition(center);
