@@ -68,16 +68,14 @@ engine::Scene* create(Kind kind) {
     return nullptr;
 }
 
-engine::Scene* fadeTo(engine::Scene* next, float seconds, const engine::Color3B& colour) {
+engine::Scene* fadeTo(engine::Scene* next, float seconds) {
     if (!next) {
         engine::log("fade without a screen to fade to");
         return nullptr;
     }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, next, colour));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, next, engine::Color3B::BLACK));
     return next;
 }
-
-engine::Scene* fadeTo(engine::Scene* next, float seconds) { return fadeTo(next, seconds, engine::Color3B::BLACK); }
 engine::Scene* fadeTo(Kind kind, float seconds) { return fadeTo(create(kind), seconds); }
 engine::Scene* fadeTo(SceneId id, float seconds) { return fadeTo(create(id), seconds); }
 

@@ -4,7 +4,6 @@
 namespace engine {
 class Node;
 class Scene;
-struct Color3B;
 }
 
 // The one place that opens screens: shared layers and the title ask for a screen by its scene
@@ -40,13 +39,12 @@ enum class Kind {
 engine::Scene* create(SceneId id);
 engine::Scene* create(Kind kind);
 
-// Replaces the running scene with a fade of the given seconds through black (or the colour)
-// into the screen; returns the new screen, or null (and nothing changes) when it cannot be made.
+// Replaces the running scene with a fade of the given seconds through black into the screen;
+// returns the new screen, or null (a log line, and nothing changes) when it cannot be made.
 engine::Scene* fadeTo(Kind kind, float seconds);
 engine::Scene* fadeTo(SceneId id, float seconds);
 // The same into a screen already made (one whose set-up must come before what follows the call).
 engine::Scene* fadeTo(engine::Scene* next, float seconds);
-engine::Scene* fadeTo(engine::Scene* next, float seconds, const engine::Color3B& colour);
 // Pushes the screen over the running one with a fade through black.
 engine::Scene* pushFade(Kind kind, float seconds);
 

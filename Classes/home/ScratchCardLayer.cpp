@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -14,14 +15,13 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
-#include "home/RoomScene.h"
 #include "home/ScratchLayer.h"
 #include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
 
@@ -106,15 +106,7 @@ bool ScratchCardLayer::init() {
     }
 
     if (Util::getUserDefaultInt("tutorial28") == 0) {
-        runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this]() {
-            MessageLayer* message = MessageLayer::create();
-            if (!message) return;
-            message->setPosition(Vec2(getContentSize().width / 2, getContentSize().height + message->getContentSize().height));
-            addChild(message, 2);
-            message->setTutorial("tutorial28");
-            const float y = Director::getInstance()->getVisibleSize().height / 2;
-            message->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), y))));
-        }), nullptr));
+        TutorialSlide::showAfter(1.0f, this, "tutorial28", 2);
     }
     return true;
 }
@@ -248,6 +240,6 @@ void ScratchCardLayer::onOk() {
         if (Node* card = getChildByTag(kTagCard)) {
             for (int tag : cellTags_) card->removeChildByTag(tag);
         }
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, RoomScene::createScene(), Color3B::BLACK));
+        Screens::fadeTo(Screens::Kind::Room, 2.5f);
     });
 }

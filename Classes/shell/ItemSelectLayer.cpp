@@ -13,7 +13,6 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/ItemUser.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
@@ -37,9 +36,7 @@ bool isKabuItem(int item) { return item >= 301 && item <= 303; }
 
 void takeOne(int item) { Util::setUserItem(item, std::max(0, Util::getUserItemNum(item) - 1)); }
 
-void backToRoom() {
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Screens::create(Screens::Kind::Room), Color3B::BLACK));
-}
+void backToRoom() { Screens::fadeTo(Screens::Kind::Room, 1.0f); }
 
 }  // namespace
 

@@ -18,7 +18,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
 #include "story/SiblingApps.h"
@@ -534,8 +533,7 @@ void StoryScene::endLevelStory(bool levelUp) {
 
 void StoryScene::replaceWith(float fade, Scene* next) {
     left_ = true;
-    if (!next) return;
-    Director::getInstance()->replaceScene(TransitionFade::create(fade, next, Color3B::BLACK));
+    Screens::fadeTo(next, fade);
 }
 
 // The skip and back buttons act once: the tap sound, and the button disables itself.
