@@ -112,10 +112,9 @@ void RepaymentDay::handOver(ZolvatResult result) {
 void RepaymentDay::showShortMoney() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = Popup::create(1.4f, 1.15f, "popup.png", RoomScene::kTagPanel);
+    Popup* popup = Popup::placeOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.4f, 1.15f, RoomScene::kTagPanel);
     if (!popup) return;
     popup->setBackgroundOpacity(200);
-    bg->addChild(popup, 16, RoomScene::kTagPopup);
     const Size ms = popup->getContentSize();
     const Size B = bg->getContentSize();
     const Size visible = room_.visibleSize_;

@@ -174,14 +174,9 @@ void ScratchCardLayer::showResult() {
     if (resultShown_) return;
     resultShown_ = true;
 
-    Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
     // The shared popup: a missing panel or button picture still shows the result and its OK.
-    Popup* popup = Popup::create(1.2f, 1.0f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(this, 2, kTagResult, 1.2f, 1.0f, kTagPanel);
     if (!popup) return;
-    popup->setPosition(convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
-    addChild(popup, 2, kTagResult);
 
     int wins = 0;
     for (int tag : counted_) {
@@ -225,7 +220,7 @@ void ScratchCardLayer::showResult() {
     ok.closes = false;  // onOk slides the panel out and leads into the room, once
     ok.onTap = [this] { onOk(); };
     popup->addButtonRow({ok}, 30, 10);
-    popup->slideInTo(visible.height / 2);
+    popup->slideInTo(Director::getInstance()->getVisibleSize().height / 2);
 }
 
 void ScratchCardLayer::onOk() {

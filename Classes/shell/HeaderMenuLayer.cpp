@@ -332,7 +332,7 @@ void HeaderMenuLayer::showConfirmExit() {
     // One confirmation at a time: a second back key, or the bar of an overlay, adds none.
     if (Scene* scene = Director::getInstance()->getRunningScene())
         if (exitConfirmShown(scene)) return;
-    Popup* popup = openPopup(this, 1.3f, 1.0f, 999, kTagExitConfirm);
+    Popup* popup = Popup::placeOn(this, 999, kTagExitConfirm, 1.3f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
 

@@ -122,13 +122,9 @@ void ItemSelectLayer::showPopup(int item) {
     if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() + 10);
     else setLocalZOrder(getLocalZOrder() + 10);
 
-    const Size win = Director::getInstance()->getWinSize();
-    Popup* popup = Popup::create(1.5f, 1.5f, "popup.png", kTagPanel);
+    Popup* popup = Popup::openOn(this, 99, kTagPopup, 1.5f, 1.5f, kTagPanel);
     if (!popup) return;
-    popup->setPosition(convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
-    addChild(popup, 99, kTagPopup);
     const Size ps = popup->panelSize();
-    popup->slideIn();
     Node* on = popup->panel();
 
     float y = ps.height;

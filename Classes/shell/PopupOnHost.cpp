@@ -1,3 +1,4 @@
+#include "engine/app/Director.h"
 #include "engine/node/Node.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
@@ -7,8 +8,10 @@ using namespace engine;
 Popup* Popup::placeOn(Node* host, int z, int tag, float widthFactor, float heightFactor, int panelTag) {
     Popup* popup = host ? create(widthFactor, heightFactor, "popup.png", panelTag) : nullptr;
     if (!popup) return nullptr;
-    const Size hs = host->getContentSize();
-    popup->setPosition(Vec2(hs.width / 2, hs.height / 2));
+    // The cover spans the window; its middle goes on the visible centre, wherever the host lies.
+    Director* director = Director::getInstance();
+    const Size visible = director->getVisibleSize();
+    popup->setPosition(host->convertToNodeSpace(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2)));
     host->addChild(popup, z, tag);
     return popup;
 }

@@ -12,7 +12,6 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Menu.h"
@@ -20,6 +19,7 @@
 #include "engine/node/Sprite.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
 
 using namespace engine;
@@ -266,12 +266,7 @@ void StoryScene::buildStage() {
     const Size size = background->getContentSize();
     addDarkSheet(background);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { onTap(); };
-    listener->onTouchCancelled = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this, [this] { onTap(); });
 
     if (rows_.empty()) {
         engine::log("story without rows => %d", scenario_);

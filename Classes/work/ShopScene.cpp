@@ -189,7 +189,7 @@ void ShopScene::askBuy(int itemNo) {
     if (getChildByTag(kTagConfirm)) return;  // one confirmation at a time
     engine::log("itemNo:%d   %s => %d個", itemNo, data->getName().c_str(), Util::getUserItemNum(itemNo));
 
-    Popup* confirm = Popup::create(1.5f, 1.4f, "popup.png", kTagPanel);
+    Popup* confirm = Popup::placeOn(this, 3, kTagConfirm, 1.5f, 1.4f, kTagPanel);
     if (!confirm) return;
     Node* box = confirm->panel();
     const Size ps = confirm->panelSize();
@@ -221,7 +221,6 @@ void ShopScene::askBuy(int itemNo) {
     cancel.onTap = [] { playTapSound(); };
     confirm->addButtonRow({buyButton, cancel}, frameHeight("button5.png"), 20, kTagButtons);
     // Added once it has its buttons: a popup that enters without any closes on a tap of its cover.
-    addChild(confirm, 3, kTagConfirm);
     confirm->slideIn();
 }
 
