@@ -68,26 +68,26 @@ engine::Scene* create(Kind kind) {
     return nullptr;
 }
 
-engine::Scene* fadeTo(engine::Scene* next, float seconds) {
-    if (!next) {
-        engine::log("fade without a screen to fade to");
-        return nullptr;
-    }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(seconds, next, engine::Color3B::BLACK));
-    return next;
-}
-engine::Scene* fadeTo(Kind kind, float seconds) { return fadeTo(create(kind), seconds); }
-engine::Scene* fadeTo(SceneId id, float seconds) { return fadeTo(create(id), seconds); }
+namespace {
 
-engine::Scene* pushFade(Kind kind, float seconds) {
-    engine::Scene* next = create(kind);
+// Every fade into a screen goes through black; a screen that could not be made changes nothing.
+engine::Scene* fade(engine::Scene* next, float seconds, bool push) {
     if (!next) {
         engine::log("fade without a screen to fade to");
         return nullptr;
     }
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(seconds, next, engine::Color3B::BLACK));
+    auto* transition = engine::TransitionFade::create(seconds, next, engine::Color3B::BLACK);
+    if (push) engine::Director::getInstance()->pushScene(transition);
+    else engine::Director::getInstance()->replaceScene(transition);
     return next;
 }
+
+}  // namespace
+
+engine::Scene* fadeTo(engine::Scene* next, float seconds) { return fade(next, seconds, false); }
+engine::Scene* fadeTo(Kind kind, float seconds) { return fade(create(kind), seconds, false); }
+engine::Scene* fadeTo(SceneId id, float seconds) { return fade(create(id), seconds, false); }
+engine::Scene* pushFade(Kind kind, float seconds) { return fade(create(kind), seconds, true); }
 
 engine::Node* createShop() { return ShopScene::create(); }
 engine::Node* createStatusMenu() { return SettingLayer::create(); }

@@ -4,7 +4,6 @@
 
 #include "app/Screens.h"
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
@@ -17,7 +16,6 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/UserDefault.h"
 #include "home/ScratchLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"

@@ -11,7 +11,8 @@ Popup* Popup::placeOn(Node* host, int z, int tag, float widthFactor, float heigh
     // The cover spans the window; its middle goes on the visible centre, wherever the host lies.
     Director* director = Director::getInstance();
     const Size visible = director->getVisibleSize();
-    popup->setPosition(host->convertToNodeSpace(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2)));
+    const Vec2 middle = director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2);
+    popup->setPosition(host->convertToNodeSpace(middle));
     host->addChild(popup, z, tag);
     return popup;
 }

@@ -22,7 +22,6 @@
 #include "engine/platform/UserDefault.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
-#include "shell/MessageLayer.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"

@@ -4,7 +4,6 @@
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"

@@ -5,7 +5,6 @@
 
 #include "data/ItemData.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"

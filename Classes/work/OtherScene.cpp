@@ -5,7 +5,6 @@
 #include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"

@@ -25,7 +25,6 @@
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
