@@ -231,8 +231,8 @@ void RoomScene::buildTitle(int level) {
     Sprite* title =
         ScreenFrame::makeTitleBar(Util::getCurrentLifeLevelName(), 18, -1, true, level == 10 ? 1.2f : 1.0f);
     const Size ts = title->getContentSize();
-    const float headerBottom = header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
-    title->setPosition(bg->convertToNodeSpace(Vec2(visibleSize_.width / 2, headerBottom - 3 - ts.height / 2)));
+    const float top = ScreenFrame::headerBottom(header) - 3;
+    title->setPosition(bg->convertToNodeSpace(Vec2(visibleSize_.width / 2, top - ts.height / 2)));
     bg->addChild(title, 11, kTagTitle);
     if (isZolvat_) title->setVisible(false);
     else title->runAction(Sequence::create(DelayTime::create(3.0f), Hide::create(), nullptr));

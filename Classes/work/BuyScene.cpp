@@ -67,9 +67,7 @@ bool BuyScene::init() {
     enterSceneId(SceneId::Options);
 
     // Made after id 15 is written, and without its menu: no shop or status button.
-    float headerBottom = visible.getMaxY();
-    if (HeaderMenuLayer* header = attachHeader())
-        headerBottom = header->getPositionY() - header->getContentSize().height / 2;
+    const float headerBottom = ScreenFrame::headerBottom(attachHeader());
 
     Sprite* titleBar =
         ScreenFrame::addTitleBar(this, text(2), 18, visible.getMidX(), headerBottom - 10, 5, kTagTitleBar, kTagTitle);

@@ -103,9 +103,7 @@ bool WorkScene::init() {
     // The title bar hangs 10 points under the header.
     {
         const Size ps = picture->getContentSize();
-        const float headerBottom =
-            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleRect().size.height;
-        const Vec2 top = picture->convertToNodeSpace(Vec2(0, headerBottom - 10));
+        const Vec2 top = picture->convertToNodeSpace(Vec2(0, ScreenFrame::headerBottom(header) - 10));
         ScreenFrame::addTitleBar(picture, text(1), 18, ps.width / 2, top.y, 5, kTagTitleBar, -1, true);
     }
 

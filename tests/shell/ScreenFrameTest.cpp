@@ -67,6 +67,13 @@ TEST_F(ScreenFrameTest, TitleBarsHangByTheirTopEdgeAndASlicedOneWidens) {
     EXPECT_EQ(bar->getPosition(), Vec2(160, 500 - 12.5f));
     EXPECT_EQ(labelText(bar, 8), "Shop");
 
+    Node* header = Node::create();
+    header->setContentSize(Size(320, 40));
+    header->setPosition(Vec2(160, 500));
+    EXPECT_FLOAT_EQ(ScreenFrame::headerBottom(header), 480);
+    EXPECT_FLOAT_EQ(ScreenFrame::headerBottom(nullptr), Director::getInstance()->getVisibleOrigin().y +
+                                                            Director::getInstance()->getVisibleSize().height);
+
     Sprite* wide = ScreenFrame::makeTitleBar("Top rank", 18, 3, true, 1.2f);
     EXPECT_EQ(wide->getContentSize(), Size(180, 25));
     EXPECT_EQ(wide->getChildByTag(3)->getPosition(), Vec2(90, 12.5f));

@@ -82,6 +82,12 @@ Sprite* addTitleBar(Node* frame, const std::string& title, float size, int z, in
     return addTitleBar(frame, title, size, fs.width / 2, fs.height, z, tag, titleTag);
 }
 
+float headerBottom(const Node* header) {
+    if (header) return header->getPositionY() - header->getContentSize().height / 2;
+    Director* director = Director::getInstance();
+    return director->getVisibleOrigin().y + director->getVisibleSize().height;
+}
+
 Sprite* build(Node* screen, const std::string& title, float titleSize, const Tags& tags) {
     addBackdrop(screen, tags.backdrop);
     Sprite* frame = addFrame(screen, tags.frame);

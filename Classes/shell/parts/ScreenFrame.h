@@ -58,6 +58,10 @@ engine::Sprite* addTitleBar(engine::Node* parent, const std::string& title, floa
 engine::Sprite* addTitleBar(engine::Node* frame, const std::string& title, float size, int z, int tag,
                             int titleTag = -1);
 
+// Where a title bar hangs from: the bottom edge of the screen's header bar (centred on its
+// position), or the top of the visible area when there is no header.
+float headerBottom(const engine::Node* header);
+
 // The whole frame on the screen: backdrop (z 0), frame (z 1), veil (z 0 on it), title bar at its
 // top (z 1 on it) and the touch swallow on the screen. Returns the frame.
 engine::Sprite* build(engine::Node* screen, const std::string& title, float titleSize, const Tags& tags);
