@@ -15,7 +15,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "home/RoomParts.h"
 #include "home/RoomScene.h"
 #include "shell/Popup.h"
@@ -30,10 +29,7 @@ namespace {
 
 const char* const kGiveUpTimer = "giveUpHandOver";
 
-void replaceWithResult() {
-    if (Scene* result = Screens::create(Screens::Kind::ZolvatResult))
-        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, result));
-}
+void replaceWithResult() { Screens::fadeTo(Screens::Kind::ZolvatResult, 1.0f); }
 
 }  // namespace
 
@@ -92,13 +88,13 @@ void RepaymentDay::decide() {
 void RepaymentDay::showCashConfirm() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = room_.openPopup(1.3f, 1.0f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.3f, 1.0f, RoomScene::kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     popup->addLine(Util::formatText(room_.levelText(7, 42), {Util::formatNumber(instalment_)}), 16,
                    Vec2(ps.width / 2, ps.height - 50), kBlack4, RoomScene::kTagPopupLabel)
         ->setAlignment(TextHAlignment::CENTER);
-    Popup::Button pay = okButton("button3.png", [this] { handOver(ZolvatResult::Cash); });
+    Popup::Button pay = Popup::tapButton("button3.png", -1, [this] { handOver(ZolvatResult::Cash); });
     pay.closes = false;
     popup->addButtonRow({pay}, 30, 10, RoomScene::kTagPopupMenu);
 }
@@ -116,10 +112,9 @@ void RepaymentDay::handOver(ZolvatResult result) {
 void RepaymentDay::showShortMoney() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = Popup::create(1.4f, 1.15f, "popup.png", RoomScene::kTagPanel);
+    Popup* popup = Popup::placeOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.4f, 1.15f, RoomScene::kTagPanel);
     if (!popup) return;
     popup->setBackgroundOpacity(200);
-    bg->addChild(popup, 16, RoomScene::kTagPopup);
     const Size ms = popup->getContentSize();
     const Size B = bg->getContentSize();
     const Size visible = room_.visibleSize_;
@@ -164,7 +159,7 @@ void RepaymentDay::showShortMoney() {
     std::vector<Popup::Button> buttons;
     const bool offerHelp = triesLeft_ >= 1 && AppPlatform::isAdMovie();
     if (offerHelp) {
-        Popup::Button help = okButton("kounyuubar.png", [this, popup, chosen] {
+        Popup::Button help = Popup::tapButton("kounyuubar.png", -1, [this, popup, chosen] {
             if (*chosen) return;
             *chosen = true;
             popup->retain();
@@ -176,7 +171,7 @@ void RepaymentDay::showShortMoney() {
         help.tag = RoomScene::kTagHelpButton;
         buttons.push_back(help);
     }
-    Popup::Button wings = okButton("kounyuubar.png", [this, chosen] {
+    Popup::Button wings = Popup::tapButton("kounyuubar.png", -1, [this, chosen] {
         if (*chosen) return;
         if (Util::getGoldWing() < Util::getLevel()) {
             room_.showBuyWing();
@@ -188,7 +183,7 @@ void RepaymentDay::showShortMoney() {
     wings.closes = false;
     wings.tag = RoomScene::kTagGoldWingButton;
     buttons.push_back(wings);
-    Popup::Button quit = okButton("kounyuubar.png", [this, popup, chosen] {
+    Popup::Button quit = Popup::tapButton("kounyuubar.png", -1, [this, popup, chosen] {
         if (*chosen) return;
         *chosen = true;
         popup->closeKeepingCover([this, popup] {
@@ -265,7 +260,7 @@ void RepaymentDay::roomEntered() {
 void RepaymentDay::showHelperChoice() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = room_.openPopup(1.5f, 1.7f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.5f, 1.7f, RoomScene::kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
 
@@ -328,7 +323,7 @@ void RepaymentDay::showHelperChoice() {
         menu->setPosition(Vec2(ps.width / 2, ps.height / 2 + 20 - row * (1.4f * keyHeight + 20)));
         popup->panel()->addChild(menu, 1, RoomScene::kTagHelperRow + row);
     }
-    popup->addButtonRow({okButton("button4.png", nullptr, [this] { showShortMoney(); })}, 30, 10,
+    popup->addButtonRow({Popup::tapButton("button4.png", -1, nullptr, [this] { showShortMoney(); })}, 30, 10,
                         RoomScene::kTagBackMenu);
 }
 
@@ -363,7 +358,7 @@ void RepaymentDay::completeAdMovieAfter() {
     Node* bg = room_.background();
     if (!bg) return;
     if (chosenHelper_ == luckyHelper_) {
-        Popup* popup = room_.openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+        Popup* popup = Popup::openOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.5f, 1.0f, RoomScene::kTagPanel);
         if (!popup) return;
         const Size ps = popup->panelSize();
         Label* label = popup->addLine(room_.levelText(30, 43), 15, Vec2(ps.width / 2, ps.height - 50), kBlack4,
@@ -371,7 +366,7 @@ void RepaymentDay::completeAdMovieAfter() {
         label->setMaxLineWidth(ps.width - 10);
         label->setAlignment(TextHAlignment::CENTER);
         // The cover stays until the result screen comes.
-        Popup::Button ok = okButton("button4.png", nullptr, [this] { handOver(ZolvatResult::Helper); });
+        Popup::Button ok = Popup::tapButton("button4.png", -1, nullptr, [this] { handOver(ZolvatResult::Helper); });
         ok.keepsCover = true;
         popup->addButtonRow({ok}, 30, 10, RoomScene::kTagPopupMenu);
     } else {

@@ -46,7 +46,6 @@ protected:
 
 private:
     void onAlbumButton(int n);
-    void onBack(engine::Ref* sender);
     void showTutorial();
 
     engine::Node* panel_ = nullptr;

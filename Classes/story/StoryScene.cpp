@@ -12,17 +12,16 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/CutIn.h"
 #include "shell/parts/ParticleBurst.h"
+#include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
 
 using namespace engine;
@@ -269,12 +268,7 @@ void StoryScene::buildStage() {
     const Size size = background->getContentSize();
     addDarkSheet(background);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { onTap(); };
-    listener->onTouchCancelled = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this, [this] { onTap(); });
 
     if (rows_.empty()) {
         engine::log("story without rows => %d", scenario_);
@@ -536,8 +530,7 @@ void StoryScene::endLevelStory(bool levelUp) {
 
 void StoryScene::replaceWith(float fade, Scene* next) {
     left_ = true;
-    if (!next) return;
-    Director::getInstance()->replaceScene(TransitionFade::create(fade, next, Color3B::BLACK));
+    Screens::fadeTo(next, fade);
 }
 
 // The skip and back buttons act once: the tap sound, and the button disables itself.
