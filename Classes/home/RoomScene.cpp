@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
@@ -30,6 +29,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/StageCurtains.h"
 
 using namespace engine;

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/BossBattleInfo.h"
@@ -29,6 +28,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/StageCurtains.h"
 
 using namespace engine;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/KyabaData.h"
 #include "data/LimeAdData.h"
@@ -28,6 +27,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace HeaderParts;

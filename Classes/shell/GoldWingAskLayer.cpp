@@ -1,6 +1,5 @@
 #include "shell/GoldWingAskLayer.h"
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
@@ -9,6 +8,7 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
@@ -23,6 +22,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace HeaderParts;

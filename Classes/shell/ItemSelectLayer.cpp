@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/HandOver.h"
 #include "data/ItemData.h"
 #include "data/Util.h"
@@ -18,6 +17,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace PopupParts;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -13,10 +12,11 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "shell/Popup.h"
 #include "shell/NativeAdHost.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace PopupParts;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
 #include "data/EventEpisodeData.h"
@@ -25,6 +24,7 @@
 #include "shell/LabelRPG.h"
 #include "shell/MessageLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/StageCurtains.h"
 
 using namespace engine;

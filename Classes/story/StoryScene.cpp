@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -21,6 +20,7 @@
 #include "engine/node/Transition.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "story/SiblingApps.h"
 
 using namespace engine;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/ItemData.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
@@ -30,6 +29,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "work/ShopParts.h"
 #include "work/WorkRules.h"
 

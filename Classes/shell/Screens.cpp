@@ -1,4 +1,4 @@
-#include "app/Screens.h"
+#include "shell/Screens.h"
 
 #include "boot/LoadingScene.h"
 #include "boot/NotPlayScene.h"
