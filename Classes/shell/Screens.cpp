@@ -1,30 +1,39 @@
 #include "shell/Screens.h"
 
-#include "boot/LoadingScene.h"
-#include "boot/NotPlayScene.h"
-#include "boot/TitleScene.h"
-#include "casino/CasinoScene.h"
-#include "casino/ChouhanScene.h"
-#include "club/KyabaScene.h"
-#include "home/RoomScene.h"
-#include "home/ScratchCardLayer.h"
-#include "home/ZolvatResultScene.h"
-#include "kabu/KabuScene.h"
-#include "shell/SettingLayer.h"
-#include "story/AlbumScene.h"
-#include "story/BonusScene.h"
-#include "story/EpisodeEventScene.h"
-#include "story/EventHistoryScene.h"
-#include "story/StoryScene.h"
-#include "sumo/SumoBattleScene.h"
-#include "sumo/SumoScene.h"
-#include "work/BuyScene.h"
-#include "work/ItemScene.h"
-#include "work/OtherScene.h"
-#include "work/ShopScene.h"
-#include "work/WorkScene.h"
+#include <cstddef>
+
+#include "engine/base/Log.h"
 
 namespace Screens {
+
+namespace {
+
+constexpr size_t kKinds = static_cast<size_t>(Kind::Other) + 1;
+constexpr size_t kOverlays = static_cast<size_t>(Overlay::ScratchCard) + 1;
+
+SceneFactory& sceneFactory(Kind kind) {
+    static SceneFactory table[kKinds] = {};
+    return table[static_cast<size_t>(kind)];
+}
+
+NodeFactory& nodeFactory(Overlay overlay) {
+    static NodeFactory table[kOverlays] = {};
+    return table[static_cast<size_t>(overlay)];
+}
+
+engine::Node* createOverlay(Overlay overlay) {
+    NodeFactory factory = nodeFactory(overlay);
+    if (!factory) {
+        engine::log("Screens: no factory for overlay %d", static_cast<int>(overlay));
+        return nullptr;
+    }
+    return factory();
+}
+
+}  // namespace
+
+void setFactory(Kind kind, SceneFactory factory) { sceneFactory(kind) = factory; }
+void setFactory(Overlay overlay, NodeFactory factory) { nodeFactory(overlay) = factory; }
 
 engine::Scene* create(SceneId id) {
     switch (id) {
@@ -40,33 +49,16 @@ engine::Scene* create(SceneId id) {
 }
 
 engine::Scene* create(Kind kind) {
-    switch (kind) {
-        case Kind::NotPlay: return NotPlayScene::createScene();
-        case Kind::Loading: return LoadingScene::createScene();
-        case Kind::Title: return TitleScene::createScene();
-        case Kind::Room: return RoomScene::createScene();
-        case Kind::ZolvatResult: return ZolvatResultScene::createScene();
-        case Kind::Story: return StoryScene::createScene();
-        case Kind::Album: return AlbumScene::createScene();
-        case Kind::Bonus: return BonusScene::createScene();
-        case Kind::EventHistory: return EventHistoryScene::createScene();
-        case Kind::EpisodeEvent: return EpisodeEventScene::createScene();
-        case Kind::Club: return KyabaScene::createScene();
-        case Kind::Casino: return CasinoScene::createScene();
-        case Kind::Chouhan: return ChouhanScene::createScene();
-        case Kind::Kabu: return KabuScene::createScene();
-        case Kind::Sumo: return SumoScene::createScene();
-        case Kind::SumoBattle: return SumoBattleScene::createScene();
-        case Kind::Work: return WorkScene::createScene();
-        case Kind::Item: return ItemScene::createScene();
-        case Kind::Buy: return BuyScene::createScene();
-        case Kind::Other: return OtherScene::createScene();
+    SceneFactory factory = sceneFactory(kind);
+    if (!factory) {
+        engine::log("Screens: no factory for screen kind %d", static_cast<int>(kind));
+        return nullptr;
     }
-    return nullptr;
+    return factory();
 }
 
-engine::Node* createShop() { return ShopScene::create(); }
-engine::Node* createStatusMenu() { return SettingLayer::create(); }
-engine::Node* createScratchCard() { return ScratchCardLayer::create(); }
+engine::Node* createShop() { return createOverlay(Overlay::Shop); }
+engine::Node* createStatusMenu() { return createOverlay(Overlay::StatusMenu); }
+engine::Node* createScratchCard() { return createOverlay(Overlay::ScratchCard); }
 
 }  // namespace Screens
