@@ -54,7 +54,7 @@ bool SettingLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    savedSceneId = Util::getCurrentScene();
+    savedSceneId = Util::getCurrentSceneId();
     Util::setCurrentScene(SceneId::StatusMenu);
 
     auto* listener = EventListenerTouchOneByOne::create();
