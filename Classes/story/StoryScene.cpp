@@ -149,9 +149,9 @@ bool StoryScene::init() {
     // Through another tune first, so the type's own music starts from its beginning.
     Util::setBackgroundMusic("ending_1.mp3");
 
-    readType_ = toInt(HandOver::takeStoryType());
+    readType_ = HandOver::takeStoryType();
     storyType_ = readType_;
-    engine::log("story_type => %d", readType_);
+    engine::log("story_type => %d", toInt(readType_));
 
     if (!startType()) {
         engine::log("unexpected !!");
@@ -175,7 +175,7 @@ bool StoryScene::startType() {
     const bool bossStory = storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart ||
                            storyType_ == kTypeBossWon || storyType_ == kTypeBossLost;
     if (bossStory && !boss.exists) {
-        engine::log("story_type %d without a boss record", storyType_);
+        engine::log("story_type %d without a boss record", toInt(storyType_));
         return false;
     }
     switch (storyType_) {
