@@ -1,6 +1,6 @@
 #include "shell/Screens.h"
 
-#include <cstddef>
+#include <map>
 
 #include "engine/base/Log.h"
 
@@ -8,26 +8,29 @@ namespace Screens {
 
 namespace {
 
-constexpr size_t kKinds = static_cast<size_t>(Kind::Other) + 1;
-constexpr size_t kOverlays = static_cast<size_t>(Overlay::ScratchCard) + 1;
-
+// By key rather than by position, so a kind added anywhere in the enum needs nothing here.
 SceneFactory& sceneFactory(Kind kind) {
-    static SceneFactory table[kKinds] = {};
-    return table[static_cast<size_t>(kind)];
+    static std::map<Kind, SceneFactory> table;
+    return table[kind];
 }
 
 NodeFactory& nodeFactory(Overlay overlay) {
-    static NodeFactory table[kOverlays] = {};
-    return table[static_cast<size_t>(overlay)];
+    static std::map<Overlay, NodeFactory> table;
+    return table[overlay];
 }
 
-engine::Node* createOverlay(Overlay overlay) {
-    NodeFactory factory = nodeFactory(overlay);
+// What the factory makes; null and a log line when the entry is empty.
+template <class T>
+T* made(T* (*factory)(), const char* what, int index) {
     if (!factory) {
-        engine::log("Screens: no factory for overlay %d", static_cast<int>(overlay));
+        engine::log("Screens: no factory for %s %d", what, index);
         return nullptr;
     }
     return factory();
+}
+
+engine::Node* createOverlay(Overlay overlay) {
+    return made(nodeFactory(overlay), "overlay", static_cast<int>(overlay));
 }
 
 }  // namespace
@@ -48,14 +51,7 @@ engine::Scene* create(SceneId id) {
     }
 }
 
-engine::Scene* create(Kind kind) {
-    SceneFactory factory = sceneFactory(kind);
-    if (!factory) {
-        engine::log("Screens: no factory for screen kind %d", static_cast<int>(kind));
-        return nullptr;
-    }
-    return factory();
-}
+engine::Scene* create(Kind kind) { return made(sceneFactory(kind), "screen kind", static_cast<int>(kind)); }
 
 engine::Node* createShop() { return createOverlay(Overlay::Shop); }
 engine::Node* createStatusMenu() { return createOverlay(Overlay::StatusMenu); }
