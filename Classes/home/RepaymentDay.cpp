@@ -8,7 +8,6 @@
 #include "data/Util.h"
 #include "engine/action/Animation.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/node/Label.h"
@@ -21,6 +20,8 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/CaptionButton.h"
+#include "shell/parts/RewardVideoOffer.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -41,7 +42,6 @@ RepaymentDay::~RepaymentDay() {
 }
 
 void RepaymentDay::setUp(int level) {
-    videoRunning_ = false;
     luckyHelper_ = Util::getRand(1, 6);
     helpersOffered_ = {1, 2, 3, 4, 5, 6};
     engine::log("valid helper => %d %s", luckyHelper_, helperName(luckyHelper_).c_str());
@@ -208,16 +208,8 @@ void RepaymentDay::showShortMoney() {
     buttons.push_back(quit);
     Menu* menu = popup->addButtonColumn(buttons, 70, 10, RoomScene::kTagPopupMenu);
 
-    auto centredLabel = [](Node* bar, const std::string& line) {
-        if (!bar) return;
-        if (Label* label = ttf(line, 14, kBlue4)) {
-            const Size s = bar->getContentSize();
-            label->setPosition(Vec2(s.width / 2, s.height / 2));
-            bar->addChild(label, 1);
-        }
-    };
-    if (offerHelp) centredLabel(menu->getChildByTag(RoomScene::kTagHelpButton), room_.text(21));
-    centredLabel(menu->getChildByTag(RoomScene::kTagGiveUpButton), room_.text(23));
+    if (offerHelp) CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagHelpButton), {room_.text(21), 14, kBlue4});
+    CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagGiveUpButton), {room_.text(23), 14, kBlue4});
     if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
         const Size s = bar->getContentSize();
         Sprite* icon = frameSprite("icon_gold.png");
@@ -310,18 +302,18 @@ void RepaymentDay::showHelperChoice() {
             MenuItemSprite* button = MenuItemSprite::create(normal, pressed, [this, helper, popup](Ref* sender) {
                 // A helper is the popup's last tap: another one during the slide out asks nobody.
                 if (popup->isClosing()) return;
-                PopupParts::playTapSound();
-                static_cast<MenuItemSprite*>(sender)->setEnabled(false);
+                auto* item = static_cast<MenuItemSprite*>(sender);
                 engine::log("selected name => %s", helperName(helper).c_str());
-                if (std::find(helpersAsked_.begin(), helpersAsked_.end(), helper) != helpersAsked_.end()) return;
+                if (std::find(helpersAsked_.begin(), helpersAsked_.end(), helper) != helpersAsked_.end()) {
+                    PopupParts::playTapSound();
+                    item->setEnabled(false);
+                    return;
+                }
                 triesLeft_ -= 1;
                 helpersAsked_.push_back(helper);
                 room_.roomState_ = RoomScene::kStateCollectorWaits;
                 chosenHelper_ = helper;
-                AudioEngine::getInstance()->pauseBackgroundMusic();
-                room_.schedule([this](float) { checkAdMovie(); }, 0.5f, "checkAdMovie");
-                videoRunning_ = true;
-                startAdMovie();
+                video().accept(item, nullptr);
                 popup->close();
             });
             button->setTag(helper);
@@ -344,27 +336,30 @@ void RepaymentDay::showFailThenShortMoney(const std::string& line) {
     room_.showLinePopup(line, kBlack4, [this]() { showShortMoney(); });
 }
 
-void RepaymentDay::startAdMovie() { AppPlatform::startAdMovie(); }
+RewardVideoOffer& RepaymentDay::video() {
+    if (!video_) {
+        RewardVideoOffer::Settings settings;
+        settings.onComplete = [this] { completeAdMovieAfter(); };
+        settings.onClosedEarly = [this] { videoClosedEarly(); };
+        settings.trackingEvent = "tracking_event_id_zolvat_movie";
+        settings.trackAt = RewardVideoOffer::TrackAt::Completion;
+        settings.disableFirst = false;
+        settings.completionDelay = 0.2f;
+        video_ = RewardVideoOffer::create(&room_, std::move(settings));
+    }
+    return *video_;
+}
+
+bool RepaymentDay::videoRunning() const { return video_ && video_->isWaiting(); }
 
 void RepaymentDay::checkAdMovie() {
-    if (!videoRunning_) return;
-    engine::log("check admovie");
-    if (!AppPlatform::isAdMovieEnd()) return;
-    videoRunning_ = false;
-    room_.unschedule("checkAdMovie");
-    if (AppPlatform::isAdMovieReward()) room_.completeAdMovie();
-    else room_.cancelAdMovie();
+    if (video_) video_->poll();
 }
 
-void RepaymentDay::completeAdMovie() {
-    AppPlatform::sendTrackingEvent("tracking_event_id_zolvat_movie");
-    room_.scheduleOnce([this](float dt) { room_.completeAdMovieAfter(dt); }, 0.2f, "completeAdMovieAfter");
-}
+void RepaymentDay::completeAdMovie() { video().complete(); }
 
+// The helper's answer, once the video's end has resumed the music.
 void RepaymentDay::completeAdMovieAfter() {
-    room_.unschedule("completeAdMovieAfter");
-    AppPlatform::setAdMovieDelegate(nullptr);
-    AudioEngine::getInstance()->resumeBackgroundMusic();
     Node* bg = room_.background();
     if (!bg) return;
     if (chosenHelper_ == luckyHelper_) {
@@ -385,9 +380,9 @@ void RepaymentDay::completeAdMovieAfter() {
     }
 }
 
-void RepaymentDay::cancelAdMovie() {
-    AppPlatform::setAdMovieDelegate(nullptr);
-    AudioEngine::getInstance()->resumeBackgroundMusic();
+void RepaymentDay::cancelAdMovie() { video().closeEarly(); }
+
+void RepaymentDay::videoClosedEarly() {
     showFailThenShortMoney(room_.text(32));
     room_.roomState_ = RoomScene::kStateCollectorWaits;
 }

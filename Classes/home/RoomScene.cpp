@@ -14,7 +14,6 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/ParticleSystem.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
@@ -31,6 +30,7 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/ParticleBurst.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -217,11 +217,7 @@ void RoomScene::buildFamily(int level) {
         board->setPosition(Vec2(B.width - bs.width / 2 - 20, B.height / 2 - bs.height + 10));
         bg->addChild(board, 8);
     } else if (level == 1) {
-        if (ParticleSystem* rain = ParticleSystemQuad::create("rain.plist")) {
-            rain->setPosition(Vec2(B.width / 2, B.height));
-            rain->setAutoRemoveOnFinish(true);
-            bg->addChild(rain, 16);
-        }
+        ParticleBurst::play(bg, "rain.plist", Vec2(B.width / 2, B.height), 16);
     }
 }
 
@@ -527,7 +523,7 @@ void RoomScene::showZolvatNG_Confirm() { repayment_.showShortMoney(); }
 void RoomScene::zolvatSuccess(int result) { repayment_.handOver(static_cast<ZolvatResult>(result)); }
 void RoomScene::showHelpConfirm() { repayment_.showHelperChoice(); }
 void RoomScene::showFailPopupToNG_Confirm(std::string line) { repayment_.showFailThenShortMoney(line); }
-void RoomScene::startAdMovie() { repayment_.startAdMovie(); }
+void RoomScene::startAdMovie() { AppPlatform::startAdMovie(); }
 void RoomScene::checkAdMovie(float) { repayment_.checkAdMovie(); }
 void RoomScene::completeAdMovie() { repayment_.completeAdMovie(); }
 void RoomScene::completeAdMovieAfter(float) { repayment_.completeAdMovieAfter(); }

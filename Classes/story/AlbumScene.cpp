@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/HandOver.h"
+#include "data/TextSpan.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -56,17 +57,6 @@ std::string AlbumScene::lockedMessage(int n) const {
     if (n == 10) return text(4);
     const int level = n <= 2 ? n : n + 1;
     return texts().format(n <= 2 ? 5 : 2, {level, Util::getLifeLevelName(level)});
-}
-
-std::pair<int, int> AlbumScene::bracketSpan(const std::string& message) {
-    const std::vector<std::string> chars = Util::getOneChara(message);
-    int open = -1, close = -1;
-    for (int i = 0; i < static_cast<int>(chars.size()); ++i) {
-        if (chars[i] == "[") open = i;
-        if (chars[i] == "]") close = i;
-    }
-    if (open < 0 || close < 0 || close < open) return {0, 0};
-    return {open + 1, close};
 }
 
 bool AlbumScene::init() {
@@ -198,8 +188,8 @@ void AlbumScene::showErrorPopup(int n) {
     const std::string message = lockedMessage(n);
     Label* label = popup->addLine(message, 16, Vec2(size.width / 2, size.height / 2), Color4B::BLACK, kTagPopupText);
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);  // before the letters are coloured
-    const std::pair<int, int> span = bracketSpan(message);
-    for (int i = span.first; i < span.second; ++i)
+    const TextSpan span = TextSpan::lastBracketed(message);
+    for (int i = span.first; i <= span.last; ++i)
         if (Sprite* letter = label->getLetter(i)) letter->setColor(Color3B::BLUE);
 
     Popup::Button ok;

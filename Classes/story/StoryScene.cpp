@@ -21,6 +21,8 @@
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/CutIn.h"
+#include "shell/parts/ParticleBurst.h"
 #include "story/SiblingApps.h"
 
 using namespace engine;
@@ -630,33 +632,30 @@ void StoryScene::showVSScene() {
     father->setPosition(Vec2(size.width + fw, size.height / 2));
     bg->addChild(father, 2, kTagVsFather);
 
-    if (ParticleSystem* effect = ParticleSystemQuad::create("vs_effect1.plist")) {
-        effect->setAutoRemoveOnFinish(true);
+    if (ParticleSystem* effect = ParticleBurst::play(bg, "vs_effect1.plist", Vec2::ZERO, 1, kTagVsEffect))
         effect->setPosition(Vec2(size.width / 2, effect->getContentSize().height / 2));
-        bg->addChild(effect, 1, kTagVsEffect);
-    }
 
     father->runAction(Sequence::create(
         DelayTime::create(0.75f), MoveTo::create(0.75f, Vec2(size.width - fw / 2, size.height / 2)),
         CallFunc::create([this, bg, size] {
             playEffect("drum-japanese2.mp3");
-            Sprite* logo = pictureOr("boss_cutin_vs.png", Size(0, 0));
-            logo->setPosition(Vec2(size.width / 2, size.height / 2));
-            logo->setScale(0.1f);
-            logo->setVisible(false);
-            bg->addChild(logo, 3, kTagVsLogo);
-            logo->runAction(Sequence::create(
-                DelayTime::create(0.75f), CallFunc::create([bg, logo, size] {
-                    playEffect("bj_cut_in.mp3");
-                    logo->setVisible(true);
-                    if (ParticleSystem* effect = ParticleSystemQuad::create("vs_effect2.plist")) {
-                        effect->setAutoRemoveOnFinish(true);
-                        effect->setPosition(Vec2(size.width / 2, size.height / 2));
-                        bg->addChild(effect, 4, kTagVsLogoEffect);
-                    }
-                }),
-                ScaleTo::create(0.1f, 1.25f), ScaleTo::create(0.1f, 0.75f), ScaleTo::create(0.1f, 1.0f),
-                DelayTime::create(2.0f), CallFunc::create([this] { openBossGame(); }), nullptr));
+            CutIn::Spec logo;
+            logo.picture = "boss_cutin_vs.png";
+            logo.at = Vec2(size.width / 2, size.height / 2);
+            logo.z = 3;
+            logo.tag = kTagVsLogo;
+            logo.startScale = 0.1f;
+            logo.delay = 0.75f;
+            logo.steps = {{1.25f, 0.1f}, {0.75f, 0.1f}, {1.0f, 0.1f}};
+            logo.hiddenUntilZoom = true;
+            logo.sound = "bj_cut_in.mp3";
+            logo.soundAt = CutIn::SoundAt::Zoom;
+            logo.hold = 2.0f;
+            logo.onZoom = [bg, size](Sprite*) {
+                ParticleBurst::play(bg, "vs_effect2.plist", Vec2(size.width / 2, size.height / 2), 4, kTagVsLogoEffect);
+            };
+            logo.then = [this] { openBossGame(); };
+            CutIn::play(bg, logo);
         }),
         nullptr));
 }
