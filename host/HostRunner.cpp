@@ -28,6 +28,7 @@
 #include "ScreenView.h"
 #include "StoreStandIn.h"
 #include "WorkCommands.h"
+#include "app/AppDelegate.h"
 #include "casino/CasinoScene.h"
 #include "club/KyabaScene.h"
 #include "data/AppPlatform.h"
@@ -51,7 +52,6 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBox.h"
 #include "home/RoomScene.h"
-#include "shell/AppDelegate.h"
 #include "shell/RunningScreen.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.

@@ -17,6 +17,8 @@ enum class StoryType : int {
     LevelUp = 9,
     LevelDown = 10,
     AlbumReplay = 11,
+    // The ending: entered only in place after the last boss was won, never handed over.
+    Ending = 12,
 };
 
 // How repayment day ended (engine key "zolvat_result").

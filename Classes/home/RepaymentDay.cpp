@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/action/Animation.h"
@@ -19,6 +18,7 @@
 #include "home/RoomScene.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/CaptionButton.h"
 #include "shell/parts/RewardVideoOffer.h"
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
@@ -28,6 +27,7 @@
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/TutorialSlide.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/StageCurtains.h"
 #include "shell/parts/ParticleBurst.h"
 
@@ -127,7 +127,7 @@ bool RoomScene::init() {
 
     ItemSelectLayer* bar = ItemSelectLayer::create();
     if (bar) {
-        bar->showItem(Util::getCurrentScene(), 1);
+        bar->showItem(Util::getCurrentSceneId(), ItemSelectLayer::kLayoutColumn);
         const Size bs = bar->getContentSize();
         const float headerBottom = header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
         const Vec2 screen(bg->getContentSize().width - bs.width / 2 - 5, headerBottom - bs.height / 2);
@@ -307,7 +307,7 @@ void RoomScene::chooseTutorial() {
         Node* header = getChildByTag(kTagHeader);
         ItemSelectLayer* bar = ItemSelectLayer::create();
         if (bg && bar) {
-            bar->showItem(Util::getCurrentScene(), 1);
+            bar->showItem(Util::getCurrentSceneId(), ItemSelectLayer::kLayoutColumn);
             const Size bs = bar->getContentSize();
             const float headerBottom =
                 header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
@@ -439,7 +439,7 @@ void RoomScene::updateItem() {
     auto* bar = bg ? dynamic_cast<ItemSelectLayer*>(bg->getChildByTag(kTagItemBar)) : nullptr;
     Node* header = getChildByTag(kTagHeader);
     if (!bg || !bar || !header) return;
-    bar->showItem(Util::getCurrentScene(), 1);
+    bar->showItem(Util::getCurrentSceneId(), ItemSelectLayer::kLayoutColumn);
     const Size bs = bar->getContentSize();
     // The bar's own x and the height under the header, converted as one screen point.
     const Vec2 screen(bar->getPositionX(),

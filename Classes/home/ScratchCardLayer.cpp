@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Screens.h"
+#include "shell/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"

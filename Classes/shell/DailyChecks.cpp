@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/KyabaData.h"
 #include "data/LimeAdData.h"
@@ -28,6 +27,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -60,7 +60,7 @@ int leadingNumber(const std::string& s) {
 
 }  // namespace
 
-void DailyChecks::run(int sceneId) {
+void DailyChecks::run(SceneId sceneId) {
     // App-network reward.
     if (keys()->getBoolForKey("isReward", false)) {
         keys()->setBoolForKey("isReward", false);
@@ -121,11 +121,11 @@ void DailyChecks::run(int sceneId) {
             }
             return;
         }
-        if (sceneId == toInt(SceneId::Room) && checkLime()) return;
+        if (sceneId == SceneId::Room && checkLime()) return;
     }
 
     // The messenger ad, also while the clock check has failed.
-    if (Util::getUserDefaultInt("tutorial28") == 1 && sceneId == toInt(SceneId::Room)) checkLimeAd();
+    if (Util::getUserDefaultInt("tutorial28") == 1 && sceneId == SceneId::Room) checkLimeAd();
 }
 
 void DailyChecks::showGoldWingMessage(const std::string& message, int goldWing) {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -15,6 +14,7 @@
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 

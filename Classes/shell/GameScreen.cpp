@@ -32,15 +32,15 @@ void GameScreen::cleanup() {
 }
 
 void GameScreen::writeSceneId() const {
-    if (sceneId_ != SceneId::None) Util::setCurrentScene(toInt(sceneId_));
+    if (sceneId_ != SceneId::None) Util::setCurrentScene(sceneId_);
 }
 
 void GameScreen::enterSceneId(SceneId id) {
-    savedSceneId_ = static_cast<SceneId>(Util::getCurrentScene());
-    Util::setCurrentScene(toInt(id));
+    savedSceneId_ = Util::getCurrentSceneId();
+    Util::setCurrentScene(id);
 }
 
-void GameScreen::restoreSceneId() { Util::setCurrentScene(toInt(savedSceneId_)); }
+void GameScreen::restoreSceneId() { Util::setCurrentScene(savedSceneId_); }
 
 Rect GameScreen::visibleRect() {
     Director* director = Director::getInstance();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
@@ -22,6 +21,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -53,7 +53,7 @@ bool exitConfirmShown(Node* node) {
 
 }  // namespace
 
-HeaderMenuLayer::HeaderMenuLayer() : sceneId_(0), shownMoney_(0), shownDays_(0), checks_(*this) {}
+HeaderMenuLayer::HeaderMenuLayer() : sceneId_(SceneId::None), shownMoney_(0), shownDays_(0), checks_(*this) {}
 
 HeaderMenuLayer::~HeaderMenuLayer() = default;
 
@@ -62,7 +62,7 @@ HeaderMenuLayer* HeaderMenuLayer::create() { return createNode<HeaderMenuLayer>(
 bool HeaderMenuLayer::init() {
     if (!Layer::init()) return false;
 
-    sceneId_ = Util::getCurrentScene();
+    sceneId_ = Util::getCurrentSceneId();
     shownMoney_ = Util::getMoney();
     shownDays_ = kActionsPerWeek - Util::getActionCount();
     texts_.load("headermenutext");
@@ -71,8 +71,8 @@ bool HeaderMenuLayer::init() {
 
     schedule([this](float dt) { updateStatus(dt); }, 0.5f, "updateStatus");
 
-    const bool quietScreen = sceneId_ == toInt(SceneId::Repayment) || sceneId_ == toInt(SceneId::StatusMenu) || sceneId_ == toInt(SceneId::Shop) ||
-                             sceneId_ == toInt(SceneId::Options);
+    const bool quietScreen = sceneId_ == SceneId::Repayment || sceneId_ == SceneId::StatusMenu ||
+                             sceneId_ == SceneId::Shop || sceneId_ == SceneId::Options;
     if (!quietScreen && !bossBattleUnderWay()) {
         if (Util::getActionCount() >= kActionsPerWeek)
             endOfWeek();
@@ -81,14 +81,14 @@ bool HeaderMenuLayer::init() {
     }
 
     switch (sceneId_) {
-        case toInt(SceneId::Repayment):
+        case SceneId::Repayment:
             Util::setBackgroundMusic("zolvat.mp3");
             break;
-        case toInt(SceneId::Sumo):
-        case toInt(SceneId::Chouhan):
-        case toInt(SceneId::Kabu):
-        case toInt(SceneId::Shop):
-        case toInt(SceneId::Options):
+        case SceneId::Sumo:
+        case SceneId::Chouhan:
+        case SceneId::Kabu:
+        case SceneId::Shop:
+        case SceneId::Options:
             break;
         default:
             Util::setBackgroundMusic("home.mp3");
@@ -192,7 +192,7 @@ void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
     std::snprintf(statusFrame, sizeof statusFrame, "button_other1_%02d.png", variant);
 
     // The overlay's own bar shows its shop button inert.
-    const bool onShop = sceneId_ == toInt(SceneId::Shop);
+    const bool onShop = sceneId_ == SceneId::Shop;
     Sprite* shopNormal = frameSprite(shopFrame, onShop ? kInertTint : Color3B::WHITE);
     Sprite* shopPressed = frameSprite(shopFrame, onShop ? kInertTint : kPressedTint);
     Sprite* statusNormal = frameSprite(statusFrame);
@@ -245,7 +245,7 @@ void HeaderMenuLayer::addBadge(Sprite* image, int tag) {
 }
 
 void HeaderMenuLayer::onShopButton(MenuItemSprite* button) {
-    if (!Util::isOnlyButton(1) || Util::getCurrentScene() == toInt(SceneId::Shop)) return;
+    if (!Util::isOnlyButton(1) || Util::getCurrentSceneId() == SceneId::Shop) return;
     openOverScreen(button, [] { return Screens::createShop(); });
 }
 
@@ -349,7 +349,7 @@ void HeaderMenuLayer::showConfirmExit() {
                       }, nullptr, kTagEndButton, "OK"};
     end.closes = false;
     Popup::Button cancel{"button2.png", [] { PopupParts::playTapSound(); }, [] {
-                             if (Util::getCurrentScene() != toInt(SceneId::Shop)) showCasinoAd();
+                             if (Util::getCurrentSceneId() != SceneId::Shop) showCasinoAd();
                          }, kTagCancelButton, "Cancel"};
     popup->addButtonRow({end, cancel}, ps.height / 2 - ps.height / 4, 10, kTagOkMenu);
 }

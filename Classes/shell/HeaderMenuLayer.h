@@ -90,7 +90,7 @@ public:
     bool checkLimeAd();
     void showLimeAdMessage(int girlNo);
 
-    int getSceneId() const { return sceneId_; }
+    SceneId getSceneId() const { return sceneId_; }
 
 protected:
     HeaderMenuLayer();
@@ -107,7 +107,7 @@ private:
     // A modal layer on the header covering the visible area.
     engine::Node* addCover(int opacity, int z, int tag);
 
-    int sceneId_;
+    SceneId sceneId_;
     int shownMoney_;
     int shownDays_;
     TextTable texts_;

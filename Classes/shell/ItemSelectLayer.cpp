@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/HandOver.h"
 #include "data/ItemData.h"
 #include "data/Util.h"
@@ -17,6 +16,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -55,18 +55,18 @@ bool ItemSelectLayer::init() {
 
 void ItemSelectLayer::update(float) {}
 
-std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
+std::vector<int> ItemSelectLayer::itemsForScene(SceneId sceneId) {
     switch (sceneId) {
-        case toInt(SceneId::Room): return {2};
-        case toInt(SceneId::Repayment): return {1};
+        case SceneId::Room: return {2};
+        case SceneId::Repayment: return {1};
         case kEpisodeEventCaller: return {3};
-        case toInt(SceneId::Chouhan): return {201, 202, 203};
-        case toInt(SceneId::Kabu): return {301, 302, 303};
+        case SceneId::Chouhan: return {201, 202, 203};
+        case SceneId::Kabu: return {301, 302, 303};
         default: return {};
     }
 }
 
-void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
+void ItemSelectLayer::showItem(SceneId sceneIdPassed, int layout) {
     sceneId_ = sceneIdPassed;
     // A repeated call shows the counts of now: the earlier bar goes first.
     removeChildByTag(kTagBar);
@@ -166,11 +166,11 @@ void ItemSelectLayer::showPopup(int item) {
     }
 
     // On the cho-han and kabu tables the popup compares with the table's own item in use.
-    const bool gameItem = (sceneId_ == toInt(SceneId::Chouhan) && isChouhanItem(item)) ||
-                          (sceneId_ == toInt(SceneId::Kabu) && isKabuItem(item));
+    const bool gameItem = (sceneId_ == SceneId::Chouhan && isChouhanItem(item)) ||
+                          (sceneId_ == SceneId::Kabu && isKabuItem(item));
     int current = 0;
     if (gameItem) {
-        if (ItemUser* table = runningTable(static_cast<SceneId>(sceneId_))) current = table->getCurrentUseItem();
+        if (ItemUser* table = runningTable(sceneId_)) current = table->getCurrentUseItem();
     } else {
         current = Util::getCurrentUseItemNo();
     }

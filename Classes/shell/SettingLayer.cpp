@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -12,11 +11,12 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "shell/Popup.h"
 #include "shell/NativeAdHost.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/ScreenFrame.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -54,7 +54,7 @@ bool SettingLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    savedSceneId = Util::getCurrentScene();
+    savedSceneId = Util::getCurrentSceneId();
     Util::setCurrentScene(SceneId::StatusMenu);
 
     ScreenFrame::swallowTouches(this);

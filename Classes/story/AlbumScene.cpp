@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Screens.h"
+#include "shell/Screens.h"
 #include "data/HandOver.h"
 #include "data/TextSpan.h"
 #include "data/Util.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
 #include "data/EventEpisodeData.h"
@@ -23,6 +22,7 @@
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"
 

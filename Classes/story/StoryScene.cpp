@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -19,6 +18,7 @@
 #include "engine/node/Sprite.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/CutIn.h"
 #include "shell/parts/ParticleBurst.h"
 #include "shell/parts/ScreenFrame.h"
@@ -150,9 +150,9 @@ bool StoryScene::init() {
     // Through another tune first, so the type's own music starts from its beginning.
     Util::setBackgroundMusic("ending_1.mp3");
 
-    readType_ = toInt(HandOver::takeStoryType());
+    readType_ = HandOver::takeStoryType();
     storyType_ = readType_;
-    engine::log("story_type => %d", readType_);
+    engine::log("story_type => %d", toInt(readType_));
 
     if (!startType()) {
         engine::log("unexpected !!");
@@ -176,7 +176,7 @@ bool StoryScene::startType() {
     const bool bossStory = storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart ||
                            storyType_ == kTypeBossWon || storyType_ == kTypeBossLost;
     if (bossStory && !boss.exists) {
-        engine::log("story_type %d without a boss record", storyType_);
+        engine::log("story_type %d without a boss record", toInt(storyType_));
         return false;
     }
     switch (storyType_) {

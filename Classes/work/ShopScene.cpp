@@ -12,9 +12,9 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "home/RoomScene.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
+#include "shell/ItemBarHost.h"
 #include "shell/NativeAdHost.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
@@ -288,7 +288,7 @@ void ShopScene::onClose() {
     restoreSceneId();
     if (savedSceneId() == SceneId::Room) {
         // The room's item bar shows what was bought.
-        if (RoomScene* room = dynamic_cast<RoomScene*>(getParent())) room->updateItem();
+        if (ItemBarHost* room = dynamic_cast<ItemBarHost*>(getParent())) room->updateItem();
     } else if (savedSceneId() != SceneId::Sumo) {
         if (NativeAdHost* host = runningScreen<NativeAdHost>()) host->showNativeAd_ext();
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/ItemData.h"
 #include "data/ServerRequest.h"
 #include "data/TextSpan.h"
@@ -29,6 +28,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/TutorialSlide.h"
 #include "work/WorkRules.h"

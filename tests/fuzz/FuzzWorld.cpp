@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AppHooks.h"
 #include "data/AppSettings.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
@@ -73,6 +74,7 @@ void setUp() {
     director->setOpenGLView(view);
     director->setContentScaleFactor(2);
     view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::EXACT_FIT);
+    installAppHooks();
 
     AppSettings::reset();
     AppSettings::set(AppSettings::kGameServerUrl, "http://fuzz.invalid");

@@ -1,8 +1,8 @@
 // The registration reply on a running loading screen.
 #include "FuzzWorld.h"
+#include "boot/LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/node/Scene.h"
-#include "shell/LoadingScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();

@@ -19,13 +19,13 @@
 #include <algorithm>
 
 #include "HostRunner.h"
+#include "app/AppDelegate.h"
+#include "data/Util.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
-#include "data/Util.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "shell/AppDelegate.h"
 
 namespace {
 

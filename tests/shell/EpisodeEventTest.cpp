@@ -1,6 +1,6 @@
 // The way into an episode event from the running screen, and the title's resume of a pending
 // episode that the master data no longer holds.
-#include "BootTest.h"
+#include "boot/BootTest.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"

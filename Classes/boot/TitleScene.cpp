@@ -5,7 +5,6 @@
 
 #include <picojson.h>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -26,6 +25,7 @@
 #include "engine/platform/UserDefault.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "BootTest.h"
+#include "app/AppDelegate.h"
+#include "boot/BootTest.h"
+#include "boot/NotPlayScene.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/base/GLView.h"
-#include "shell/AppDelegate.h"
-#include "shell/NotPlayScene.h"
 
 using namespace engine;
 

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "boot/LoadingScene.h"
+#include "boot/TitleScene.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
@@ -24,8 +26,6 @@
 #include "engine/platform/UserDefault.h"
 #include "harness/EngineTest.h"
 #include "harness/HttpTestServer.h"
-#include "shell/LoadingScene.h"
-#include "shell/TitleScene.h"
 
 class BootTest : public ScreenTest {
 protected:

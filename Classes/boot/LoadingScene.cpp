@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/PlayerName.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/EditBox.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
