@@ -110,7 +110,7 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("server: http://127.0.0.1:"), std::string::npos);
     // Consent, then the nickname panel.
-    EXPECT_NE(after(first.out, "wait 2.5").find("button button14.png"), std::string::npos) << first.out;
+    EXPECT_NE(after(first.out, "wait 2.5").find("button agree (button14.png)"), std::string::npos) << first.out;
     EXPECT_NE(after(first.out, "wait 0.5").find("pre_button_ok.png"), std::string::npos) << first.out;
     EXPECT_NE(after(first.out, "type たろう").find("\"たろう\""), std::string::npos) << first.out;
     // Registration, the update from the embedded server, the preload and the title.
@@ -129,10 +129,11 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
 
     // The same folder again: registered and up to date, straight to the title; its tap leads
     // into the room.
-    // Numbers tap what the view lists; --dump adds the scene tree.
+    // Numbers tap what the view lists, top first (the title's repair button over the title's own
+    // tap); --dump adds the scene tree.
     const Session second = play({"--data", data, "--frame", "640x1136", "--dump"},
                                 "wait 2\n"
-                                "1\n"
+                                "2\n"
                                 "wait 1\n"
                                 "quit\n");
     ASSERT_EQ(second.code, 0) << second.out;
@@ -142,7 +143,7 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     EXPECT_FALSE(second.hasLog("create_user"));
     const std::string title = after(second.out, "wait 2");
     EXPECT_NE(title.find("== TitleScene ==\n"), std::string::npos) << second.out;
-    EXPECT_NE(title.find("[1] tap TitleScene"), std::string::npos) << second.out;
+    EXPECT_NE(title.find("[2] tap TitleScene"), std::string::npos) << second.out;
     EXPECT_NE(title.find("\n  TitleScene (0,0) 320x568"), std::string::npos) << second.out;  // the tree
     EXPECT_NE(after(second.out, "wait 1").find("== RoomScene =="), std::string::npos) << second.out;
 }
