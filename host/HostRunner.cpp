@@ -643,6 +643,8 @@ bool Runner::tapNamed(std::string part) {
         nth = n > 0 && n <= INT_MAX ? static_cast<int>(n) : -1;
         part.erase(mark);
     }
+    // A quoted name is a caption as the view prints it.
+    if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
     view_ = describeScreen(Director::getInstance()->getRunningScene(), names_);
     std::vector<size_t> whole, partial;
     for (size_t i = 0; i < view_.targets.size(); ++i) {

@@ -170,6 +170,7 @@ struct Placed {
     int stack;  // draw index of what the target belongs to
     int order;  // order within the same node (menu items as the menu holds them)
     TapTarget target;
+    bool button = false;
 };
 
 }  // namespace
@@ -213,7 +214,7 @@ ScreenView describeScreen(Node* scene, const ButtonNames& names) {
                 if (menu->itemAt(t.point) != item || !reaches(events, t.point, l)) continue;
                 for (const Node* p = menu; p && !view.footerReachable; p = p->getParent())
                     view.footerReachable = dynamic_cast<const FooterMenuLayer*>(p) != nullptr;
-                placed.push_back({itemAt->second, order++, std::move(t)});
+                placed.push_back({itemAt->second, order++, std::move(t), true});
             }
             continue;
         }
@@ -268,7 +269,15 @@ ScreenView describeScreen(Node* scene, const ButtonNames& names) {
         if (!label || label->getString().empty() || insideMenuItem(n)) continue;
         sections[sectionOf(stacking.index[n])].lines.push_back("  \"" + oneLine(label->getString()) + "\"");
     }
+    // Within a section the buttons, which do not overlap, read as on the screen (top row first,
+    // left to right); then what takes taps around them, top-most first.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.button != b.button) return a.button;
+        if (a.button) {
+            const float ya = std::round(a.target.point.y), yb = std::round(b.target.point.y);
+            if (ya != yb) return ya > yb;
+            if (a.target.point.x != b.target.point.x) return a.target.point.x < b.target.point.x;
+        }
         if (a.stack != b.stack) return a.stack > b.stack;
         return a.order < b.order;
     });

@@ -206,7 +206,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
                               std::string("wait 2\ntap TitleScene\nwait 1\n"
                               "act\n") + kFirstEpisode +
                               "act\nact\nact\nact\nact\nact\n"
-                              "act\n"        // the week is full
+                              "act\n"        // the week is full: its end-of-week popup covers the room
                               "wait 10\n"    // the header's end of the week, then repayment day
                               "tap RoomScene\nwait 1\n"  // the collector's line
                               "tap RoomScene\nwait 1\n"  // the decision: the cash popup
@@ -224,7 +224,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     EXPECT_NE(week.out.find("\"所持金が 25,000円 ふえた!\""), std::string::npos) << week.out;
     EXPECT_EQ(week.out.find("an episode event follows", week.out.find("action 2 of 7")), std::string::npos)
         << week.out;  // one a week
-    EXPECT_NE(week.out.find("the week has no action left"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("act: a popup covers the screen"), std::string::npos) << week.out;
     const std::string full = week.out.substr(std::min(week.out.find("action 7 of 7"), week.out.size()));
     EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
     EXPECT_NE(full.find("今週の行動は / おわりです"), std::string::npos) << week.out;  // the end-of-week popup
@@ -398,7 +398,7 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
                               "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"
                               "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"  // short: the prompt
                               "tap button1.png\nwait 1\n"                   // into the purchase screen
-                              "tap \"x\"\ntap \"x\"\ntap \"x\"\n"            // three times 1 gold wing
+                              "tap x 1 ￥120\ntap x 1 ￥120\ntap x 1 ￥120\n"   // three times 1 gold wing
                               "tap button_return\nwait 1\n"
                               "tap button5.png\nwait 1\n"                   // the confirmation still open
                               "tap button13.png\nwait 1\n"                  // close the shop
@@ -417,7 +417,7 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
     // Back from the purchase screen the confirmation is open, and the purchase goes through.
     const std::string back = after(shop.out, "tap button_return");
     EXPECT_NE(back.find("== RoomScene ==\npopup:\n  \"まねきねこ\""), std::string::npos) << shop.out;
-    EXPECT_NE(back.find("button button5.png"), std::string::npos) << shop.out;
+    EXPECT_NE(back.find("button buy (button5.png)"), std::string::npos) << shop.out;
     EXPECT_NE(after(shop.out, "tap button13.png").find("button icon_item02.png"), std::string::npos) << shop.out;
     const std::string bar = after(shop.out, "tap icon_item02.png");
     EXPECT_NE(bar.find("\"まねきねこ\"\n  \"x\"\n  \"3\""), std::string::npos) << shop.out;
