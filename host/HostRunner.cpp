@@ -294,6 +294,7 @@ private:
     std::ofstream logFile_;
     std::mutex logMutex_;
     std::string lastView_;
+    bool shownWhole_ = false;  // the last print was the whole screen, not changed lines
     ScreenView view_;
     ButtonNames names_;
     std::string hostDir_;
@@ -569,8 +570,9 @@ void Runner::settle() {
     Director* director = Director::getInstance();
     std::string last;
     int stable = 0;
-    // Up to two seconds in all; a screen that keeps changing is shown as it is then.
-    for (int i = 0; i < 114 && stable < 10 && !ended_; ++i) {
+    // Up to four seconds in all (a fade between screens takes up to 2.5 s); a screen that keeps
+    // changing is shown as it is then.
+    for (int i = 0; i < 234 && stable < 10 && !ended_; ++i) {
         Scene* running = director->getRunningScene();
         const bool changing = dynamic_cast<TransitionScene*>(running) || director->getNextScene();
         const std::string now = describeScreen(running, names_).text;
@@ -599,6 +601,7 @@ void Runner::showChanges(bool wholeToo) {
         textsOnly = now[i] == before[i] || (now[i].compare(0, 3, "  \"") == 0 && before[i].compare(0, 3, "  \"") == 0);
     if (!textsOnly && !wholeToo) return;
     lastView_ = view_.text;
+    shownWhole_ = !textsOnly;
     if (!textsOnly) {
         out_ << view_.text;
     } else {
@@ -627,7 +630,7 @@ bool Runner::expectText(const std::string& text, double seconds) {
         if (view_.text.find(text) != std::string::npos) return true;
         if (i >= frames || ended_) return false;
         frame();
-        if (i % 15 == 14) showChanges(false);
+        if (i % 15 == 14) showChanges();
     }
 }
 
@@ -681,6 +684,7 @@ void Runner::show(bool always) {
     view_ = describeScreen(Director::getInstance()->getRunningScene(), names_);
     if (!always && view_.text == lastView_) return;
     lastView_ = view_.text;
+    shownWhole_ = true;
     out_ << view_.text;
     out_.flush();
 }
@@ -740,7 +744,7 @@ bool Runner::command(const std::string& raw) {
             const long frames = static_cast<long>(seconds * 60 + 0.5);
             for (long i = 1; i <= frames && !ended_; ++i) {
                 frame();
-                if (i % 15 == 0 && i < frames) showChanges(false);
+                if (i % 15 == 0 && i < frames) showChanges();
             }
         }
     } else if (word == "expect") {
@@ -872,12 +876,17 @@ bool Runner::command(const std::string& raw) {
         return true;
     }
     // Let the command take effect before the screen is shown again.
-    if (word == "wait" || word == "expect")
+    const bool timed = word == "wait" || word == "expect";
+    const std::string before = lastView_;
+    if (timed)
         flushTraces();
     else
         settle();
     if (ended_) return false;
-    show(true);
+    // A wait that has shown the screen as it now is whole needs not show it again.
+    const bool shownMeanwhile = timed && !args_.verbose && shownWhole_ && lastView_ != before &&
+                                describeScreen(Director::getInstance()->getRunningScene(), names_).text == lastView_;
+    if (!shownMeanwhile) show(true);
     if (args_.dump) out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     return true;
 }

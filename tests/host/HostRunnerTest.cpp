@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "HostRunner.h"
 #include "engine/audio/AudioEngine.h"
@@ -45,7 +46,9 @@ struct Session {
     }
 };
 
-Session play(const std::vector<std::string>& args, const std::string& script) {
+// Commands one after another on the virtual clock, or with `realTime` typed into the engine
+// running at 60 frames a real second (the device clock then moves along).
+Session play(const std::vector<std::string>& args, const std::string& script, bool realTime = false) {
     Session s;
     std::istringstream in(script);
     std::ostringstream out;
@@ -53,7 +56,7 @@ Session play(const std::vector<std::string>& args, const std::string& script) {
     HostOptions options;
     options.commands = &in;
     options.out = &out;
-    options.virtualClock = true;
+    options.virtualClock = !realTime;
     options.logSink = [&](const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex);
         s.logs.push_back(line);
@@ -451,6 +454,146 @@ TEST_F(RunnerTest, RelativeDataFolderIsTakenFromTheWorkingFolder) {
     EXPECT_TRUE(s.hasLog("update finished")) << s.out;
     EXPECT_NE(after(s.out, "wait 2").find("== TitleScene =="), std::string::npos) << s.out;
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(data + "rel/assets/data.db"));
+}
+
+const char* const kFirstStart =
+    "wait 2.5\ntap agree\nwait 0.5\ntype たろう\ntap OK\nwait 2\ntap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
+
+// A registered player past the first steps of the room and the work screen; `scratched` also
+// marks today's scratch card done, so the room opens free.
+void startPlayer(const std::string& data, bool scratched) {
+    const Session first = play({"--data", data}, kFirstStart);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial19", "tutorial20", "tutorial28",
+                                  "tutorial30", "tutorial33"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET gold_wing = 0"));
+    if (!scratched) return;
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+}
+
+// The part of the output from the echo of a command to the next echo.
+std::string between(const std::string& out, const std::string& command) {
+    const std::string from = after(out, command);
+    const size_t next = from.find("\n> ");
+    return next == std::string::npos ? from : from.substr(0, next + 1);
+}
+
+// The daily card takes its scratches from touches that move: a drag over a spot scratches it.
+TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
+    startPlayer(data, false);
+    const Session s = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ndrag 62 284 112 284\nwait 1\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("あと 3 回 けずれます"), std::string::npos) << s.out;
+    EXPECT_NE(between(s.out, "drag 62 284 112 284").find("あと 2 回 けずれます"), std::string::npos) << s.out;
+    EXPECT_TRUE(s.hasLog("scrached add => 1000")) << s.out;
+}
+
+// A running job, in real time: its countdown is one changed line a second between the screens
+// the commands print. Then, on the virtual clock, the quick end's confirmation with too few gold
+// wings opens the prompt over it, and the view lists the prompt's two buttons first and none of
+// the confirmation's, which no tap reaches.
+TEST_F(RunnerTest, ACountdownTicksInOneLineAndThePromptCoversTheQuickEnd) {
+    startPlayer(data, true);
+    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n",
+                             true);
+    ASSERT_EQ(job.code, 0) << job.out;
+    const size_t started = job.out.find("job started: action 1 of 7");
+    ASSERT_NE(started, std::string::npos) << job.out;
+    const std::string running = job.out.substr(started);
+    const size_t first = running.find("== WorkScene =="), last = running.rfind("== WorkScene ==");
+    ASSERT_LT(first, last) << running;  // after act and after the wait
+    EXPECT_EQ(running.find("== WorkScene ==", first + 1), last) << running;
+    const std::string ticking = running.substr(first, last - first);
+    EXPECT_GE(std::count(ticking.begin(), ticking.end(), '~'), 2) << running;
+    EXPECT_NE(ticking.find("\n~ \"59分5"), std::string::npos) << running;
+
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\ntap quick end\nwait 1\ntap yes\nwait 1\n"
+                           "1\nwait 1\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const std::string confirmation = between(s.out, "tap quick end");
+    EXPECT_NE(confirmation.find("button yes (button1.png)"), std::string::npos) << confirmation;
+    EXPECT_NE(confirmation.find("button no (button2.png)"), std::string::npos) << confirmation;
+    const std::string prompt = between(s.out, "tap yes");
+    EXPECT_NE(prompt.find("== WorkScene ==\npopup:\n  \"金の羽が たりません。\"\n  \"金の羽を 買いますか？\"\n"
+                          "  [1] button yes (button1.png)\n  [2] button close (button11.png)\npopup:\n"),
+              std::string::npos)
+        << prompt;
+    EXPECT_EQ(prompt.find("[3]"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find("button no (button2.png)"), std::string::npos) << prompt;
+    // [1] is the prompt's buy button: into the purchase screen.
+    EXPECT_NE(between(s.out, "1").find("== BuyScene =="), std::string::npos) << s.out;
+}
+
+// The extras screen by words and pictures: the other app's link leaves a trace line of the page
+// it opens, and "tap button4" presses back (button4.png), not the link (bonus_button4.png); a
+// part of several names says which targets it could mean.
+TEST_F(RunnerTest, WholeNamesFirstAndATraceOfTheOpenedPage) {
+    startPlayer(data, true);
+    ASSERT_TRUE(setAppKeys(data, {"all_clear", "tutorial22", "tutorial25", "tutorial36", "tutorial46", "tutorial47"}));
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap extras\nwait 1\n"
+                           "tap other app #1\nwait 1\ntap button4\nwait 1\ntap button_status\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const std::string extras = between(s.out, "tap extras");
+    EXPECT_NE(extras.find("[4] button other app (bonus_button4.png)"), std::string::npos) << extras;
+    EXPECT_NE(extras.find("button back (button4.png)"), std::string::npos) << extras;
+    const std::string link = between(s.out, "tap other app #1");
+    EXPECT_NE(link.find("\njava: openURL http"), std::string::npos) << link;
+    EXPECT_TRUE(s.hasLog("java: openURL http")) << s.out;
+    EXPECT_NE(between(s.out, "tap button4").find("== RoomScene =="), std::string::npos) << s.out;
+    const std::string vague = between(s.out, "tap button_status");
+    EXPECT_NE(vague.find("button_status could mean any of (add #N):\n  [2] button items (button_status1.png)"),
+              std::string::npos)
+        << vague;
+}
+
+// A caption names its button; the game's own exit ends the runner with 0, and `act` is refused
+// while the exit confirmation covers the room.
+TEST_F(RunnerTest, CaptionsNameButtonsAndTheGamesExitEndsTheRunner) {
+    startPlayer(data, true);
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap options\nwait 1\n"
+                           "tap back\nwait 1\ntap close\nwait 1\nback\nwait 1\nact\ntap yes\nwait 5\ndump\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(between(s.out, "tap options").find("button \"設定\""), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "act").find("act: a popup covers the screen"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "tap yes").find("the game has ended\n"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("> wait 5"), std::string::npos) << s.out;  // nothing runs after the end
+}
+
+// In --script mode a step that finds nothing ends the run with a failing status naming the line;
+// `expect` waits on game time for its text first.
+TEST_F(RunnerTest, AFailingScriptStepEndsTheRunNamingItsLine) {
+    const std::string script = data + "check.txt";
+    std::ofstream(script) << "# the consent comes first\nexpect LoadingScene\nexpect 同意して 3\n"
+                             "expect まだない画面 0.5\nwait 1\n";
+    const Session s = play({"--data", data, "--script", script}, "");
+    EXPECT_EQ(s.code, 3) << s.out;
+    EXPECT_NE(s.out.find("found 同意して"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find(script + ":4: expected まだない画面 within 0.5 s; not found\n"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("> wait 1"), std::string::npos) << s.out;
+
+    std::ofstream(script) << "wait 2.5\ntap nothing-like-this\n";
+    const Session tap = play({"--data", data, "--script", script}, "");
+    EXPECT_EQ(tap.code, 3) << tap.out;
+    EXPECT_NE(tap.out.find(script + ":2: nothing called nothing-like-this on this screen"), std::string::npos) << tap.out;
+
+    // Typed (not scripted) the same step reports and goes on.
+    const Session typed = play({"--data", data}, "tap nothing-like-this\nwait 0.1\nquit\n");
+    EXPECT_EQ(typed.code, 0) << typed.out;
+    EXPECT_NE(typed.out.find("> wait 0.1"), std::string::npos) << typed.out;
+}
+
+// `later` moves the device clock for good: a restart on the same folder keeps the offset.
+TEST_F(RunnerTest, LaterIsKeptAcrossARestart) {
+    const Session first = play({"--data", data, "--frame", "320x480"}, "later 1800\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const Session second = play({"--data", data, "--frame", "320x480"}, "later 60\nquit\n");
+    EXPECT_NE(second.out.find("device clock 1860 s ahead"), std::string::npos) << second.out;
 }
 
 // Typed commands: the reading thread may still be reading after "quit" ended the session (a
