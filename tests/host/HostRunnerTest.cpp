@@ -588,6 +588,22 @@ TEST_F(RunnerTest, AFailingScriptStepEndsTheRunNamingItsLine) {
     EXPECT_NE(typed.out.find("> wait 0.1"), std::string::npos) << typed.out;
 }
 
+// The repayment day's helper through the scripted reward video: watched to the end 3 s of game
+// time after it starts, it answers as the Java side would; each step leaves its trace line.
+TEST_F(RunnerTest, TheRewardVideoIsWatchedOnTheRepaymentDay) {
+    startPlayer(data, true);
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 7, money = 10000"));
+    const Session s = play({"--data", data, "--video", "watched"},
+                           "wait 2\ntap TitleScene\nwait 10\ntap RoomScene\nwait 1\ntap RoomScene\nwait 1\n"
+                           "tap 助っ人を呼ぶ\nwait 1\ntap 長屋のご隠居\nwait 1.5\nwait 2\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(between(s.out, "tap 長屋のご隠居").find("java: video start\n"), std::string::npos) << s.out;
+    EXPECT_EQ(between(s.out, "wait 1.5").find("video watched"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("java: video watched to the end\n"), std::string::npos) << s.out;
+    EXPECT_TRUE(s.hasLog("java: video watched to the end")) << s.out;
+    EXPECT_FALSE(s.hasLog("reply shape error")) << s.out;  // the embedded server's samples
+}
+
 // `later` moves the device clock for good: a restart on the same folder keeps the offset.
 TEST_F(RunnerTest, LaterIsKeptAcrossARestart) {
     const Session first = play({"--data", data, "--frame", "320x480"}, "later 1800\nquit\n");
