@@ -37,6 +37,7 @@
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/GLView.h"
@@ -44,12 +45,11 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Scene.h"
+#include "engine/node/Transition.h"
 #include "engine/node/TreeDump.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/MessageBox.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBox.h"
@@ -273,7 +273,7 @@ private:
     void show(bool always);
     // Quiet view: the screen's lines that changed since the last print, or all of it when more
     // than its texts changed.
-    void showChanges(bool wholeToo = true);
+    void showChanges();
     // Lets the command take effect: frames until no change of screen is pending and the view has
     // stayed the same a moment, within a bound.
     void settle();
@@ -582,7 +582,7 @@ void Runner::settle() {
     }
 }
 
-void Runner::showChanges(bool wholeToo) {
+void Runner::showChanges() {
     if (args_.verbose) {
         show(false);
         return;
@@ -599,7 +599,6 @@ void Runner::showChanges(bool wholeToo) {
     bool textsOnly = before.size() == now.size();
     for (size_t i = 0; textsOnly && i < now.size(); ++i)
         textsOnly = now[i] == before[i] || (now[i].compare(0, 3, "  \"") == 0 && before[i].compare(0, 3, "  \"") == 0);
-    if (!textsOnly && !wholeToo) return;
     lastView_ = view_.text;
     shownWhole_ = !textsOnly;
     if (!textsOnly) {

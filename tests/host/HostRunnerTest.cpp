@@ -369,6 +369,7 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+    EXPECT_EQ(play({"--video", "sometimes"}, "").code, 2);
 
     // Times out of range are refused with a hint; the runner goes on to the next command.
     const Session far = play({"--data", data, "--frame", "320x480"},
@@ -481,14 +482,17 @@ std::string between(const std::string& out, const std::string& command) {
     return next == std::string::npos ? from : from.substr(0, next + 1);
 }
 
-// The daily card takes its scratches from touches that move: a drag over a spot scratches it.
+// The daily card takes its scratches from touches that move: a drag over a spot scratches it, and
+// so does a swipe from the middle of the screen over the middle spot.
 TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
     startPlayer(data, false);
-    const Session s = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ndrag 62 284 112 284\nwait 1\nquit\n");
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ndrag 62 284 112 284\nwait 1\nswipe right\nquit\n");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_NE(after(s.out, "wait 2").find("あと 3 回 けずれます"), std::string::npos) << s.out;
     EXPECT_NE(between(s.out, "drag 62 284 112 284").find("あと 2 回 けずれます"), std::string::npos) << s.out;
     EXPECT_TRUE(s.hasLog("scrached add => 1000")) << s.out;
+    EXPECT_NE(between(s.out, "swipe right").find("あと 1 回 けずれます"), std::string::npos) << s.out;
 }
 
 // A running job, in real time: its countdown is one changed line a second between the screens
