@@ -422,7 +422,7 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
     const std::string back = after(shop.out, "tap button_return");
     EXPECT_NE(back.find("== RoomScene ==\npopup:\n  \"まねきねこ\""), std::string::npos) << shop.out;
     EXPECT_NE(back.find("button buy (button5.png)"), std::string::npos) << shop.out;
-    EXPECT_NE(after(shop.out, "tap button13.png").find("button icon_item02.png"), std::string::npos) << shop.out;
+    EXPECT_NE(after(shop.out, "tap button13.png").find("button item 2 (icon_item02.png)"), std::string::npos) << shop.out;
     const std::string bar = after(shop.out, "tap icon_item02.png");
     EXPECT_NE(bar.find("\"まねきねこ\"\n  \"x\"\n  \"3\""), std::string::npos) << shop.out;
     const std::string viewer = after(shop.out, "tap \"x\" #2");
