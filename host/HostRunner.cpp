@@ -847,7 +847,8 @@ bool Runner::command(const std::string& raw) {
             return true;
         }
         clockOffset_ += seconds;
-        FileUtils::getInstance()->writeStringToFile(std::to_string(clockOffset_.load()), hostDir_ + "clock-offset");
+        if (!FileUtils::getInstance()->writeStringToFile(std::to_string(clockOffset_.load()), hostDir_ + "clock-offset"))
+            out_ << "cannot keep the offset in " << hostDir_ << "; a restart starts from the system clock\n";
         out_ << "device clock " << clockOffset_.load() << " s ahead\n";
     } else if (word == "act") {
         // As a tap on the footer would be, the act is kept from what a popup covers.
