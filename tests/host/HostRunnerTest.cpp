@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "HostRunner.h"
 #include "app/AppDelegate.h"
@@ -45,7 +46,9 @@ struct Session {
     }
 };
 
-Session play(const std::vector<std::string>& args, const std::string& script) {
+// Commands one after another on the virtual clock, or with `realTime` typed into the engine
+// running at 60 frames a real second (the device clock then moves along).
+Session play(const std::vector<std::string>& args, const std::string& script, bool realTime = false) {
     Session s;
     std::istringstream in(script);
     std::ostringstream out;
@@ -53,7 +56,7 @@ Session play(const std::vector<std::string>& args, const std::string& script) {
     HostOptions options;
     options.commands = &in;
     options.out = &out;
-    options.virtualClock = true;
+    options.virtualClock = !realTime;
     options.logSink = [&](const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex);
         s.logs.push_back(line);
@@ -110,7 +113,7 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("server: http://127.0.0.1:"), std::string::npos);
     // Consent, then the nickname panel.
-    EXPECT_NE(after(first.out, "wait 2.5").find("button button14.png"), std::string::npos) << first.out;
+    EXPECT_NE(after(first.out, "wait 2.5").find("button agree (button14.png)"), std::string::npos) << first.out;
     EXPECT_NE(after(first.out, "wait 0.5").find("pre_button_ok.png"), std::string::npos) << first.out;
     EXPECT_NE(after(first.out, "type たろう").find("\"たろう\""), std::string::npos) << first.out;
     // Registration, the update from the embedded server, the preload and the title.
@@ -129,10 +132,11 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
 
     // The same folder again: registered and up to date, straight to the title; its tap leads
     // into the room.
-    // Numbers tap what the view lists; --dump adds the scene tree.
+    // Numbers tap what the view lists, top first (the title's repair button over the title's own
+    // tap); --dump adds the scene tree.
     const Session second = play({"--data", data, "--frame", "640x1136", "--dump"},
                                 "wait 2\n"
-                                "1\n"
+                                "2\n"
                                 "wait 1\n"
                                 "quit\n");
     ASSERT_EQ(second.code, 0) << second.out;
@@ -142,7 +146,7 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     EXPECT_FALSE(second.hasLog("create_user"));
     const std::string title = after(second.out, "wait 2");
     EXPECT_NE(title.find("== TitleScene ==\n"), std::string::npos) << second.out;
-    EXPECT_NE(title.find("[1] tap TitleScene"), std::string::npos) << second.out;
+    EXPECT_NE(title.find("[2] tap TitleScene"), std::string::npos) << second.out;
     EXPECT_NE(title.find("\n  TitleScene (0,0) 320x568"), std::string::npos) << second.out;  // the tree
     EXPECT_NE(after(second.out, "wait 1").find("== RoomScene =="), std::string::npos) << second.out;
 }
@@ -205,7 +209,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
                               std::string("wait 2\ntap TitleScene\nwait 1\n"
                               "act\n") + kFirstEpisode +
                               "act\nact\nact\nact\nact\nact\n"
-                              "act\n"        // the week is full
+                              "act\n"        // the week is full: its end-of-week popup covers the room
                               "wait 10\n"    // the header's end of the week, then repayment day
                               "tap RoomScene\nwait 1\n"  // the collector's line
                               "tap RoomScene\nwait 1\n"  // the decision: the cash popup
@@ -223,7 +227,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     EXPECT_NE(week.out.find("\"所持金が 25,000円 ふえた!\""), std::string::npos) << week.out;
     EXPECT_EQ(week.out.find("an episode event follows", week.out.find("action 2 of 7")), std::string::npos)
         << week.out;  // one a week
-    EXPECT_NE(week.out.find("the week has no action left"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("act: a popup covers the screen"), std::string::npos) << week.out;
     const std::string full = week.out.substr(std::min(week.out.find("action 7 of 7"), week.out.size()));
     EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
     EXPECT_NE(full.find("今週の行動は / おわりです"), std::string::npos) << week.out;  // the end-of-week popup
@@ -365,6 +369,7 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+    EXPECT_EQ(play({"--video", "sometimes"}, "").code, 2);
 
     // Times out of range are refused with a hint; the runner goes on to the next command.
     const Session far = play({"--data", data, "--frame", "320x480"},
@@ -397,7 +402,7 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
                               "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"
                               "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"  // short: the prompt
                               "tap button1.png\nwait 1\n"                   // into the purchase screen
-                              "tap \"x\"\ntap \"x\"\ntap \"x\"\n"            // three times 1 gold wing
+                              "tap x 1 ￥120\ntap x 1 ￥120\ntap x 1 ￥120\n"   // three times 1 gold wing
                               "tap button_return\nwait 1\n"
                               "tap button5.png\nwait 1\n"                   // the confirmation still open
                               "tap button13.png\nwait 1\n"                  // close the shop
@@ -416,8 +421,8 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
     // Back from the purchase screen the confirmation is open, and the purchase goes through.
     const std::string back = after(shop.out, "tap button_return");
     EXPECT_NE(back.find("== RoomScene ==\npopup:\n  \"まねきねこ\""), std::string::npos) << shop.out;
-    EXPECT_NE(back.find("button button5.png"), std::string::npos) << shop.out;
-    EXPECT_NE(after(shop.out, "tap button13.png").find("button icon_item02.png"), std::string::npos) << shop.out;
+    EXPECT_NE(back.find("button buy (button5.png)"), std::string::npos) << shop.out;
+    EXPECT_NE(after(shop.out, "tap button13.png").find("button item 2 (icon_item02.png)"), std::string::npos) << shop.out;
     const std::string bar = after(shop.out, "tap icon_item02.png");
     EXPECT_NE(bar.find("\"まねきねこ\"\n  \"x\"\n  \"3\""), std::string::npos) << shop.out;
     const std::string viewer = after(shop.out, "tap \"x\" #2");
@@ -450,6 +455,165 @@ TEST_F(RunnerTest, RelativeDataFolderIsTakenFromTheWorkingFolder) {
     EXPECT_TRUE(s.hasLog("update finished")) << s.out;
     EXPECT_NE(after(s.out, "wait 2").find("== TitleScene =="), std::string::npos) << s.out;
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(data + "rel/assets/data.db"));
+}
+
+const char* const kFirstStart =
+    "wait 2.5\ntap agree\nwait 0.5\ntype たろう\ntap OK\nwait 2\ntap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
+
+// A registered player past the first steps of the room and the work screen; `scratched` also
+// marks today's scratch card done, so the room opens free.
+void startPlayer(const std::string& data, bool scratched) {
+    const Session first = play({"--data", data}, kFirstStart);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial19", "tutorial20", "tutorial28",
+                                  "tutorial30", "tutorial33"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET gold_wing = 0"));
+    if (!scratched) return;
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+}
+
+// The part of the output from the echo of a command to the next echo.
+std::string between(const std::string& out, const std::string& command) {
+    const std::string from = after(out, command);
+    const size_t next = from.find("\n> ");
+    return next == std::string::npos ? from : from.substr(0, next + 1);
+}
+
+// The daily card takes its scratches from touches that move: a drag over a spot scratches it, and
+// so does a swipe from the middle of the screen over the middle spot.
+TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
+    startPlayer(data, false);
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ndrag 62 284 112 284\nwait 1\nswipe right\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("あと 3 回 けずれます"), std::string::npos) << s.out;
+    EXPECT_NE(between(s.out, "drag 62 284 112 284").find("あと 2 回 けずれます"), std::string::npos) << s.out;
+    EXPECT_TRUE(s.hasLog("scrached add => 1000")) << s.out;
+    EXPECT_NE(between(s.out, "swipe right").find("あと 1 回 けずれます"), std::string::npos) << s.out;
+}
+
+// A running job, in real time: its countdown is one changed line a second between the screens
+// the commands print. Then, on the virtual clock, the quick end's confirmation with too few gold
+// wings opens the prompt over it, and the view lists the prompt's two buttons first and none of
+// the confirmation's, which no tap reaches.
+TEST_F(RunnerTest, ACountdownTicksInOneLineAndThePromptCoversTheQuickEnd) {
+    startPlayer(data, true);
+    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n",
+                             true);
+    ASSERT_EQ(job.code, 0) << job.out;
+    const size_t started = job.out.find("job started: action 1 of 7");
+    ASSERT_NE(started, std::string::npos) << job.out;
+    const std::string running = job.out.substr(started);
+    const size_t first = running.find("== WorkScene =="), last = running.rfind("== WorkScene ==");
+    ASSERT_LT(first, last) << running;  // after act and after the wait
+    EXPECT_EQ(running.find("== WorkScene ==", first + 1), last) << running;
+    const std::string ticking = running.substr(first, last - first);
+    EXPECT_GE(std::count(ticking.begin(), ticking.end(), '~'), 2) << running;
+    EXPECT_NE(ticking.find("\n~ \"59分5"), std::string::npos) << running;
+
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\ntap quick end\nwait 1\ntap yes\nwait 1\n"
+                           "1\nwait 1\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const std::string confirmation = between(s.out, "tap quick end");
+    EXPECT_NE(confirmation.find("button yes (button1.png)"), std::string::npos) << confirmation;
+    EXPECT_NE(confirmation.find("button no (button2.png)"), std::string::npos) << confirmation;
+    const std::string prompt = between(s.out, "tap yes");
+    EXPECT_NE(prompt.find("== WorkScene ==\npopup:\n  \"金の羽が たりません。\"\n  \"金の羽を 買いますか？\"\n"
+                          "  [1] button yes (button1.png)\n  [2] button close (button11.png)\npopup:\n"),
+              std::string::npos)
+        << prompt;
+    EXPECT_EQ(prompt.find("[3]"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find("button no (button2.png)"), std::string::npos) << prompt;
+    // [1] is the prompt's buy button: into the purchase screen.
+    EXPECT_NE(between(s.out, "1").find("== BuyScene =="), std::string::npos) << s.out;
+}
+
+// The extras screen by words and pictures: the other app's link leaves a trace line of the page
+// it opens, and "tap button4" presses back (button4.png), not the link (bonus_button4.png); a
+// part of several names says which targets it could mean.
+TEST_F(RunnerTest, WholeNamesFirstAndATraceOfTheOpenedPage) {
+    startPlayer(data, true);
+    ASSERT_TRUE(setAppKeys(data, {"all_clear", "tutorial22", "tutorial25", "tutorial36", "tutorial46", "tutorial47"}));
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap extras\nwait 1\n"
+                           "tap other app #1\nwait 1\ntap button4\nwait 1\ntap button_status\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const std::string extras = between(s.out, "tap extras");
+    EXPECT_NE(extras.find("[4] button other app (bonus_button4.png)"), std::string::npos) << extras;
+    EXPECT_NE(extras.find("button back (button4.png)"), std::string::npos) << extras;
+    const std::string link = between(s.out, "tap other app #1");
+    EXPECT_NE(link.find("\njava: openURL http"), std::string::npos) << link;
+    EXPECT_TRUE(s.hasLog("java: openURL http")) << s.out;
+    EXPECT_NE(between(s.out, "tap button4").find("== RoomScene =="), std::string::npos) << s.out;
+    const std::string vague = between(s.out, "tap button_status");
+    EXPECT_NE(vague.find("button_status could mean any of (add #N):\n  [2] button items (button_status1.png)"),
+              std::string::npos)
+        << vague;
+}
+
+// A caption names its button; the game's own exit ends the runner with 0, and `act` is refused
+// while the exit confirmation covers the room.
+TEST_F(RunnerTest, CaptionsNameButtonsAndTheGamesExitEndsTheRunner) {
+    startPlayer(data, true);
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap options\nwait 1\n"
+                           "tap back\nwait 1\ntap close\nwait 1\nback\nwait 1\nact\ntap yes\nwait 5\ndump\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(between(s.out, "tap options").find("button \"設定\""), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "act").find("act: a popup covers the screen"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "tap yes").find("the game has ended\n"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("> wait 5"), std::string::npos) << s.out;  // nothing runs after the end
+}
+
+// In --script mode a step that finds nothing ends the run with a failing status naming the line;
+// `expect` waits on game time for its text first.
+TEST_F(RunnerTest, AFailingScriptStepEndsTheRunNamingItsLine) {
+    const std::string script = data + "check.txt";
+    std::ofstream(script) << "# the consent comes first\nexpect LoadingScene\nexpect 同意して 3\n"
+                             "expect まだない画面 0.5\nwait 1\n";
+    const Session s = play({"--data", data, "--script", script}, "");
+    EXPECT_EQ(s.code, 3) << s.out;
+    EXPECT_NE(s.out.find("found 同意して"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find(script + ":4: expected まだない画面 within 0.5 s; not found\n"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("> wait 1"), std::string::npos) << s.out;
+
+    std::ofstream(script) << "wait 2.5\ntap nothing-like-this\n";
+    const Session tap = play({"--data", data, "--script", script}, "");
+    EXPECT_EQ(tap.code, 3) << tap.out;
+    EXPECT_NE(tap.out.find(script + ":2: nothing called nothing-like-this on this screen"), std::string::npos) << tap.out;
+
+    // Typed (not scripted) the same step reports and goes on.
+    const Session typed = play({"--data", data}, "tap nothing-like-this\nwait 0.1\nquit\n");
+    EXPECT_EQ(typed.code, 0) << typed.out;
+    EXPECT_NE(typed.out.find("> wait 0.1"), std::string::npos) << typed.out;
+}
+
+// The repayment day's helper through the scripted reward video: watched to the end 3 s of game
+// time after it starts, it answers as the Java side would; each step leaves its trace line.
+TEST_F(RunnerTest, TheRewardVideoIsWatchedOnTheRepaymentDay) {
+    startPlayer(data, true);
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 7, money = 10000"));
+    const Session s = play({"--data", data, "--video", "watched"},
+                           "wait 2\ntap TitleScene\nwait 10\ntap RoomScene\nwait 1\ntap RoomScene\nwait 1\n"
+                           "tap 助っ人を呼ぶ\nwait 1\ntap 長屋のご隠居\nwait 1.5\nwait 2\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(between(s.out, "tap 長屋のご隠居").find("java: video start\n"), std::string::npos) << s.out;
+    EXPECT_EQ(between(s.out, "wait 1.5").find("video watched"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("java: video watched to the end\n"), std::string::npos) << s.out;
+    EXPECT_TRUE(s.hasLog("java: video watched to the end")) << s.out;
+    EXPECT_FALSE(s.hasLog("reply shape error")) << s.out;  // the embedded server's samples
+}
+
+// `later` moves the device clock for good: a restart on the same folder keeps the offset.
+TEST_F(RunnerTest, LaterIsKeptAcrossARestart) {
+    const Session first = play({"--data", data, "--frame", "320x480"}, "later 1800\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const Session second = play({"--data", data, "--frame", "320x480"}, "later 60\nquit\n");
+    EXPECT_NE(second.out.find("device clock 1860 s ahead"), std::string::npos) << second.out;
 }
 
 // Typed commands: the reading thread may still be reading after "quit" ended the session (a
