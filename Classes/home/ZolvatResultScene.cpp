@@ -30,12 +30,13 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
+const char* const kFont = GameLabel::kFontFile;
 const Color4B kBlack4(0, 0, 0, 255);
 
 void fadeTo(float seconds, Scene* next) {

@@ -28,6 +28,7 @@
 #include "engine/ui/EditBox.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/Gauge.h"
 
 using namespace engine;
 
@@ -427,31 +428,14 @@ void LoadingScene::showDownloadError() {
 void LoadingScene::buildGauge() {
     auto* status = dynamic_cast<Label*>(getChildByTag(kTagStatus));
     if (!status) return;
-    Sprite* frame = Sprite::createWithSpriteFrameName("gauge_frame.png");
-    Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrameName("gauge.png");
-    if (!frame || !bar) {
-        engine::log("missing frame => %s", "gauge_frame.png / gauge.png");
-        return;
-    }
+    Sprite* frame = Gauge::create(kTagGaugeBar, "gauge_frame.png", Vec2(0.5f, 0.5f));
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(status->getPositionX(),
                             status->getPositionY() - status->getContentSize().height / 2 - fs.height / 2 - 5));
     addChild(frame, 2, kTagGaugeFrame);
-    bar->setPosition(Vec2(bar->getContentSize().width / 2 + 3, fs.height / 2));
-    frame->addChild(bar, 1, kTagGaugeBar);
 }
 
-// Sets the bar to a part of the frame's inner width, at least 1 point, its left edge 3 points
-// inside the frame.
-void LoadingScene::setGaugeRatio(float ratio) {
-    Node* frame = getChildByTag(kTagGaugeFrame);
-    auto* bar = frame ? dynamic_cast<Scale9Sprite*>(frame->getChildByTag(kTagGaugeBar)) : nullptr;
-    if (!bar) return;
-    float width = (frame->getContentSize().width - 6) * ratio;
-    if (width < 1) width = 1;
-    bar->setPreferredSize(Size(width, bar->getContentSize().height));
-    bar->setPositionX(width / 2 + 3);
-}
+void LoadingScene::setGaugeRatio(float ratio) { Gauge::setFraction(getChildByTag(kTagGaugeFrame), kTagGaugeBar, ratio); }
 
 void LoadingScene::startLoadingData() {
     setStatus(11);

@@ -21,12 +21,12 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "story/StoryScene.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const char* const kSheet = "ending1.plist";
 
 MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback cb) {
@@ -103,8 +103,7 @@ bool AlbumScene::init() {
         const Size barSize = bar->getContentSize();
         bar->setPosition(Vec2(size.width / 2, size.height - barSize.height / 2));
         panel->addChild(bar, 1, kTagTitle);
-        if (Label* title = Label::createWithTTF(text(1), kFont, 20)) {
-            title->setTextColor(Color4B::BLACK);
+        if (Label* title = GameLabel::create(text(1), 20)) {
             title->setPosition(Vec2(barSize.width / 2, barSize.height / 2));
             bar->addChild(title);
         }

@@ -26,13 +26,14 @@
 #include "shell/MessageLayer.h"
 #include "shell/PopupParts.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
+const char* const kFont = GameLabel::kFontFile;
 const Color4B kBlack(0, 0, 0, 255);
 const Color3B kMarked(255, 255, 0);
 constexpr int kMagnet = 3;

@@ -22,12 +22,13 @@
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
 #include "story/SiblingApps.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
+const char* const kFont = GameLabel::kFontFile;
 const Color3B kPressedTint(100, 100, 100);
 
 // Z orders on the screen: the curtain above the level background, every cover above all.

@@ -17,6 +17,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "work/ShopParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -247,9 +248,8 @@ void ItemScene::showItemPopup(int tab, int index) {
         panel->addChild(count, 1, kTagCount);
     }
     y -= pic.height + 4;
-    if (Label* detail = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 16), item->getDetail(),
-                                             TextHAlignment::CENTER, static_cast<int>(ps.width - 20))) {
-        detail->setTextColor(Color4B::BLACK);
+    if (Label* detail = GameLabel::wrapped(item->getDetail(), 16, Color4B::BLACK, TextHAlignment::CENTER,
+                                           static_cast<int>(ps.width - 20))) {
         detail->setPosition(Vec2(ps.width / 2, y - detail->getContentSize().height / 2));
         panel->addChild(detail, 1, kTagDetail);
     }

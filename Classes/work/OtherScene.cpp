@@ -21,6 +21,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "work/ShopParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -33,11 +34,7 @@ const char* const kSystemFontBold = "HiraKakuProN-W6";
 
 using PopupParts::frameSprite;
 
-Label* systemLabel(const std::string& text, const char* font, float size, const Color4B& colour) {
-    Label* label = Label::createWithSystemFont(text, font, size);
-    label->setTextColor(colour);
-    return label;
-}
+using GameLabel::systemFont;
 
 
 }  // namespace
@@ -194,7 +191,7 @@ void OtherScene::showSettingLayer() {
     if (settingsOpen_) *settingsOpen_ = false;
     settingsOpen_ = std::make_shared<bool>(true);
 
-    Label* title = systemLabel(text(10), kSystemFont, 16, kBlack);
+    Label* title = systemFont(text(10), kSystemFont, 16, kBlack);
     title->setPosition(Vec2(pn.width / 2, pn.height - 20 - title->getContentSize().height / 2));
     panel->addChild(title, 1, kTagTitle);
     float y = title->getPositionY() - title->getContentSize().height / 2 - 5;
@@ -213,11 +210,11 @@ void OtherScene::showSettingLayer() {
         panel->addChild(box, 1, kTagNameBox);
     }
     y -= 30;
-    Label* note = systemLabel(text(9), kSystemFont, 14, kRed);
+    Label* note = systemFont(text(9), kSystemFont, 14, kRed);
     note->setPosition(Vec2(pn.width / 2 + 105 - note->getContentSize().width / 2, y - 4 - note->getContentSize().height / 2));
     panel->addChild(note, 1, kTagNote);
     y = note->getPositionY() - note->getContentSize().height / 2 - 4;
-    Label* message = systemLabel("", kSystemFontBold, 14, kRed);
+    Label* message = systemFont("", kSystemFontBold, 14, kRed);
     message->setPosition(Vec2(pn.width / 2, y - 8));
     panel->addChild(message, 1, kTagMessage);
     y -= 20;
@@ -233,7 +230,7 @@ void OtherScene::showSettingLayer() {
     const float okHeight = PopupParts::frameHeight("pre_button_ok.png");
     popup->addButtonRow({ok}, y - okHeight / 2, 0, kTagOkMenu);
     y -= okHeight + 4;
-    Label* id = systemLabel(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
+    Label* id = systemFont(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
     id->setPosition(Vec2(pn.width / 2, y - id->getContentSize().height / 2));
     panel->addChild(id, 1, kTagUserId);
 
@@ -247,7 +244,7 @@ void OtherScene::showSettingLayer() {
     };
     const float soundHeight = PopupParts::frameHeight(sound.frame);
     popup->addButtonRow({sound}, 20 + soundHeight / 2, 0, kTagSoundMenu);
-    Label* caption = systemLabel(text(12), kSystemFontBold, 14, kBlack);
+    Label* caption = systemFont(text(12), kSystemFontBold, 14, kBlack);
     caption->setPosition(Vec2(pn.width / 2, 20 + soundHeight + 4 + caption->getContentSize().height / 2));
     panel->addChild(caption, 1, kTagSoundCaption);
 

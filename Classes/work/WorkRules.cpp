@@ -16,12 +16,6 @@ Credit credit(int money, int pay) {
     return {after, after - money};
 }
 
-int gaugeWidth(float available, int total, int remaining) {
-    if (total <= 0) return 1;
-    const double share = static_cast<double>(total - remaining) / total;
-    return std::max(1, static_cast<int>(available * share));
-}
-
 int quickEndCost(int remaining) { return std::max(1, (std::max(remaining, 0) + 299) / 300); }
 
 Span bracketSpan(const std::vector<std::string>& characters) {

@@ -2,9 +2,8 @@
 #include <string>
 #include <vector>
 
-// The arithmetic of part-time work, apart from the screen that shows it: what a job pays, how
-// full its gauge is, what ending it early costs, where the sweat drop goes, and which letters of
-// the offer are blue.
+// The arithmetic of part-time work, apart from the screen that shows it: what a job pays, what
+// ending it early costs, where the sweat drop goes, and which letters of the offer are blue.
 namespace WorkRules {
 
 // The job of a level pays an eighth of that level's weekly instalment, rounded down to 100s.
@@ -17,10 +16,6 @@ struct Credit {
     int credited;
 };
 Credit credit(int money, int pay);
-
-// Whole points of a gauge `available` points wide for the elapsed share of total seconds with
-// remaining seconds left; at least 1 (also when the clock moved back past the start).
-int gaugeWidth(float available, int total, int remaining);
 
 // Gold wings to end a job now: one per started 300 s of the remaining time, at least one.
 int quickEndCost(int remaining);

@@ -32,6 +32,8 @@
 #include "shell/PopupParts.h"
 #include "work/ShopParts.h"
 #include "work/WorkRules.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/Gauge.h"
 
 using namespace engine;
 
@@ -54,7 +56,7 @@ Scale9Sprite* slicedFrame(const std::string& name) {
 }
 
 Label* ttf(const std::string& text, float size, const Color4B& colour) {
-    return PopupParts::ttfLabel(text, size, colour);
+    return GameLabel::create(text, size, colour);
 }
 
 std::string numbered(const char* pattern, int n) {
@@ -337,16 +339,11 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
         panel->addChild(line, 1, kTagJobLine);
         y -= line->getContentSize().height / 2;
     }
-    Sprite* frame = frameSprite("gauge_frame.png");
+    Sprite* frame = Gauge::create(kTagGauge);
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
     panel->addChild(frame, 1, kTagGaugeFrame);
-    if (Scale9Sprite* gauge = slicedFrame("gauge.png")) {
-        gauge->setAnchorPoint(Vec2(0, 0.5f));
-        gauge->setPosition(Vec2(3, fs.height / 2));
-        frame->addChild(gauge, 1, kTagGauge);
-    }
-    gaugeRoom_ = fs.width - 6;
+    gaugeRoom_ = Gauge::room(frame);
     if (Label* remain = ttf("", 14, kBlack)) {
         remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
         panel->addChild(remain, 1, kTagRemainLabel);
@@ -367,9 +364,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
 
 void WorkScene::setGauge(int width) {
     Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
-    Node* frame = panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr;
-    Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr;
-    if (gauge) gauge->setContentSize(Size(static_cast<float>(width), gauge->getContentSize().height));
+    Gauge::setWidth(panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr, kTagGauge, static_cast<float>(width));
 }
 
 void WorkScene::setRemainText(const std::string& line) {
@@ -418,7 +413,7 @@ void WorkScene::showWork() {
         if (endMenu) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
     } else {
         setRemainText(getRemainString(remaining));
-        setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+        setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
         if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
             showTutorial("tutorial30");
             Util::setOnlyButton(0);
@@ -459,7 +454,7 @@ void WorkScene::updateWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
 }
 
 void WorkScene::onFigureTap(const Vec2& world) {
@@ -635,7 +630,7 @@ void WorkScene::showForceWork() {
     }
     setRemainText(getRemainString(remaining));
     // The first width spans the whole frame from 4 points in; refreshes use the inner room.
-    setGauge(WorkRules::gaugeWidth(fullWidth, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(fullWidth, kForceShiftSeconds, remaining));
     if (Node* gauge = frame->getChildByTag(kTagGauge)) gauge->setPositionX(4);
     schedule([this](float dt) { updateForceWorkTime(dt); }, 0.5f, "updateForceWorkTime");
 }
@@ -655,6 +650,6 @@ void WorkScene::updateForceWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, kForceShiftSeconds, remaining));
     if (Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr) gauge->setPositionX(3);
 }
