@@ -21,6 +21,7 @@
 #include "home/RoomScene.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -220,23 +221,16 @@ void RepaymentDay::showShortMoney() {
     centredLabel(menu->getChildByTag(RoomScene::kTagGiveUpButton), room_.text(23));
     if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
         const Size s = bar->getContentSize();
-        Sprite* icon = frameSprite("icon_gold.png");
-        icon->setPosition(Vec2(2 * icon->getContentSize().width, s.height / 2));
-        bar->addChild(icon, 1);
-        Node* previous = icon;
-        if (Label* times = ttf("X", 12, kRed4)) {
-            times->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + times->getContentSize().width,
-                                    icon->getPositionY()));
-            bar->addChild(times, 1);
-            previous = times;
-        }
-        if (Label* count = ttf(std::to_string(Util::getLevel()), 14, kRed4)) {
-            count->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + count->getContentSize().width,
-                                    icon->getPositionY()));
-            bar->addChild(count, 1);
-        }
+        CountTag::Style style;
+        style.icon = "icon_gold.png";
+        style.times = "X";
+        style.timesSize = 12;
+        style.countSize = 14;
+        style.timesColor = style.countColor = kRed4;
+        CountTag cost = CountTag::make(std::to_string(Util::getLevel()), style);
+        cost.addAt(bar, Vec2(2 * cost.icon->getContentSize().width, s.height / 2), {CountTag::Flow::Trailing});
         if (Label* label = ttf(room_.text(22), 14, kBlue4)) {
-            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, icon->getPositionY()));
+            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, s.height / 2));
             bar->addChild(label, 1);
         }
     }

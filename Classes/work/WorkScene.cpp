@@ -34,6 +34,7 @@
 #include "work/WorkRules.h"
 #include "shell/parts/GameLabel.h"
 #include "shell/parts/Gauge.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 
@@ -491,11 +492,13 @@ void WorkScene::showConfirmQuickEnd() {
     const Size pn = popup->panelSize();
     Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
     first->setPositionY(pn.height - 15 - first->getContentSize().height / 2);
-    Sprite* icon = frameSprite("icon_gold.png");
-    icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
-    popup->panel()->addChild(icon, 1);
-    popup->addLine("X", 16, Vec2(pn.width / 2, pn.height / 2 + 10), kBlack);
-    popup->addLine(Util::formatText("%d", {cost}), 16, Vec2(pn.width / 2 + 30, pn.height / 2 + 10), kBlue, kTagCost);
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.times = "X";
+    style.countColor = kBlue;
+    style.countTag = kTagCost;
+    CountTag::make(Util::formatText("%d", {cost}), style)
+        .addAt(popup->panel(), Vec2(pn.width / 2 - 30, pn.height / 2 + 10), {CountTag::Flow::Stepped, 30});
     popup->addLine(text(13), 16, Vec2(pn.width / 2, pn.height / 2 - 20), kBlack);
     // Yes closes only when the wings suffice; short, the prompt opens over the confirmation.
     auto yes = [this, popup, cost] {
@@ -540,11 +543,13 @@ void WorkScene::showConfirmItemUse() {
     y -= name->getContentSize().height / 2;
     name->setPositionY(y);
     y -= name->getContentSize().height / 2 + 5;
-    Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
-    picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
-    panel->addChild(picture, 1);
-    popup->addLine("x" + Util::formatNumber(count), 16, Vec2(pn.width / 2 + 30, picture->getPositionY()), kBlack);
-    y -= picture->getContentSize().height + 5;
+    CountTag::Style style;
+    style.oneLabel = true;
+    CountTag owned = CountTag::make(Util::formatNumber(count), style);
+    owned.icon = pictureSprite(numbered("item%02d.png", 5));
+    const float pictureHeight = owned.icon->getContentSize().height;
+    owned.addAt(panel, Vec2(pn.width / 2 - 20, y - pictureHeight / 2), {CountTag::Flow::Stepped, 50});
+    y -= pictureHeight + 5;
     Label* detail = popup->addLine(item->getDetail(), 14, Vec2(pn.width / 2, 0), kBlack);
     y -= detail->getContentSize().height / 2;
     detail->setPositionY(y);
