@@ -6,7 +6,6 @@
 #include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
@@ -29,6 +28,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/Gauge.h"
+#include "shell/parts/EntryPopup.h"
 
 using namespace engine;
 
@@ -247,25 +247,16 @@ void LoadingScene::inputNickname() {
     heading->setPosition(Vec2(ps.width / 2, ps.height - headingHeight - 10));
     panel->addChild(heading);
 
-    Label* error = Label::createWithSystemFont("", kSystemFontBold, 14);
-    error->setTextColor(Color4B(255, 0, 0, 255));
+    Label* error = EntryPopup::makeErrorLine();
     const float errorY = heading->getPositionY() - headingHeight / 2 - error->getContentSize().height / 2 - 10;
     error->setPosition(Vec2(ps.width / 2, errorY));
     panel->addChild(error, 4, kTagNameError);
 
-    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (EditBox* box = background ? EditBox::create(Size(210, 30), background) : nullptr) {
+    EntryPopup::Box nameBox;
+    nameBox.placeholder = text(3);
+    if (EditBox* box = EntryPopup::makeBox(nameBox)) {
         box->setPosition(Vec2(ps.width / 2, ps.height / 2));
-        box->setPlaceHolder(text(3).c_str());
-        box->setPlaceholderFontSize(20);
-        box->setFontSize(20);
-        box->setFontColor(Color3B::BLACK);
-        box->setMaxLength(20);
-        box->setReturnType(EditBox::KeyboardReturnType::DONE);
-        box->setInputMode(EditBox::InputMode::SINGLE_LINE);
         panel->addChild(box, 3, kTagNameBox);
-    } else {
-        engine::log("missing frame => %s", "nyuryoku.png");
     }
 
     MenuItemSprite* ok = frameButton("pre_button_ok.png", [this](Ref*) {
@@ -283,16 +274,8 @@ void LoadingScene::checkInput() {
     if (!panel) return;
     auto* error = dynamic_cast<Label*>(panel->getChildByTag(kTagNameError));
     auto* box = dynamic_cast<EditBox*>(panel->getChildByTag(kTagNameBox));
-    if (!error || !box) return;
-    error->setString("");
-
+    if (!EntryPopup::submit(box, error, EntryPopup::nameCheck(text(5), text(6), text(7)))) return;
     const std::string name = Util::trim(box->getText());
-    switch (PlayerName::check(name)) {
-        case PlayerName::Check::TooLong: error->setString(text(5)); return;
-        case PlayerName::Check::Empty: error->setString(text(6)); return;
-        case PlayerName::Check::Forbidden: error->setString(text(7)); return;
-        case PlayerName::Check::Ok: break;
-    }
     panel->removeFromParent();
     registUser(name);
 }

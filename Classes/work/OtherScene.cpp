@@ -2,7 +2,6 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
@@ -22,6 +21,7 @@
 #include "shell/PopupParts.h"
 #include "work/ShopParts.h"
 #include "shell/parts/GameLabel.h"
+#include "shell/parts/EntryPopup.h"
 
 using namespace engine;
 
@@ -196,16 +196,9 @@ void OtherScene::showSettingLayer() {
     panel->addChild(title, 1, kTagTitle);
     float y = title->getPositionY() - title->getContentSize().height / 2 - 5;
 
-    Scale9Sprite* boxBackground = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (!boxBackground) engine::log("frame missing => %s", "nyuryoku.png");
-    EditBox* box = EditBox::create(Size(210, 30), boxBackground);
-    if (box) {
-        box->setFontSize(20);
-        box->setFontColor(Color3B::BLACK);
-        box->setMaxLength(20);
-        box->setReturnType(EditBox::KeyboardReturnType::DONE);
-        box->setInputMode(EditBox::InputMode::SINGLE_LINE);
-        box->setText(Util::getUserName().c_str());
+    EntryPopup::Box nameBox;
+    nameBox.text = Util::getUserName();
+    if (EditBox* box = EntryPopup::makeBox(nameBox)) {
         box->setPosition(Vec2(pn.width / 2, y - 15));
         panel->addChild(box, 1, kTagNameBox);
     }
@@ -214,7 +207,7 @@ void OtherScene::showSettingLayer() {
     note->setPosition(Vec2(pn.width / 2 + 105 - note->getContentSize().width / 2, y - 4 - note->getContentSize().height / 2));
     panel->addChild(note, 1, kTagNote);
     y = note->getPositionY() - note->getContentSize().height / 2 - 4;
-    Label* message = systemFont("", kSystemFontBold, 14, kRed);
+    Label* message = EntryPopup::makeErrorLine();
     message->setPosition(Vec2(pn.width / 2, y - 8));
     panel->addChild(message, 1, kTagMessage);
     y -= 20;
@@ -290,16 +283,8 @@ void OtherScene::checkInput() {
     Label* message = messageLine();
     Node* panel = message ? message->getParent() : nullptr;
     auto* box = panel ? dynamic_cast<EditBox*>(panel->getChildByTag(kTagNameBox)) : nullptr;
-    if (!message || !box) return;
-    message->setString("");
-    const std::string name = Util::trim(box->getText());
-    switch (PlayerName::check(name)) {
-        case PlayerName::Check::TooLong: message->setString(text(14)); return;
-        case PlayerName::Check::Empty: message->setString(text(15)); return;
-        case PlayerName::Check::Forbidden: message->setString(text(16)); return;
-        case PlayerName::Check::Ok: break;
-    }
-    registUser(name);
+    if (!EntryPopup::submit(box, message, EntryPopup::nameCheck(text(14), text(15), text(16)))) return;
+    registUser(Util::trim(box->getText()));
 }
 
 void OtherScene::registUser(std::string name) {
