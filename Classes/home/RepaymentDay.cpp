@@ -22,6 +22,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/CountTag.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -133,15 +134,15 @@ void RepaymentDay::showShortMoney() {
     picture->setPosition(Vec2(ms.width / 2, ms.height / 2 - (ms.height - B.height) / 2 + pic.height / 4));
     popup->addChild(picture, 1);
 
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
-    balloon->setPosition(Vec2(ms.width - bs.width / 2 - 5, picture->getPositionY() + pic.height / 2 - bs.height / 2 + 10));
-    popup->addChild(balloon, 2, RoomScene::kTagCollectorBalloon);
-    if (Label* line = ttf(room_.text(17 - tries), 16, kBlack4)) {
-        line->setAlignment(TextHAlignment::CENTER);
-        line->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(line);
-    }
+    SpeechBalloon::Look collectorSays;
+    collectorSays.picture = "zolvat_fukidashi.png";
+    collectorSays.fontSize = 16;
+    collectorSays.color = kBlack4;
+    const float top = picture->getPositionY() + pic.height / 2;
+    SpeechBalloon::show(
+        popup, room_.text(17 - tries), collectorSays,
+        [ms, top](const Size& bs) { return Vec2(ms.width - bs.width / 2 - 5, top - bs.height / 2 + 10); }, 2,
+        RoomScene::kTagCollectorBalloon);
 
     // The panel stands above the picture and the balloon.
     Node* panel = popup->panel();
@@ -189,18 +190,13 @@ void RepaymentDay::showShortMoney() {
     wings.closes = false;
     wings.tag = RoomScene::kTagGoldWingButton;
     buttons.push_back(wings);
-    Popup::Button quit = okButton("kounyuubar.png", [this, popup, chosen] {
+    Popup::Button quit = okButton("kounyuubar.png", [this, popup, chosen, collectorSays] {
         if (*chosen) return;
         *chosen = true;
-        popup->closeKeepingCover([this, popup] {
-            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon)) {
-                balloonNow->removeAllChildren();
-                if (Label* line = ttf(room_.text(24), 16, kBlack4)) {
-                    line->setAlignment(TextHAlignment::CENTER);
-                    line->setPosition(Vec2(balloonNow->getContentSize().width / 2, balloonNow->getContentSize().height / 2));
-                    balloonNow->addChild(line);
-                }
-            }
+        popup->closeKeepingCover([this, popup, collectorSays] {
+            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon))
+                SpeechBalloon::show(popup, room_.text(24), collectorSays, balloonNow->getPosition(), 2,
+                                    RoomScene::kTagCollectorBalloon);
             giveUp();
         });
     });

@@ -21,6 +21,7 @@
 #include "shell/RunningScreen.h"
 #include "work/ShopParts.h"
 #include "shell/parts/CountTag.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -238,25 +239,18 @@ void ShopScene::showFukidashi(const std::string& line) {
     Node* keeper = bg ? bg->getChildByTag(kTagShopkeeper) : nullptr;
     if (!keeper) return;
     // The bubble shown goes with its pending end, and so does a pending next line.
-    if (Node* old = bg->getChildByTag(kTagBubble)) old->removeFromParent();
-    unschedule(kBubbleTimerKey);
+    SpeechBalloon::stopTalk(this, kBubbleTimerKey);
 
-    Sprite* bubble = partSprite("shopfukidashi.png");
-    const Size us = bubble->getContentSize();
-    bubble->setPosition(Vec2(bg->getContentSize().width - 5 - us.width / 2, keeper->getPositionY()));
-    bg->addChild(bubble, 2, kTagBubble);
-    if (Label* text = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 14), line, TextHAlignment::CENTER,
-                                           static_cast<int>(us.width))) {
-        text->setTextColor(Color4B::BLACK);
-        text->setPosition(Vec2(us.width / 2, us.height / 2));
-        bubble->addChild(text, 1, kTagBubbleText);
-    }
-    bubble->runAction(Sequence::create(DelayTime::create(5.0f), CallFunc::create([this, bubble] {
-                                           bubble->removeFromParent();
-                                           scheduleOnce([this](float dt) { fukidashiTimer(dt); }, 5.0f,
-                                                        kBubbleTimerKey);
-                                       }),
-                                       nullptr));
+    SpeechBalloon::Look look;
+    look.picture = "shopfukidashi.png";
+    look.wrapInset = 0;
+    const float right = bg->getContentSize().width - 5;
+    Sprite* bubble = SpeechBalloon::show(
+        bg, line, look, [right, keeper](const Size& us) { return Vec2(right - us.width / 2, keeper->getPositionY()); },
+        2, kTagBubble, kTagBubbleText);
+    SpeechBalloon::endAfter(bubble, 5.0f, [this] {
+        SpeechBalloon::talkAfter(this, kBubbleTimerKey, 5.0f, [this] { fukidashiTimer(0); });
+    });
 }
 
 void ShopScene::fukidashiTimer(float) {

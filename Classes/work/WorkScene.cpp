@@ -35,6 +35,7 @@
 #include "shell/parts/GameLabel.h"
 #include "shell/parts/Gauge.h"
 #include "shell/parts/CountTag.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 
@@ -609,16 +610,14 @@ void WorkScene::showForceWork() {
     Sprite* start = pictureSprite("zolvat_start.png");
     start->setPosition(Vec2(ps.width / 2, ps.height / 2 + 30));
     picture->addChild(start, 2, kTagForceStart);
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
+    SpeechBalloon::Look look;
+    look.picture = "zolvat_fukidashi.png";
+    look.fontSize = 16;
     const float startTop = start->getPositionY() + start->getContentSize().height / 2;
-    balloon->setPosition(Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2));
-    picture->addChild(balloon, 3, kTagBalloon);
-    if (Label* said = ttf(line, 16, kBlack)) {
-        said->setAlignment(TextHAlignment::CENTER);
-        said->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(said, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::show(
+        picture, line, look,
+        [ps, startTop](const Size& bs) { return Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2); }, 3,
+        kTagBalloon, kTagBalloonLabel);
 
     Node* panel = buildPanel(text(22), [this]() { goToRoom(); });
     if (!panel) return;
