@@ -36,7 +36,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kFont = GameLabel::kFontFile;
 const Color4B kBlack4(0, 0, 0, 255);
 
 void fadeTo(float seconds, Scene* next) {
@@ -192,7 +191,7 @@ void ZolvatResultScene::showNextMessage() {
     const std::string line = lines_.front();
     lines_.pop_front();
     backdrop->removeChildByTag(kTagLine);
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT, 0);
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT, 0);
     const Size ps = panel->getContentSize();
     if (outcome_ == toInt(ZolvatResult::GaveUp)) {
         panel->stopAllActions();

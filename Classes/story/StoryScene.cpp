@@ -28,7 +28,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kFont = GameLabel::kFontFile;
 const Color3B kPressedTint(100, 100, 100);
 
 // Z orders on the screen: the curtain above the level background, every cover above all.
@@ -103,10 +102,10 @@ void addDarkSheet(Node* background) {
 // A typed message in a box, as a story line and the cross-promotion's word are shown.
 LabelRPG* typeInto(Node* box, const std::string& message) {
     const Size size = box->getContentSize();
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                               static_cast<int>(size.width - 20));
     if (!label) {
-        engine::log("story font missing => %s", kFont);
+        engine::log("story font missing => %s", GameLabel::kFontFile);
         return nullptr;
     }
     label->setDimensions(size.width - 20, size.height - 10);
