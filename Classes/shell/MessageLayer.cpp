@@ -8,11 +8,11 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "shell/parts/GameLabel.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -105,13 +105,9 @@ bool MessageLayer::init() {
 
     messageTexts.load("messagetext");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) {
+    ScreenFrame::swallowTouches(this, [this] {
         if (!isLocked) showNextMessage();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    });
 
     Node* panel = buildPanel();
     if (!panel) return false;

@@ -19,12 +19,11 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
-#include "shell/MessageLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"
 #include "shell/parts/GameLabel.h"
 
@@ -273,12 +272,7 @@ void EpisodeEventScene::showSelect(bool marked) {
     const std::string choices[3] = {episode_->getSelect1(), episode_->getSelect2(), episode_->getSelect3()};
 
     if (Util::getUserDefaultInt("tutorial54") == 0) {
-        if (MessageLayer* help = MessageLayer::create()) {
-            help->setPosition(Vec2(bs.width / 2, bs.height + help->getContentSize().height));
-            bg->addChild(help, 8, kTagTutorial);
-            help->setTutorial("tutorial54");
-            slideTo(help, bs.height / 2, nullptr);
-        }
+        TutorialSlide::show(bg, "tutorial54", 8, kTagTutorial);
         const int magnets = Util::getUserItemNum(kMagnet);
         if (magnets < 1) Util::setUserItem(kMagnet, magnets + 1);
         addPicker(true);
@@ -459,8 +453,7 @@ void EpisodeEventScene::useMagnet() {
 void EpisodeEventScene::leaveForRoom() {
     if (leaving_) return;
     leaving_ = true;
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(0.75f, Screens::create(SceneId::Room), Color3B::BLACK));
+    Screens::fadeTo(SceneId::Room, 0.75f);
 }
 
 void EpisodeEventScene::openWithCurtains(Layer* layer) {
