@@ -30,6 +30,7 @@
 #include "shell/Screens.h"
 #include "shell/StageCurtains.h"
 #include "shell/parts/ParticleBurst.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -149,7 +150,7 @@ bool RoomScene::init() {
             icon->runAction(RepeatForever::create(Sequence::create(
                 JumpBy::create(2.0f, Vec2::ZERO, 10, 5), DelayTime::create(1.0f), nullptr)));
         }
-        schedule([this](float dt) { wifeTalkTimer(dt); }, 5.0f, "wifeTalkTimer");
+        SpeechBalloon::talkEvery(this, "wifeTalkTimer", 5.0f, [this] { wifeTalkTimer(0); });
         if (Util::isForceWork()) schedule([this](float dt) { checkWifeForceWork(dt); }, 0.5f, "checkWifeForceWork");
     }
 
@@ -374,30 +375,18 @@ void RoomScene::showFukidashi(const std::string& line, int speakerTag) {
     } else {
         at = Vec2(s.x - P.width / 1.5f, s.y + P.height / 1.5f);
     }
-    Scale9Sprite* balloon = Scale9Sprite::create(picture);
-    if (!balloon) {
-        engine::log("picture missing => %s", picture.c_str());
-        return;
-    }
     if (speakerTag == kTagVisitor && level == 10) at = at + Vec2(-20, 20);
-    balloon->setPosition(at);
-    bg->addChild(balloon, 10, kTagBalloon);
-
-    const Size bs = balloon->getContentSize();
-    if (Label* label = ttf(line, 14, kBlack4)) {
-        label->setMaxLineWidth(bs.width - 40);
-        label->setAlignment(TextHAlignment::LEFT);
-        if (speakerTag == kTagCollector || speakerTag == kTagVisitor)
-            label->setPosition(Vec2(bs.width - label->getContentSize().width / 2 - 10, bs.height / 2));
-        else
-            label->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(label, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::Look look;
+    look.picture = picture;
+    look.nineSlice = true;
+    look.align = TextHAlignment::LEFT;
+    look.wrapInset = 40;
+    // The guests' line keeps to the balloon's right side.
+    if (speakerTag == kTagCollector || speakerTag == kTagVisitor) look.rightInset = 10;
+    SpeechBalloon::show(bg, line, look, at, 10, kTagBalloon, kTagBalloonLabel);
 }
 
-void RoomScene::delFukidashi() {
-    if (Node* bg = background()) bg->removeChildByTag(kTagBalloon);
-}
+void RoomScene::delFukidashi() { SpeechBalloon::remove(background(), kTagBalloon); }
 
 Popup* RoomScene::popup() const {
     Node* bg = background();
@@ -454,8 +443,7 @@ void RoomScene::wifeTalkTimer(float) {
     if (!wife || !wife->isVisible() || bg->getChildByTag(kTagVisitor) || bg->getChildByTag(kTagDoor)) return;
     if (Util::getRand(0, 2) == 0) return;
     showFukidashi(Util::getWifeTalk(Util::getLevel()), kTagWife);
-    if (Node* balloon = bg->getChildByTag(kTagBalloon))
-        balloon->runAction(Sequence::create(DelayTime::create(3.0f), RemoveSelf::create(), nullptr));
+    SpeechBalloon::endAfter(bg->getChildByTag(kTagBalloon), 3.0f);
 }
 
 void RoomScene::checkWifeForceWork(float) {

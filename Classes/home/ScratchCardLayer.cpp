@@ -19,6 +19,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CountTag.h"
 #include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
@@ -197,15 +198,12 @@ void ScratchCardLayer::showResult() {
         const Size gs = gold->getContentSize();
         gold->setPosition(Vec2(ps.width / 2, ps.height / 2 + gs.height / 4));
         panel->addChild(gold);
-        if (Label* times = PopupParts::ttfLabel("x", 15, Color4B::BLACK)) {
-            times->setPosition(Vec2(gold->getPositionX() + gs.width / 2 + times->getContentSize().width, gold->getPositionY()));
-            panel->addChild(times);
-            if (Label* count = PopupParts::ttfLabel(Util::formatText("%d", {wins}), 16, Color4B::BLACK)) {
-                count->setPosition(Vec2(times->getPositionX() + times->getContentSize().width / 2 + count->getContentSize().width,
-                                        gold->getPositionY()));
-                panel->addChild(count);
-            }
-        }
+        CountTag::Style style;
+        style.timesSize = 15;
+        CountTag::Layout layout{CountTag::Flow::Trailing};
+        layout.z = 0;
+        CountTag::make(Util::formatText("%d", {wins}), style)
+            .addAfter(panel, Vec2(gold->getPositionX() + gs.width / 2, gold->getPositionY()), layout);
     }
     if (Label* note = PopupParts::ttfLabel(texts_.text(3), 14, Color4B::BLACK)) {
         note->setAlignment(TextHAlignment::CENTER);

@@ -29,12 +29,12 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack4(0, 0, 0, 255);
 
 bool isBossLevel(int level) { return level == 5 || level == 8 || level == 10; }
@@ -186,7 +186,7 @@ void ZolvatResultScene::showNextMessage() {
     const std::string line = lines_.front();
     lines_.pop_front();
     backdrop->removeChildByTag(kTagLine);
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT, 0);
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT, 0);
     const Size ps = panel->getContentSize();
     if (outcome_ == ZolvatResult::GaveUp) {
         panel->stopAllActions();

@@ -22,6 +22,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -172,17 +173,16 @@ void HeaderMenuLayer::buildBar() {
         engine::log("header icon missing => %s", "icon_gold.png");
     }
 
-    Label* multiply = makeLabel("X", 12, Color4B::BLACK);
-    const float mw = multiply->getContentSize().width;
-    multiply->setPosition(Vec2(iconPos.x + is.width / 2 + mw, iconPos.y));
-    addChild(multiply, 1, kTagMultiply);
-
     char count[16];
     std::snprintf(count, sizeof count, "%d", Util::getGoldWing());
-    goldWingLabel_ = makeLabel(count, 12, Color4B::BLACK);
-    goldWingLabel_->setPosition(
-        Vec2(multiply->getPositionX() + mw / 2 + goldWingLabel_->getContentSize().width, iconPos.y));
-    addChild(goldWingLabel_, 1, kTagGoldWing);
+    CountTag::Style style;
+    style.times = "X";
+    style.timesSize = style.countSize = 12;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagGoldWing;
+    CountTag wings = CountTag::make(count, style);
+    wings.addAfter(this, Vec2(iconPos.x + is.width / 2, iconPos.y), {CountTag::Flow::Trailing});
+    goldWingLabel_ = wings.count;
 }
 
 void HeaderMenuLayer::setMenu(bool /*withMenu*/) {

@@ -25,13 +25,13 @@
 #include "shell/Screens.h"
 #include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack(0, 0, 0, 255);
 const Color3B kMarked(255, 255, 0);
 constexpr int kMagnet = 3;
@@ -230,7 +230,7 @@ void EpisodeEventScene::showLine(const std::string& message, const std::string& 
             engine::log("picture missing => %s", picture.c_str());
         }
     }
-    if (LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    if (LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                                   static_cast<int>(ws.width - 20))) {
         label->setDimensions(ws.width - 20, ws.height - 10);
         label->setTextColor(kBlack);
@@ -238,7 +238,7 @@ void EpisodeEventScene::showLine(const std::string& message, const std::string& 
         window->addChild(label, 5, kTagLineLabel);
         label->setStringWithRunText(message, 0.05f);
     } else {
-        engine::log("font missing => %s", kFont);
+        engine::log("font missing => %s", GameLabel::kFontFile);
     }
     lockLineFor(0.5f);
 }

@@ -17,6 +17,7 @@
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 #include "work/GoldWingPurchase.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -132,23 +133,14 @@ Node* BuyScene::createMenuItem(int goldWings, const std::string& priceText, cons
     const bool red = color == Color3B::RED;
     const Color4B ink = red ? Color4B(255, 0, 0, 255) : Color4B::BLACK;
 
-    Sprite* icon = partSprite("icon_gold.png");
-    const Size is = icon->getContentSize();
-    icon->setPosition(Vec2(3 * is.width, bs.height / 2));
-    bar->addChild(icon, 1, kTagIcon);
-
-    float x = icon->getPositionX() + is.width / 2 + 4;
-    if (Label* times = ttfLabel("x", 16, ink)) {
-        times->setAnchorPoint(Vec2(0, 0.5f));
-        times->setPosition(Vec2(x, bs.height / 2));
-        bar->addChild(times, 1, kTagMultiply);
-        x += times->getContentSize().width + 2;
-    }
-    if (Label* wings = ttfLabel(Util::formatNumber(goldWings), 16, ink)) {
-        wings->setAnchorPoint(Vec2(0, 0.5f));
-        wings->setPosition(Vec2(x, bs.height / 2));
-        bar->addChild(wings, 1, kTagWings);
-    }
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.timesColor = style.countColor = ink;
+    style.iconTag = kTagIcon;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagWings;
+    CountTag wings = CountTag::make(Util::formatNumber(goldWings), style);
+    wings.addAt(bar, Vec2(3 * wings.icon->getContentSize().width, bs.height / 2), {});
     if (Label* price = ttfLabel(priceText, 16, red ? ink : Color4B(0, 0, 255, 255))) {
         price->setAlignment(TextHAlignment::RIGHT);
         price->setAnchorPoint(Vec2(1, 0.5f));

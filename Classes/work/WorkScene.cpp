@@ -32,6 +32,10 @@
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/TutorialSlide.h"
 #include "work/WorkRules.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/Gauge.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 
@@ -54,7 +58,7 @@ Scale9Sprite* slicedFrame(const std::string& name) {
 }
 
 Label* ttf(const std::string& text, float size, const Color4B& colour) {
-    return PopupParts::ttfLabel(text, size, colour);
+    return GameLabel::create(text, size, colour);
 }
 
 std::string numbered(const char* pattern, int n) {
@@ -296,16 +300,11 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
         panel->addChild(line, 1, kTagJobLine);
         y -= line->getContentSize().height / 2;
     }
-    Sprite* frame = frameSprite("gauge_frame.png");
+    Sprite* frame = Gauge::create(kTagGauge);
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
     panel->addChild(frame, 1, kTagGaugeFrame);
-    if (Scale9Sprite* gauge = slicedFrame("gauge.png")) {
-        gauge->setAnchorPoint(Vec2(0, 0.5f));
-        gauge->setPosition(Vec2(3, fs.height / 2));
-        frame->addChild(gauge, 1, kTagGauge);
-    }
-    gaugeRoom_ = fs.width - 6;
+    gaugeRoom_ = Gauge::room(frame);
     if (Label* remain = ttf("", 14, kBlack)) {
         remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
         panel->addChild(remain, 1, kTagRemainLabel);
@@ -326,9 +325,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
 
 void WorkScene::setGauge(int width) {
     Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
-    Node* frame = panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr;
-    Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr;
-    if (gauge) gauge->setContentSize(Size(static_cast<float>(width), gauge->getContentSize().height));
+    Gauge::setWidth(panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr, kTagGauge, static_cast<float>(width));
 }
 
 void WorkScene::setRemainText(const std::string& line) {
@@ -377,7 +374,7 @@ void WorkScene::showWork() {
         if (endMenu) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
     } else {
         setRemainText(getRemainString(remaining));
-        setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+        setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
         if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
             showTutorial("tutorial30");
             Util::setOnlyButton(0);
@@ -418,7 +415,7 @@ void WorkScene::updateWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
 }
 
 void WorkScene::onFigureTap(const Vec2& world) {
@@ -455,11 +452,13 @@ void WorkScene::showConfirmQuickEnd() {
     const Size pn = popup->panelSize();
     Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
     first->setPositionY(pn.height - 15 - first->getContentSize().height / 2);
-    Sprite* icon = frameSprite("icon_gold.png");
-    icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
-    popup->panel()->addChild(icon, 1);
-    popup->addLine("X", 16, Vec2(pn.width / 2, pn.height / 2 + 10), kBlack);
-    popup->addLine(Util::formatText("%d", {cost}), 16, Vec2(pn.width / 2 + 30, pn.height / 2 + 10), kBlue, kTagCost);
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.times = "X";
+    style.countColor = kBlue;
+    style.countTag = kTagCost;
+    CountTag::make(Util::formatText("%d", {cost}), style)
+        .addAt(popup->panel(), Vec2(pn.width / 2 - 30, pn.height / 2 + 10), {CountTag::Flow::Stepped, 30});
     popup->addLine(text(13), 16, Vec2(pn.width / 2, pn.height / 2 - 20), kBlack);
     // Yes closes only when the wings suffice; short, the prompt opens over the confirmation.
     auto yes = [this, popup, cost] {
@@ -505,11 +504,13 @@ void WorkScene::showConfirmItemUse() {
     y -= name->getContentSize().height / 2;
     name->setPositionY(y);
     y -= name->getContentSize().height / 2 + 5;
-    Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
-    picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
-    panel->addChild(picture, 1);
-    popup->addLine("x" + Util::formatNumber(count), 16, Vec2(pn.width / 2 + 30, picture->getPositionY()), kBlack);
-    y -= picture->getContentSize().height + 5;
+    CountTag::Style style;
+    style.oneLabel = true;
+    CountTag owned = CountTag::make(Util::formatNumber(count), style);
+    owned.icon = pictureSprite(numbered("item%02d.png", 5));
+    const float pictureHeight = owned.icon->getContentSize().height;
+    owned.addAt(panel, Vec2(pn.width / 2 - 20, y - pictureHeight / 2), {CountTag::Flow::Stepped, 50});
+    y -= pictureHeight + 5;
     Label* detail = popup->addLine(item->getDetail(), 14, Vec2(pn.width / 2, 0), kBlack);
     y -= detail->getContentSize().height / 2;
     detail->setPositionY(y);
@@ -570,16 +571,14 @@ void WorkScene::showForceWork() {
     Sprite* start = pictureSprite("zolvat_start.png");
     start->setPosition(Vec2(ps.width / 2, ps.height / 2 + 30));
     picture->addChild(start, 2, kTagForceStart);
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
+    SpeechBalloon::Look look;
+    look.picture = "zolvat_fukidashi.png";
+    look.fontSize = 16;
     const float startTop = start->getPositionY() + start->getContentSize().height / 2;
-    balloon->setPosition(Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2));
-    picture->addChild(balloon, 3, kTagBalloon);
-    if (Label* said = ttf(line, 16, kBlack)) {
-        said->setAlignment(TextHAlignment::CENTER);
-        said->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(said, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::show(
+        picture, line, look,
+        [ps, startTop](const Size& bs) { return Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2); }, 3,
+        kTagBalloon, kTagBalloonLabel);
 
     Node* panel = buildPanel(text(22), [this]() { goToRoom(); });
     if (!panel) return;
@@ -596,7 +595,7 @@ void WorkScene::showForceWork() {
     }
     setRemainText(getRemainString(remaining));
     // The first width spans the whole frame from 4 points in; refreshes use the inner room.
-    setGauge(WorkRules::gaugeWidth(fullWidth, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(fullWidth, kForceShiftSeconds, remaining));
     if (Node* gauge = frame->getChildByTag(kTagGauge)) gauge->setPositionX(4);
     schedule([this](float dt) { updateForceWorkTime(dt); }, 0.5f, "updateForceWorkTime");
 }
@@ -616,6 +615,6 @@ void WorkScene::updateForceWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, kForceShiftSeconds, remaining));
     if (Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr) gauge->setPositionX(3);
 }
