@@ -12,7 +12,7 @@
 // "type TEXT" types into the text box shown, "act" starts the offered job on the work screen
 // and elsewhere spends one action of the game week as an action screen does and, as a game's
 // exit, asks the episode chance: on yes the curtain leads into the episode event, otherwise back
-// to the room; "later S" moves the device clock S seconds ahead, "back" presses the back key, "background" and
+// through a 2.5 s fade to the room; "later S" moves the device clock S seconds ahead, "back" presses the back key, "background" and
 // "foreground" send the app away and bring it back, "dump" prints the scene tree, "quit" ends.
 //
 // Arguments: --frame WxH (default 640x1136), --data DIR (the writable folder), --server URL (another

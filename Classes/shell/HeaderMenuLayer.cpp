@@ -6,6 +6,7 @@
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -31,11 +32,6 @@ namespace {
 
 const Color3B kPressedTint(100, 100, 100);
 const Color3B kInertTint(255, 255, 135);
-
-bool bossBattleUnderWay() {
-    auto info = engine::adoptRef(Util::getBossBattleInfo());
-    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-}
 
 bool hasBossRecord() {
     return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
@@ -72,13 +68,10 @@ bool HeaderMenuLayer::init() {
 
     schedule([this](float dt) { updateStatus(dt); }, 0.5f, "updateStatus");
 
-    const bool quietScreen = sceneId_ == toInt(SceneId::Repayment) || sceneId_ == toInt(SceneId::StatusMenu) || sceneId_ == toInt(SceneId::Shop) ||
-                             sceneId_ == toInt(SceneId::Options);
-    if (!quietScreen && !bossBattleUnderWay()) {
-        if (Util::getActionCount() >= kActionsPerWeek)
-            endOfWeek();
-        else
-            eventCheck();
+    switch (Week::atNewBar(static_cast<SceneId>(sceneId_))) {
+        case Week::AtNewBar::EndOfWeek: endOfWeek(); break;
+        case Week::AtNewBar::DailyChecks: eventCheck(); break;
+        case Week::AtNewBar::Nothing: break;
     }
 
     switch (sceneId_) {
@@ -323,7 +316,7 @@ void HeaderMenuLayer::endOfWeek() {
         arrive(layer.width / 2, first->getPositionY()), CallFunc::create([second, arrive, layer] {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
-                                                   HandOver::setRepaymentDay(true);
+                                                   Week::end();
                                                    Director::getInstance()->replaceScene(
                                                        TransitionFade::create(2.5f, Screens::create(Screens::Kind::Room)));
                                                })));

@@ -7,6 +7,7 @@
 #include "data/ItemData.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "data/WorkData.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -301,11 +302,10 @@ void WorkScene::startWork() {
     if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
     Util::setCurrentWorkNo(job->getNo());
     Util::setWorkEndTime(job->getMin() * 60);
-    // The new screen's header is built before the action counts: a seventh action ends the week
-    // only at the next header.
-    if (Scene* next = WorkScene::createScene())
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, next, Color3B::BLACK));
-    Util::doAction();
+    Week::spendActionAfter([] {
+        if (Scene* next = WorkScene::createScene())
+            Director::getInstance()->replaceScene(TransitionFade::create(2.5f, next, Color3B::BLACK));
+    });
 }
 
 // Job view.

@@ -204,7 +204,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     const Session week = play({"--data", data, "--seed", "3"},
                               std::string("wait 2\ntap TitleScene\nwait 1\n"
                               "act\n") + kFirstEpisode +
-                              "act\nact\nact\nact\nact\nact\n"
+                              "act\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\n"
                               "act\n"        // the week is full
                               "wait 10\n"    // the header's end of the week, then repayment day
                               "tap RoomScene\nwait 1\n"  // the collector's line
@@ -351,6 +351,38 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "はなこ");
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// The week's seventh action spent by the work screen's real start button: the new work screen's
+// header has seen six and lets the week go on; the room's header, next, ends it.
+TEST_F(RunnerTest, TheSeventhActionAsAJobEndsTheWeekAtTheNextHeader) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 6"));
+
+    const Session job = play({"--data", data},
+                             "wait 2\ntap TitleScene\nwait 1\n"
+                             "tap MessageLayer\nwait 1\n"
+                             "tap button_main4\nwait 1\n"
+                             "tap MessageLayer\nwait 1\n"
+                             "act\nwait 3.5\n"
+                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
+                             "tap button_main5\nwait 2\n"
+                             "quit\n");
+    ASSERT_EQ(job.code, 0) << job.out;
+    EXPECT_NE(job.out.find("job started: action 7 of 7"), std::string::npos) << job.out;
+    const std::string onWork = after(job.out, "wait 3.5");
+    EXPECT_NE(onWork.find("== WorkScene =="), std::string::npos) << job.out;
+    EXPECT_NE(onWork.find("あと0日"), std::string::npos) << job.out;
+    // Only the room's header ends the week.
+    const std::string beforeRoom = job.out.substr(0, job.out.rfind("> wait 2\n"));
+    EXPECT_EQ(beforeRoom.find("今週の行動は / おわりです"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 2").find("今週の行動は / おわりです"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 2").find("== RoomScene =="), std::string::npos) << job.out;
+    EXPECT_EQ(playerRow(data), "30000 3 7");
 }
 
 TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
