@@ -138,7 +138,7 @@ bool RoomScene::init() {
     }
 
     if (!isZolvat_ && actions < kActionsPerWeek) {
-        if (Util::getUserDefaultInt("lucky_visitor_count") < 1) {
+        if (Util::getLuckyVisitorCount() < 1) {
             if (Util::getUserDefaultInt("tutorial33") != 0)
                 schedule([this](float dt) { visitorTimer(dt); }, 5.0f, "visitorTimer");
         } else {

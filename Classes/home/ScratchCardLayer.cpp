@@ -15,7 +15,6 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
 #include "home/RoomScene.h"
 #include "home/ScratchLayer.h"
 #include "shell/MessageLayer.h"
@@ -137,8 +136,7 @@ void ScratchCardLayer::countScratches() {
         counted_.push_back(tag);
     }
     if (counted_.size() == 1) {
-        UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-        UserDefault::getInstance()->flush();
+        Util::setLastScratchDay(Util::getDateInteger(0));
         std::vector<ScratchLayer*> others;
         bool allWinners = true;
         for (int tag : cellTags_) {

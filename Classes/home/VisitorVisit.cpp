@@ -91,7 +91,7 @@ void VisitorVisit::onDoorTapped() {
     }
 
     const int level = Util::getLevel();
-    const int lucky = Util::getUserDefaultInt("lucky_visitor_count");
+    const int lucky = Util::getLuckyVisitorCount();
     const int money = Util::getMoney();
     const bool forced = lucky >= 1 || money < 1 || firstVisit;
     auto visitor = engine::adoptRef(draw(forced));
@@ -101,7 +101,7 @@ void VisitorVisit::onDoorTapped() {
         return;
     }
     if (lucky >= 1 && visitor->getRate() > 0) {
-        Util::setUserDefaultInt("lucky_visitor_count", lucky - 1);
+        Util::setLuckyVisitorCount(lucky - 1);
         engine::log("lucky count %d", lucky - 1);
     }
     if (firstVisit) Util::setUserDefaultInt("tutorial16", 1);

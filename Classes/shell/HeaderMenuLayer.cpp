@@ -197,7 +197,7 @@ void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
     }
 
     const bool storyAlbumNew = Util::isClear() && Util::getUserDefaultInt("tutorial25") == 0;
-    const bool extrasNew = Util::isAllClear() && Util::getUserDefaultInt("clear_bonus") == 0;
+    const bool extrasNew = Util::isAllClear() && !Util::isClearBonusSeen();
     if (storyAlbumNew || extrasNew) {
         addBadge(statusNormal, kTagBadge);
         addBadge(statusPressed, kTagBadge);

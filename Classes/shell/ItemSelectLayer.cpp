@@ -251,7 +251,7 @@ void ItemSelectLayer::afterUse(int item) {
         Util::setActionCount(kActionsPerWeek - 1);
         backToRoom();
     } else if (item == 2) {
-        Util::setUserDefaultInt("lucky_visitor_count", 3);
+        Util::setLuckyVisitorCount(3);
         backToRoom();
     } else if (item == 3) {
         removeFromParentAndCleanup(true);

@@ -24,7 +24,6 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 
@@ -128,7 +127,7 @@ bool TitleScene::init() {
     tapped_ = false;
     owabi_check();
     Util::checkInstalledApp();
-    if (!UserDefault::getInstance()->getStringForKey("isYoyakuUID", "").empty()) Util::checkYoyakuInfo();
+    if (!Util::getYoyakuUid().empty()) Util::checkYoyakuInfo();
 
     Sprite* title = Sprite::create("title.png");
     if (title) {

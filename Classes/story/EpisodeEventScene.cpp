@@ -20,7 +20,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "shell/MessageLayer.h"
@@ -382,9 +381,7 @@ void EpisodeEventScene::checkResult(int selectNo) {
     moneyChange_ = change;
     Util::setMoney(money + change);
 
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("episode_count", keys->getIntegerForKey("episode_count", 0) + 1);
-    keys->flush();
+    Util::countEpisodeAnswered();
 
     if (!episode_) return;
     const int level = Util::getLevel();

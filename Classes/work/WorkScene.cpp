@@ -23,7 +23,6 @@
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
@@ -467,9 +466,7 @@ void WorkScene::onFigureTap(const Vec2& world) {
     Node* figure = picture ? picture->getChildByTag(kTagFigure) : nullptr;
     if (!figure || !figure->getBoundingBox().containsPoint(picture->convertToNodeSpace(world))) return;
     if (Util::getCurrentWorkRemainSec() <= 0) return;
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("work_end_time", std::max(0, keys->getIntegerForKey("work_end_time", 0) - 1));
-    keys->flush();
+    Util::shortenWork(1);
     updateWorkTime(0);
 
     Sprite* drop = frameSprite("baitoase1.png");
