@@ -102,7 +102,7 @@ bool RoomScene::init() {
     buildFamily(level);
 
     HeaderMenuLayer* header = attachHeader(12, kTagHeader);
-    if (header && !isZolvat_) header->setMenu(true);
+    if (header && !isZolvat_) header->setMenu();
     if (FooterMenuLayer* footer = attachFooter(9, kTagFooter, SceneId::Room)) {
         if (isZolvat_) footer->setVisible(false);
     }

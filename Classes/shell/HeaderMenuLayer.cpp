@@ -179,7 +179,7 @@ void HeaderMenuLayer::buildBar() {
     addChild(goldWingLabel_, 1, kTagGoldWing);
 }
 
-void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
+void HeaderMenuLayer::setMenu() {
     const int variant = HeaderMenuLayer::buttonVariant(Util::getLevel());
     char shopFrame[40], statusFrame[40];
     std::snprintf(shopFrame, sizeof shopFrame, "button_other2_%02d.png", variant);

@@ -61,8 +61,8 @@ public:
     ~HeaderMenuLayer() override;
     bool init() override;
 
-    // Adds the shop and status buttons; the flag changes nothing.
-    void setMenu(bool withMenu);
+    // Adds the shop and status buttons (a header made without this call has none).
+    void setMenu();
 
     void updateStatus(float dt);
     void updateMoney(float dt);

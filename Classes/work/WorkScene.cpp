@@ -93,7 +93,7 @@ bool WorkScene::init() {
     addChild(picture, 1, kTagJobPicture);
 
     HeaderMenuLayer* header = attachHeader();
-    if (header) header->setMenu(false);
+    if (header) header->setMenu();
     attachFooter();
 
     if (Util::getUserDefaultInt("tutorial15") == 0) {
