@@ -183,3 +183,12 @@ void Popup::onEnter() {
         });
     }
 }
+
+// The watch.
+
+Popup::~Popup() { watchState_->popup = nullptr; }
+
+void Popup::cleanup() {
+    watchState_->popup = nullptr;
+    ModalLayer::cleanup();
+}
