@@ -99,6 +99,11 @@ public:
     static int getUserDefaultInt(std::string key);
     static bool isUserDefaultInt(std::string key);
     static void setUserDefaultInt(std::string key, int value);
+    // A tutorial step's app-db key ("tutorial1" to "tutorial55", also the step's name in the
+    // message layer); 0 until the step is done, then 1.
+    static std::string tutorialKey(int step);
+    static bool isTutorialDone(int step);
+    static void setTutorialDone(int step);
 
     static bool isBGM();
     static void setBGM(bool on);

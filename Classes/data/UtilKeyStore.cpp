@@ -20,6 +20,10 @@ int Util::getUserDefaultInt(std::string key) {
     return readInt("SELECT keyvalue FROM user_default_int WHERE keyname=?", {key}, 0, 0);
 }
 
+std::string Util::tutorialKey(int step) { return "tutorial" + std::to_string(step); }
+bool Util::isTutorialDone(int step) { return getUserDefaultInt(tutorialKey(step)) != 0; }
+void Util::setTutorialDone(int step) { setUserDefaultInt(tutorialKey(step), 1); }
+
 bool Util::isUserDefaultInt(std::string key) {
     bool exists = false;
     Conn db(kUserDb);
@@ -136,7 +140,7 @@ void Util::setPushNotification(bool on) {
 }
 
 bool Util::isNativeAd() {
-    if (getUserDefaultInt("tutorial28") == 0) return false;
+    if (!isTutorialDone(28)) return false;
     return nativeAdLoaded;
 }
 

@@ -104,13 +104,13 @@ bool ScratchCardLayer::init() {
         addChild(remain, 0, kTagRemain);
     }
 
-    if (Util::getUserDefaultInt("tutorial28") == 0) {
+    if (!Util::isTutorialDone(28)) {
         runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this]() {
             MessageLayer* message = MessageLayer::create();
             if (!message) return;
             message->setPosition(Vec2(getContentSize().width / 2, getContentSize().height + message->getContentSize().height));
             addChild(message, 2);
-            message->setTutorial("tutorial28");
+            message->setTutorial(Util::tutorialKey(28));
             const float y = Director::getInstance()->getVisibleSize().height / 2;
             message->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), y))));
         }), nullptr));
@@ -196,7 +196,7 @@ void ScratchCardLayer::showResult() {
     }
     Util::addGoldWing(wins);
     engine::log("scratch wins => %d", wins);
-    if (Util::getUserDefaultInt("tutorial28") == 0) Util::setUserDefaultInt("tutorial28", 1);
+    if (!Util::isTutorialDone(28)) Util::setTutorialDone(28);
 
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();

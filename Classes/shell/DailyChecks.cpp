@@ -99,7 +99,7 @@ void DailyChecks::run(int sceneId) {
         const int last = Util::getLastScratchDay();
         const int today = Util::getDateInteger(0);
         if (last < today) {
-            if (last == 0 && Util::getUserDefaultInt("tutorial20") != 1) return;
+            if (last == 0 && !Util::isTutorialDone(20)) return;
             hideCasinoAd();
             if (Node* card = Screens::createScratchCard()) {
                 Director* director = Director::getInstance();
@@ -118,7 +118,7 @@ void DailyChecks::run(int sceneId) {
     }
 
     // The messenger ad, also while the clock check has failed.
-    if (Util::getUserDefaultInt("tutorial28") == 1 && sceneId == toInt(SceneId::Room)) checkLimeAd();
+    if (Util::isTutorialDone(28) && sceneId == toInt(SceneId::Room)) checkLimeAd();
 }
 
 void DailyChecks::showGoldWingMessage(const std::string& message, int goldWing) {

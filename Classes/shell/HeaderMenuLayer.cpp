@@ -196,7 +196,7 @@ void HeaderMenuLayer::setMenu() {
         return;
     }
 
-    const bool storyAlbumNew = Util::isClear() && Util::getUserDefaultInt("tutorial25") == 0;
+    const bool storyAlbumNew = Util::isClear() && !Util::isTutorialDone(25);
     const bool extrasNew = Util::isAllClear() && !Util::isClearBonusSeen();
     if (storyAlbumNew || extrasNew) {
         addBadge(statusNormal, kTagBadge);

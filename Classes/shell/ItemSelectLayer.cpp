@@ -232,7 +232,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
             break;
         case 2:
             takeOne(item);
-            if (Util::getUserDefaultInt("tutorial33") == 0) Util::setUserDefaultInt("tutorial33", 1);
+            if (!Util::isTutorialDone(33)) Util::setTutorialDone(33);
             break;
         case 3:
             takeOne(item);

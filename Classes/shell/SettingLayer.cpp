@@ -140,7 +140,7 @@ void SettingLayer::showStatusLayer() {
     const bool allClear = Util::isAllClear();
     MenuItem* itemViewer = makeButton("button_status1.png", kTagItemButton, false, false);
     MenuItem* album = makeButton("button_status3.png", kTagAlbumButton, !clear,
-                                 clear && Util::getUserDefaultInt("tutorial25") == 0);
+                                 clear && !Util::isTutorialDone(25));
     MenuItem* extras = makeButton("button_status4.png", kTagExtrasButton, !allClear,
                                   allClear && !Util::isClearBonusSeen());
     MenuItem* options = makeButton("button_status2.png", kTagOptionsButton, false, false);

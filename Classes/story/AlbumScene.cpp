@@ -139,8 +139,8 @@ bool AlbumScene::init() {
         panel->addChild(backMenu, 2, kTagBackMenu);
     }
 
-    if (Util::getUserDefaultInt("tutorial25") == 0) {
-        Util::setUserDefaultInt("tutorial25", 1);
+    if (!Util::isTutorialDone(25)) {
+        Util::setTutorialDone(25);
         scheduleOnce([this](float) { showTutorial(); }, 0.1f, "tutorial");
     }
     return true;
@@ -160,7 +160,7 @@ void AlbumScene::showTutorial() {
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     message->setPosition(Vec2(origin.x + visible.width / 2, origin.y + visible.height + message->getContentSize().height));
     addChild(message, 20, kTagTutorial);
-    message->setTutorial("tutorial25");
+    message->setTutorial(Util::tutorialKey(25));
     message->runAction(
         EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), origin.y + visible.height / 2))));
 }

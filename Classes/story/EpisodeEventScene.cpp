@@ -271,11 +271,11 @@ void EpisodeEventScene::showSelect(bool marked) {
     const Size bs = bg->getContentSize();
     const std::string choices[3] = {episode_->getSelect1(), episode_->getSelect2(), episode_->getSelect3()};
 
-    if (Util::getUserDefaultInt("tutorial54") == 0) {
+    if (!Util::isTutorialDone(54)) {
         if (MessageLayer* help = MessageLayer::create()) {
             help->setPosition(Vec2(bs.width / 2, bs.height + help->getContentSize().height));
             bg->addChild(help, 8, kTagTutorial);
-            help->setTutorial("tutorial54");
+            help->setTutorial(Util::tutorialKey(54));
             slideTo(help, bs.height / 2, nullptr);
         }
         const int magnets = Util::getUserItemNum(kMagnet);
@@ -441,7 +441,7 @@ void EpisodeEventScene::showResultImage() {
 }
 
 void EpisodeEventScene::useMagnet() {
-    if (Util::getUserDefaultInt("tutorial54") == 0) Util::setUserDefaultInt("tutorial54", 1);
+    if (!Util::isTutorialDone(54)) Util::setTutorialDone(54);
     Node* bg = background();
     if (!bg || state_ != kStateChoices || answered_) return;
     // The used picker stays, hidden and untagged; showSelect adds a fresh one under the tag.

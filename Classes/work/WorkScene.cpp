@@ -96,8 +96,8 @@ bool WorkScene::init() {
     if (header) header->setMenu();
     attachFooter();
 
-    if (Util::getUserDefaultInt("tutorial15") == 0) {
-        Util::setUserDefaultInt("tutorial15", 1);
+    if (!Util::isTutorialDone(15)) {
+        Util::setTutorialDone(15);
         Util::setOnlyButton(0);
     }
 
@@ -279,8 +279,8 @@ void WorkScene::showWorkTimeSetting() {
     start->setTag(kTagStartButton);
     PopupParts::addMenu(panel, {start}, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), kTagPopupMenu, 0, false);
 
-    if (Util::getUserDefaultInt("tutorial19") == 0) {
-        showTutorial("tutorial19");
+    if (!Util::isTutorialDone(19)) {
+        showTutorial(Util::tutorialKey(19).c_str());
         for (Node* image : {start->getNormalImage(), start->getSelectedImage()}) {
             Sprite* arrow = frameSprite("arrow_up.png");
             arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
@@ -298,7 +298,7 @@ void WorkScene::startWork() {
     }
     RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
     if (!job) return;
-    if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
+    if (!Util::isTutorialDone(19)) Util::setTutorialDone(19);
     Util::setCurrentWorkNo(job->getNo());
     Util::setWorkEndTime(job->getMin() * 60);
     Week::spendActionAfter([] {
@@ -418,10 +418,10 @@ void WorkScene::showWork() {
     } else {
         setRemainText(getRemainString(remaining));
         setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
-        if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
-            showTutorial("tutorial30");
+        if (Util::isTutorialDone(20) && !Util::isTutorialDone(30)) {
+            showTutorial(Util::tutorialKey(30).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial30", 1);
+            Util::setTutorialDone(30);
         }
         schedule([this](float dt) { updateWorkTime(dt); }, 1.0f, "updateWorkTime");
         MenuItemSprite* quick = PopupParts::tintedButton("button18.png", [this](Ref*) {
@@ -435,11 +435,11 @@ void WorkScene::showWork() {
         }
     }
 
-    if (Util::getUserDefaultInt("tutorial20") == 0) {
+    if (!Util::isTutorialDone(20)) {
         runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this]() {
-            showTutorial("tutorial20");
+            showTutorial(Util::tutorialKey(20).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial20", 1);
+            Util::setTutorialDone(20);
         }), nullptr));
     }
 }

@@ -176,7 +176,7 @@ TEST_F(SaveKeysTest, WorkTimers) {
     EXPECT_EQ(Util::getCurrentWorkRemainSec(), -200);  // over, not clamped
 }
 
-TEST_F(SaveKeysTest, ShorteningAJobStopsAtZeroAndTheRewardIsTakenOnce) {
+TEST_F(SaveKeysTest, SharedKeysThroughTheirAccessors) {
     EXPECT_EQ(Util::getWorkEndTime(), -1);
     Util::shortenWork(1);  // no end stored: written as 0, as the figure's tap always did
     restart();
@@ -195,6 +195,13 @@ TEST_F(SaveKeysTest, ShorteningAJobStopsAtZeroAndTheRewardIsTakenOnce) {
     EXPECT_TRUE(Util::takeAppNetworkRewardDue());
     restart();
     EXPECT_FALSE(Util::takeAppNetworkRewardDue());
+
+    EXPECT_EQ(Util::tutorialKey(19), "tutorial19");
+    EXPECT_FALSE(Util::isTutorialDone(19));
+    Util::setTutorialDone(19);
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial19"), 1);
+    EXPECT_TRUE(Util::isTutorialDone(19));
+    EXPECT_FALSE(Util::isTutorialDone(1));
 
     EXPECT_FALSE(Util::isClearBonusSeen());
     Util::setClearBonusSeen();
