@@ -1,6 +1,9 @@
 #include "app/Screens.h"
 
 #include "casino/CasinoScene.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/node/Transition.h"
 #include "casino/ChouhanScene.h"
 #include "club/KyabaScene.h"
 #include "home/RoomScene.h"
@@ -64,6 +67,27 @@ engine::Scene* create(Kind kind) {
     }
     return nullptr;
 }
+
+namespace {
+
+// Every fade into a screen goes through black; a screen that could not be made changes nothing.
+engine::Scene* fade(engine::Scene* next, float seconds, bool push) {
+    if (!next) {
+        engine::log("fade without a screen to fade to");
+        return nullptr;
+    }
+    auto* transition = engine::TransitionFade::create(seconds, next, engine::Color3B::BLACK);
+    if (push) engine::Director::getInstance()->pushScene(transition);
+    else engine::Director::getInstance()->replaceScene(transition);
+    return next;
+}
+
+}  // namespace
+
+engine::Scene* fadeTo(engine::Scene* next, float seconds) { return fade(next, seconds, false); }
+engine::Scene* fadeTo(Kind kind, float seconds) { return fade(create(kind), seconds, false); }
+engine::Scene* fadeTo(SceneId id, float seconds) { return fade(create(id), seconds, false); }
+engine::Scene* pushFade(Kind kind, float seconds) { return fade(create(kind), seconds, true); }
 
 engine::Node* createShop() { return ShopScene::create(); }
 engine::Node* createStatusMenu() { return SettingLayer::create(); }

@@ -39,6 +39,15 @@ enum class Kind {
 engine::Scene* create(SceneId id);
 engine::Scene* create(Kind kind);
 
+// Replaces the running scene with a fade of the given seconds through black into the screen;
+// returns the new screen, or null (a log line, and nothing changes) when it cannot be made.
+engine::Scene* fadeTo(Kind kind, float seconds);
+engine::Scene* fadeTo(SceneId id, float seconds);
+// The same into a screen already made (one whose set-up must come before what follows the call).
+engine::Scene* fadeTo(engine::Scene* next, float seconds);
+// Pushes the screen over the running one with a fade through black.
+engine::Scene* pushFade(Kind kind, float seconds);
+
 // The overlays the header puts over the running screen: the item shop, the status menu and the
 // daily scratch card; null when they cannot be made.
 engine::Node* createShop();

@@ -167,17 +167,22 @@ public:
     static std::vector<std::string> getOneChara(std::string s);
     static std::string formatNumber(int value);
 
-    // One argument of formatText: an integer or a text.
+    // One argument of formatText: an integer, a floating-point number or a text.
     struct TextArg {
         TextArg(int v) : isInt(true), i(v) {}                      // NOLINT: implicit by design
+        TextArg(double v) : isInt(false), isFloat(true), f(v) {}   // NOLINT
         TextArg(const char* v) : isInt(false), s(v ? v : "") {}    // NOLINT
         TextArg(const std::string& v) : isInt(false), s(v) {}      // NOLINT
         bool isInt;
+        bool isFloat = false;
         int i = 0;
+        double f = 0;
         std::string s;
     };
-    // Fills a text of a text table: each "%d" and "%s" takes the next argument in turn (an
-    // integer in decimal, a text as it is); "%%" is one "%"; any other "%" sequence, and a
+    // Fills a text of a text table: each "%d", "%s", "%f" and "%.Nf" (N one digit) takes the next
+    // argument in turn. At "%d" and "%s" an integer prints in decimal, a text as it is and a
+    // number as "%f" would; at "%f" and "%.Nf" a number or an integer prints as printf would
+    // with that placeholder, a text as it is. "%%" is one "%"; any other "%" sequence, and a
     // placeholder with no argument left, is printed as it stands. Texts never reach printf.
     static std::string formatText(const std::string& text, const std::vector<TextArg>& args);
 

@@ -16,15 +16,4 @@ Label* ttf(const std::string& text, float size, const Color4B& colour) {
     return PopupParts::ttfLabel(text, size, colour);
 }
 
-Popup::Button okButton(const std::string& frame, std::function<void()> onTap, std::function<void()> afterClose) {
-    Popup::Button button;
-    button.frame = frame;
-    button.onTap = [onTap = std::move(onTap)] {
-        PopupParts::playTapSound();
-        if (onTap) onTap();
-    };
-    button.afterClose = std::move(afterClose);
-    return button;
-}
-
 }  // namespace RoomParts

@@ -6,7 +6,6 @@
 #include "data/AppPlatform.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animation.h"
@@ -15,29 +14,28 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/ParticleSystem.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
 #include "home/FamilyLayout.h"
 #include "home/RoomParts.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ItemSelectLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
+#include "shell/parts/ScreenFrame.h"
+#include "shell/parts/TutorialSlide.h"
 #include "shell/PopupParts.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/ParticleBurst.h"
 
 using namespace engine;
 using namespace RoomParts;
 
 namespace {
 
-constexpr int kPopupZ = 16;
 
 }  // namespace
 
@@ -217,31 +215,21 @@ void RoomScene::buildFamily(int level) {
         board->setPosition(Vec2(B.width - bs.width / 2 - 20, B.height / 2 - bs.height + 10));
         bg->addChild(board, 8);
     } else if (level == 1) {
-        if (ParticleSystem* rain = ParticleSystemQuad::create("rain.plist")) {
-            rain->setPosition(Vec2(B.width / 2, B.height));
-            rain->setAutoRemoveOnFinish(true);
-            bg->addChild(rain, 16);
-        }
+        ParticleBurst::play(bg, "rain.plist", Vec2(B.width / 2, B.height), 16);
     }
 }
 
 void RoomScene::buildTitle(int level) {
     Node* bg = background();
     Node* header = getChildByTag(kTagHeader);
-    Scale9Sprite* title = Scale9Sprite::createWithSpriteFrameName("titlebar.png");
-    if (!bg || !title) return;
-    Size ts = title->getContentSize();
-    if (level == 10) {
-        title->setContentSize(Size(ts.width * 1.2f, ts.height));
-        ts = title->getContentSize();
-    }
-    const float headerBottom = header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
-    title->setPosition(bg->convertToNodeSpace(Vec2(visibleSize_.width / 2, headerBottom - 3 - ts.height / 2)));
+    if (!bg) return;
+    // The top rank's name is longer: its bar is a fifth wider.
+    Sprite* title =
+        ScreenFrame::makeTitleBar(Util::getCurrentLifeLevelName(), 18, -1, true, level == 10 ? 1.2f : 1.0f);
+    const Size ts = title->getContentSize();
+    const float top = ScreenFrame::headerBottom(header) - 3;
+    title->setPosition(bg->convertToNodeSpace(Vec2(visibleSize_.width / 2, top - ts.height / 2)));
     bg->addChild(title, 11, kTagTitle);
-    if (Label* name = ttf(Util::getCurrentLifeLevelName(), 18, kBlack4)) {
-        name->setPosition(Vec2(ts.width / 2, ts.height / 2));
-        title->addChild(name);
-    }
     if (isZolvat_) title->setVisible(false);
     else title->runAction(Sequence::create(DelayTime::create(3.0f), Hide::create(), nullptr));
 }
@@ -272,16 +260,7 @@ Sprite* RoomScene::addArrow(Node* parent, const Vec2& position, int z, int tag, 
     return arrow;
 }
 
-void RoomScene::showTutorial(const std::string& key) {
-    Node* bg = background();
-    MessageLayer* message = bg ? MessageLayer::create() : nullptr;
-    if (!message) return;
-    message->setPosition(Vec2(bg->getContentSize().width / 2, visibleSize_.height + message->getContentSize().height));
-    bg->addChild(message, 16);
-    message->setTutorial(key);
-    message->runAction(
-        EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), bg->getContentSize().height / 2))));
-}
+void RoomScene::showTutorial(const std::string& key) { TutorialSlide::show(background(), key, 16); }
 
 void RoomScene::chooseTutorial() {
     Node* footer = getChildByTag(kTagFooter);
@@ -420,16 +399,6 @@ void RoomScene::delFukidashi() {
     if (Node* bg = background()) bg->removeChildByTag(kTagBalloon);
 }
 
-Popup* RoomScene::openPopup(float widthFactor, float heightFactor, float restY) {
-    Node* bg = background();
-    Popup* popup = bg ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPanel) : nullptr;
-    if (!popup) return nullptr;
-    popup->panel()->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height + popup->panelSize().height));
-    bg->addChild(popup, kPopupZ, kTagPopup);
-    if (restY >= 0) popup->slideInTo(restY);
-    return popup;
-}
-
 Popup* RoomScene::popup() const {
     Node* bg = background();
     return bg ? dynamic_cast<Popup*>(bg->getChildByTag(kTagPopup)) : nullptr;
@@ -442,19 +411,19 @@ void RoomScene::showMessagePopup(const std::string& line, const Color3B& colour)
 void RoomScene::showLinePopup(const std::string& line, const Color4B& colour, std::function<void()> next) {
     Node* bg = background();
     if (!bg) return;
-    Popup* popup = openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     popup->addLine(line, 15, Vec2(ps.width / 2, ps.height - 50), colour, kTagPopupLabel)
         ->setAlignment(TextHAlignment::LEFT);
-    popup->addButtonRow({okButton("button4.png", nullptr, std::move(next))}, 30, 10, kTagPopupMenu);
+    popup->addButtonRow({Popup::tapButton("button4.png", -1, nullptr, std::move(next))}, 30, 10, kTagPopupMenu);
 }
 
 std::string RoomScene::getHelperName(int n) const { return repayment_.helperName(n); }
 
 void RoomScene::goHome() {
     scheduleOnce([](float) {
-        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, RoomScene::createScene(), Color3B::BLACK));
+        Screens::fadeTo(Screens::Kind::Room, 1.0f);
     }, 0.25f, "goHome");
 }
 
@@ -495,15 +464,15 @@ void RoomScene::checkWifeForceWork(float) {
     Util::setForceWork(false);
     Node* bg = background();
     if (!bg) return;
-    Popup* popup = openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     Label* label = popup->addLine(text(4), 15, Vec2(ps.width / 2, ps.height - 50), kBlack4, kTagPopupLabel);
     label->setMaxLineWidth(ps.width - 20);
     label->setAlignment(TextHAlignment::CENTER);
     // The cover stays while the room is built anew.
-    Popup::Button ok = okButton("button4.png", nullptr, [] {
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, RoomScene::createScene(), Color3B::BLACK));
+    Popup::Button ok = Popup::tapButton("button4.png", -1, nullptr, [] {
+        Screens::fadeTo(Screens::Kind::Room, 2.5f);
     });
     ok.keepsCover = true;
     popup->addButtonRow({ok}, 30, 10, kTagPopupMenu);
@@ -527,7 +496,7 @@ void RoomScene::showZolvatNG_Confirm() { repayment_.showShortMoney(); }
 void RoomScene::zolvatSuccess(int result) { repayment_.handOver(static_cast<ZolvatResult>(result)); }
 void RoomScene::showHelpConfirm() { repayment_.showHelperChoice(); }
 void RoomScene::showFailPopupToNG_Confirm(std::string line) { repayment_.showFailThenShortMoney(line); }
-void RoomScene::startAdMovie() { repayment_.startAdMovie(); }
+void RoomScene::startAdMovie() { AppPlatform::startAdMovie(); }
 void RoomScene::checkAdMovie(float) { repayment_.checkAdMovie(); }
 void RoomScene::completeAdMovie() { repayment_.completeAdMovie(); }
 void RoomScene::completeAdMovieAfter(float) { repayment_.completeAdMovieAfter(); }

@@ -43,6 +43,7 @@ public:
     static constexpr int kTagBalloon = 8;
     static constexpr int kTagPopup = 9;   // a popup's modal layer
     static constexpr int kTagPanel = 10;  // its panel
+    static constexpr int kZPopup = 16;    // a popup on the background
     static constexpr int kTagDoor = 11;
     static constexpr int kTagVisitor = 12;
     static constexpr int kTagDoorArrow = 19;
@@ -150,10 +151,6 @@ private:
     engine::Sprite* addArrow(engine::Node* parent, const engine::Vec2& position, int z, int tag, bool downward);
     void onTouchEnded();
 
-    // A popup of the room: the shared popup on the background (z 16, tag 9) with a "popup.png"
-    // panel of the given size factors (tag 10), starting above the visible area and sliding in to
-    // restY of the background.
-    Popup* openPopup(float widthFactor, float heightFactor, float restY);
     // The open popup, or null.
     Popup* popup() const;
     // One left-aligned line and an OK that slides the popup out, removes it and runs next.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/Screens.h"
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
@@ -14,13 +14,11 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
-#include "home/RoomScene.h"
 #include "home/ScratchLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
 
@@ -105,15 +103,7 @@ bool ScratchCardLayer::init() {
     }
 
     if (!Util::isTutorialDone(28)) {
-        runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this]() {
-            MessageLayer* message = MessageLayer::create();
-            if (!message) return;
-            message->setPosition(Vec2(getContentSize().width / 2, getContentSize().height + message->getContentSize().height));
-            addChild(message, 2);
-            message->setTutorial(Util::tutorialKey(28));
-            const float y = Director::getInstance()->getVisibleSize().height / 2;
-            message->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), y))));
-        }), nullptr));
+        TutorialSlide::showAfter(1.0f, this, Util::tutorialKey(28), 2);
     }
     return true;
 }
@@ -180,14 +170,9 @@ void ScratchCardLayer::showResult() {
     if (resultShown_) return;
     resultShown_ = true;
 
-    Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
     // The shared popup: a missing panel or button picture still shows the result and its OK.
-    Popup* popup = Popup::create(1.2f, 1.0f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(this, 2, kTagResult, 1.2f, 1.0f, kTagPanel);
     if (!popup) return;
-    popup->setPosition(convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
-    addChild(popup, 2, kTagResult);
 
     int wins = 0;
     for (int tag : counted_) {
@@ -231,7 +216,7 @@ void ScratchCardLayer::showResult() {
     ok.closes = false;  // onOk slides the panel out and leads into the room, once
     ok.onTap = [this] { onOk(); };
     popup->addButtonRow({ok}, 30, 10);
-    popup->slideInTo(visible.height / 2);
+    popup->slideInTo(Director::getInstance()->getVisibleSize().height / 2);
 }
 
 void ScratchCardLayer::onOk() {
@@ -246,6 +231,6 @@ void ScratchCardLayer::onOk() {
         if (Node* card = getChildByTag(kTagCard)) {
             for (int tag : cellTags_) card->removeChildByTag(tag);
         }
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, RoomScene::createScene(), Color3B::BLACK));
+        Screens::fadeTo(Screens::Kind::Room, 2.5f);
     });
 }

@@ -22,7 +22,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "engine/platform/UserDefault.h"
 #include "home/RoomScene.h"
 #include "shell/LabelRPG.h"
@@ -37,10 +36,6 @@ namespace {
 
 const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack4(0, 0, 0, 255);
-
-void fadeTo(float seconds, Scene* next) {
-    Director::getInstance()->replaceScene(TransitionFade::create(seconds, next, Color3B::BLACK));
-}
 
 bool isBossLevel(int level) { return level == 5 || level == 8 || level == 10; }
 
@@ -221,7 +216,7 @@ void ZolvatResultScene::applyOutcome() {
         Util::initializeForNextReturnDays();
         if (gameOver_) {
             HandOver::setStoryType(StoryType::GameOver);
-            fadeTo(1.0f, Screens::create(Screens::Kind::Story));
+            Screens::fadeTo(Screens::Kind::Story, 1.0f);
             return;
         }
         showChangLevelConfirm(false);
@@ -254,9 +249,8 @@ void ZolvatResultScene::applyOutcome() {
 Node* ZolvatResultScene::openPopup(const std::string& line, std::function<void()> onOk) {
     Node* backdrop = getChildByTag(kTagBackdrop);
     if (!backdrop) return nullptr;
-    Popup* popup = Popup::create(1.3f, 1.0f, "popup.png", kTagPopupPanel);
+    Popup* popup = Popup::placeOn(backdrop, 6, kTagPopup, 1.3f, 1.0f, kTagPopupPanel);
     if (!popup) return nullptr;
-    backdrop->addChild(popup, 6, kTagPopup);
     const Size ps = popup->panelSize();
     if (Label* label = popup->addLine(line, 16, Vec2(ps.width / 2, ps.height - 50), kBlack4, kTagPopupLabel))
         label->setAlignment(TextHAlignment::CENTER);
@@ -274,13 +268,13 @@ Node* ZolvatResultScene::openPopup(const std::string& line, std::function<void()
     if (Menu* menu = popup->addButtonRow({ok}, 30, 10, kTagPopupMenu)) {
         if (!menu->getChildren().empty()) *okItem = static_cast<MenuItem*>(menu->getChildren().front());
     }
-    popup->slideInTo(backdrop->getContentSize().height / 2);
+    popup->slideIn();
     return popup->panel();
 }
 
 void ZolvatResultScene::showWeekEndPopup() {
     openPopup(text(70), [] {
-        fadeTo(2.0f, RoomScene::createScene());
+        Screens::fadeTo(Screens::Kind::Room, 2.0f);
         AppPlatform::showInterstitialAd();
     });
 }
@@ -297,7 +291,7 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
         Util::setMoney(Util::getMoney() - amountPaid_);
         Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
         if (newLevel >= 10) {
-            fadeTo(0.5f, RoomScene::createScene());
+            Screens::fadeTo(Screens::Kind::Room, 0.5f);
             AppPlatform::showInterstitialAd();
             return;
         }
@@ -339,11 +333,11 @@ void ZolvatResultScene::routeAfterLevelChange(bool up, int newLevel) {
     }
     if (HandOver::peekStoryType() == StoryType::None) {
         if (up && status == BossBattleInfo::STATUS_ARMED) HandOver::setStoryType(StoryType::BossMail);
-        fadeTo(0.5f, RoomScene::createScene());
+        Screens::fadeTo(Screens::Kind::Room, 0.5f);
         AppPlatform::showInterstitialAd();
         return;
     }
-    fadeTo(0.5f, Screens::create(Screens::Kind::Story));
+    Screens::fadeTo(Screens::Kind::Story, 0.5f);
 }
 
 void ZolvatResultScene::setBossInfo() {

@@ -129,7 +129,8 @@ void DailyChecks::showGoldWingMessage(const std::string& message, int goldWing) 
 }
 
 void DailyChecks::openGoldWingPopup(const std::string& message, int goldWing) {
-    Popup* popup = openPopup(&header_, 1.5f, 1.2f, 8, HeaderMenuLayer::kTagGoldWingPopup);
+    Popup* popup =
+        Popup::placeOn(&header_, 8, HeaderMenuLayer::kTagGoldWingPopup, 1.5f, 1.2f, HeaderMenuLayer::kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
 

@@ -19,7 +19,6 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/HeaderParts.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
@@ -317,8 +316,7 @@ void HeaderMenuLayer::endOfWeek() {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
                                                    Week::end();
-                                                   Director::getInstance()->replaceScene(
-                                                       TransitionFade::create(2.5f, Screens::create(Screens::Kind::Room)));
+                                                   Screens::fadeTo(Screens::Kind::Room, 2.5f);
                                                })));
         })));
 }
@@ -327,7 +325,7 @@ void HeaderMenuLayer::showConfirmExit() {
     // One confirmation at a time: a second back key, or the bar of an overlay, adds none.
     if (Scene* scene = Director::getInstance()->getRunningScene())
         if (exitConfirmShown(scene)) return;
-    Popup* popup = openPopup(this, 1.3f, 1.0f, 999, kTagExitConfirm);
+    Popup* popup = Popup::placeOn(this, 999, kTagExitConfirm, 1.3f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
 

@@ -7,7 +7,6 @@
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/NativeAdHost.h"
-#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
 
@@ -72,15 +71,6 @@ void placeCover(Node* header, ModalLayer* cover, int opacity, int z, int tag) {
     const Vec2 centre = director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2);
     cover->setPosition(header->convertToNodeSpace(centre));
     header->addChild(cover, z, tag);
-}
-
-Popup* openPopup(Node* header, float widthScale, float heightScale, int z, int tag) {
-    Popup* popup = Popup::create(widthScale, heightScale, "popup.png", HeaderMenuLayer::kTagPanel);
-    if (!popup) return nullptr;
-    placeCover(header, popup, -1, z, tag);
-    const Size layer = popup->getContentSize();
-    popup->panel()->setPosition(Vec2(layer.width / 2, layer.height + popup->panelSize().height));
-    return popup;
 }
 
 }  // namespace HeaderParts

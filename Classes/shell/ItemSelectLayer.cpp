@@ -13,7 +13,6 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/ItemUser.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
@@ -37,9 +36,7 @@ bool isKabuItem(int item) { return item >= 301 && item <= 303; }
 
 void takeOne(int item) { Util::setUserItem(item, std::max(0, Util::getUserItemNum(item) - 1)); }
 
-void backToRoom() {
-    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, Screens::create(Screens::Kind::Room), Color3B::BLACK));
-}
+void backToRoom() { Screens::fadeTo(Screens::Kind::Room, 1.0f); }
 
 }  // namespace
 
@@ -125,13 +122,9 @@ void ItemSelectLayer::showPopup(int item) {
     if (Node* parent = getParent()) parent->reorderChild(this, getLocalZOrder() + 10);
     else setLocalZOrder(getLocalZOrder() + 10);
 
-    const Size win = Director::getInstance()->getWinSize();
-    Popup* popup = Popup::create(1.5f, 1.5f, "popup.png", kTagPanel);
+    Popup* popup = Popup::openOn(this, 99, kTagPopup, 1.5f, 1.5f, kTagPanel);
     if (!popup) return;
-    popup->setPosition(convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
-    addChild(popup, 99, kTagPopup);
     const Size ps = popup->panelSize();
-    popup->slideIn();
     Node* on = popup->panel();
 
     float y = ps.height;

@@ -28,6 +28,7 @@
 #include "engine/ui/EditBox.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -133,10 +134,7 @@ bool LoadingScene::init() {
     }
 
     // The screen itself swallows every touch; only its popups' buttons act.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this);
 
     if (title) PopupParts::addVersionLabel(title, win.width, kTagVersion);
 

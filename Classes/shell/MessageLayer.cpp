@@ -8,10 +8,10 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -104,13 +104,9 @@ bool MessageLayer::init() {
 
     messageTexts.load("messagetext");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) {
+    ScreenFrame::swallowTouches(this, [this] {
         if (!isLocked) showNextMessage();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    });
 
     Node* panel = buildPanel();
     if (!panel) return false;

@@ -91,6 +91,18 @@ public:
     // Runs once after the popup is removed, after the closing button's own afterClose.
     void setOnClosed(std::function<void()> fn) { onClosed_ = std::move(fn); }
 
+    // Opened on a host: the popup added to the screen or the table (host) at z and tag, its cover
+    // on the visible centre (the middle of a host laid on the visible area), its panel sliding in
+    // from one panel height above to that middle. The tap buttons play the tap sound, then act.
+    // (PopupOnHost.cpp)
+    static Popup* openOn(engine::Node* host, int z, int tag, float widthFactor = 1.0f, float heightFactor = 1.0f,
+                         int panelTag = kTagPanel);
+    // As openOn, with the panel waiting above for slideIn or slideInTo.
+    static Popup* placeOn(engine::Node* host, int z, int tag, float widthFactor = 1.0f, float heightFactor = 1.0f,
+                          int panelTag = kTagPanel);
+    static Button tapButton(const std::string& frame, int tag = -1, std::function<void()> onTap = {},
+                            std::function<void()> afterClose = {});
+
     void onEnter() override;
 
     // Whether a popup is still open, for a reply that belongs to it: a copy outlives the popup.

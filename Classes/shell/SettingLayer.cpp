@@ -7,7 +7,6 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -16,6 +15,7 @@
 #include "shell/Popup.h"
 #include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/ScreenFrame.h"
 #include "shell/RunningScreen.h"
 
 using namespace engine;
@@ -57,10 +57,7 @@ bool SettingLayer::init() {
     savedSceneId = Util::getCurrentScene();
     Util::setCurrentScene(SceneId::StatusMenu);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this);
 
     showStatusLayer();
     return true;
@@ -92,21 +89,15 @@ MenuItem* SettingLayer::getButton(int tag) const {
 
 void SettingLayer::showStatusLayer() {
     const Size win = Director::getInstance()->getWinSize();
-    Popup* popup = Popup::create(1.8f, 2.0f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(this, 1, kTagModal, 1.8f, 2.0f, kTagPanel);
     if (!popup) return;
-    addChild(popup, 1, kTagModal);
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
     popup->slideInTo(win.height / 2 - 30);
 
-    if (Scale9Sprite* titleBar = Scale9Sprite::createWithSpriteFrameName("titlebar.png")) {
-        titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
-        panel->addChild(titleBar);
-        if (Label* title = ttfLabel(otherTexts.text(22), 18, Color4B::BLACK)) {
-            title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
-            titleBar->addChild(title);
-        }
-    }
+    Sprite* titleBar = ScreenFrame::makeTitleBar(otherTexts.text(22), 18, -1, true);
+    titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
+    panel->addChild(titleBar);
 
     const int level = Util::getLevel();
     Node* bar = Sprite::create("statuskalevel.png");

@@ -22,7 +22,6 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "engine/platform/FileUtils.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
@@ -53,10 +52,6 @@ MenuItemSprite* frameButton(const std::string& frame, MenuItem::Callback callbac
         return nullptr;
     }
     return MenuItemSprite::create(normal, pressed, std::move(callback));
-}
-
-void fadeTo(Scene* next) {
-    Director::getInstance()->replaceScene(TransitionFade::create(kFadeSeconds, next, Color3B::BLACK));
 }
 
 // One apology gift: the first element of the reply, an object with the four members as strings.
@@ -310,12 +305,12 @@ void TitleScene::onStartTap() {
     if (Util::getUserDefaultInt("show_opening") == 0) {
         HandOver::setStoryType(StoryType::Opening);
         Util::setCurrentScene(SceneId::Room);
-        fadeTo(Screens::create(Screens::Kind::Story));
+        Screens::fadeTo(Screens::Kind::Story, kFadeSeconds);
         Util::setUserDefaultInt("show_opening", 1);
     } else if (!info) {
         if (Util::getCurrentEpisodeNo(Util::getLevel()) == 0) {
             Util::setCurrentScene(SceneId::Room);
-            fadeTo(Screens::create(Screens::Kind::Room));
+            Screens::fadeTo(Screens::Kind::Room, kFadeSeconds);
         } else {
             Util::showEventEpisode(this);
         }
@@ -332,9 +327,9 @@ void TitleScene::onStartTap() {
         if (storyType != StoryType::None) {
             if (storyType == StoryType::BossMail) playSound("hyoushigi3.mp3");
             HandOver::setStoryType(storyType);
-            fadeTo(Screens::create(Screens::Kind::Story));
+            Screens::fadeTo(Screens::Kind::Story, kFadeSeconds);
         } else {
-            fadeTo(Screens::create(Screens::Kind::Room));
+            Screens::fadeTo(Screens::Kind::Room, kFadeSeconds);
         }
     }
 }

@@ -19,11 +19,10 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
-#include "shell/MessageLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"
 
 using namespace engine;
@@ -272,12 +271,7 @@ void EpisodeEventScene::showSelect(bool marked) {
     const std::string choices[3] = {episode_->getSelect1(), episode_->getSelect2(), episode_->getSelect3()};
 
     if (!Util::isTutorialDone(54)) {
-        if (MessageLayer* help = MessageLayer::create()) {
-            help->setPosition(Vec2(bs.width / 2, bs.height + help->getContentSize().height));
-            bg->addChild(help, 8, kTagTutorial);
-            help->setTutorial(Util::tutorialKey(54));
-            slideTo(help, bs.height / 2, nullptr);
-        }
+        TutorialSlide::show(bg, Util::tutorialKey(54), 8, kTagTutorial);
         const int magnets = Util::getUserItemNum(kMagnet);
         if (magnets < 1) Util::setUserItem(kMagnet, magnets + 1);
         addPicker(true);
@@ -456,8 +450,7 @@ void EpisodeEventScene::useMagnet() {
 void EpisodeEventScene::leaveForRoom() {
     if (leaving_) return;
     leaving_ = true;
-    Director::getInstance()->replaceScene(
-        TransitionFade::create(0.75f, Screens::create(SceneId::Room), Color3B::BLACK));
+    Screens::fadeTo(SceneId::Room, 0.75f);
 }
 
 void EpisodeEventScene::openWithCurtains(Layer* layer) {

@@ -4,7 +4,6 @@
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -14,10 +13,10 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "shell/HeaderMenuLayer.h"
-#include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 #include "work/GoldWingPurchase.h"
-#include "work/ShopParts.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -58,27 +57,20 @@ bool BuyScene::init() {
 
     const Rect visible = visibleRect();
 
-    ShopParts::addBackdrop(this, kTagBackdrop);
-    Node* frame = ShopParts::addFrame(this, kTagFrame);
-    ShopParts::addDim(frame, kTagDim);
+    ScreenFrame::addBackdrop(this, kTagBackdrop);
+    Node* frame = ScreenFrame::addFrame(this, kTagFrame);
+    ScreenFrame::addVeil(frame, kTagDim);
 
     enterSceneId(SceneId::Options);
 
     // Made after id 15 is written, and without its menu: no shop or status button.
-    float headerBottom = visible.getMaxY();
-    if (HeaderMenuLayer* header = attachHeader())
-        headerBottom = header->getPositionY() - header->getContentSize().height / 2;
+    const float headerBottom = ScreenFrame::headerBottom(attachHeader());
 
-    Sprite* titleBar = partSprite("titlebar.png");
+    Sprite* titleBar =
+        ScreenFrame::addTitleBar(this, text(2), 18, visible.getMidX(), headerBottom - 10, 5, kTagTitleBar, kTagTitle);
     const Size ts = titleBar->getContentSize();
-    titleBar->setPosition(Vec2(visible.getMidX(), headerBottom - 10 - ts.height / 2));
-    addChild(titleBar, 5, kTagTitleBar);
-    if (Label* title = ttfLabel(text(2), 18, Color4B::BLACK)) {
-        title->setPosition(Vec2(ts.width / 2, ts.height / 2));
-        titleBar->addChild(title, 1, kTagTitle);
-    }
 
-    ShopParts::swallowTouches(this);
+    ScreenFrame::swallowTouches(this);
 
     buildRows(frame);
 
@@ -173,14 +165,11 @@ void BuyScene::onRow(int row) {
 }
 
 void BuyScene::onReturn(MenuItemSprite* button) {
-    playTapSound();
-    if (!beginLeaving()) return;
-    ModalLayer* blocker = ModalLayer::create();
-    if (blocker) {
-        blocker->setBackgroundOpacity(0);
-        addChild(blocker, 100, kTagBlocker);
+    if (!beginLeaving()) {
+        playTapSound();
+        return;
     }
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([this] { leave(); }), nullptr));
+    HouseTap::mainTap(button, this, [this] { leave(); }, 100, kTagBlocker);
 }
 
 void BuyScene::onSuccess(const char* productId) {

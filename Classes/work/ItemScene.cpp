@@ -5,7 +5,6 @@
 
 #include "data/ItemData.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -13,10 +12,10 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "work/ShopParts.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -49,13 +48,13 @@ bool ItemScene::init() {
     if (!GameScreen::init()) return false;
     loadTexts("itemtext");
 
-    ShopParts::addBackdrop(this, kTagBackdrop);
-    ShopParts::addFrame(this, kTagFrame);
+    ScreenFrame::addBackdrop(this, kTagBackdrop);
+    ScreenFrame::addFrame(this, kTagFrame);
 
     items_ = Util::getItemDataArray(1);
     kyabaItems_ = Util::getItemDataArray(2);
 
-    ShopParts::swallowTouches(this);
+    ScreenFrame::swallowTouches(this);
 
     showItems();
     return true;
@@ -85,15 +84,8 @@ void ItemScene::showPage(int tab) {
     const Size fs = f->getContentSize();
 
     f->removeAllChildren();
-    ShopParts::addDim(f, kTagDim);
-
-    Sprite* titleBar = partSprite("titlebar.png");
-    titleBar->setPosition(Vec2(fs.width / 2, fs.height - titleBar->getContentSize().height / 2));
-    f->addChild(titleBar, 2, kTagTitleBar);
-    if (Label* title = ttfLabel(text(style.title), 18, Color4B::BLACK)) {
-        title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
-        titleBar->addChild(title, 1, kTagTitle);
-    }
+    ScreenFrame::addVeil(f, kTagDim);
+    ScreenFrame::addTitleBar(f, text(style.title), 18, 2, kTagTitleBar, kTagTitle);
 
     Sprite* page = partSprite(style.page);
     page->setPosition(Vec2(fs.width / 2, fs.height / 2));
@@ -214,11 +206,8 @@ void ItemScene::showItemPopup(int tab, int index) {
     const int owned = Util::getUserItemNum(no);
     engine::log("itemNo:%d   %s => %d個", no, item->getName().c_str(), owned);
 
-    const Size win = Director::getInstance()->getWinSize();
-    Popup* popup = Popup::create(1.5f, 1.25f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(f, 10, kTagPopup, 1.5f, 1.25f, kTagPanel);
     if (!popup) return;
-    // The cover spans the window: its own coordinates are the window's.
-    popup->setPosition(f->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
 
@@ -254,26 +243,13 @@ void ItemScene::showItemPopup(int tab, int index) {
         panel->addChild(detail, 1, kTagDetail);
     }
 
-    Popup::Button close;
-    close.frame = "button4.png";
-    close.tag = kTagCloseButton;
-    close.onTap = [] { playTapSound(); };
-    popup->addButtonRow({close}, frameHeight("button4.png"), 20, kTagCloseMenu);
-    // Added once it has its button: a popup that enters without any closes on a tap of its cover.
-    f->addChild(popup, 10, kTagPopup);
+    popup->addButtonRow({Popup::tapButton("button4.png", kTagCloseButton)}, frameHeight("button4.png"), 20,
+                        kTagCloseMenu);
     popup->slideIn();
 }
 
 void ItemScene::onBack(MenuItemSprite* button) {
     if (leaving_) return;
     leaving_ = true;
-    playTapSound();
-    if (ModalLayer* blocker = ModalLayer::create()) {
-        blocker->setBackgroundOpacity(0);
-        addChild(blocker, 100, kTagBlocker);
-    }
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([] {
-                                           Director::getInstance()->popScene();
-                                       }),
-                                       nullptr));
+    HouseTap::mainTap(button, this, [] { Director::getInstance()->popScene(); }, 100, kTagBlocker);
 }

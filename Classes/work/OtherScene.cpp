@@ -5,10 +5,8 @@
 #include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
@@ -17,10 +15,10 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/ui/EditBox.h"
-#include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "work/ShopParts.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -50,44 +48,19 @@ Node* OtherScene::holder() const { return getChildByTag(kTagHolder); }
 
 bool OtherScene::init() {
     if (!Layer::init()) return false;
-    Director* director = Director::getInstance();
     Util::loadSpriteFrame({"work.plist"});
 
-    ShopParts::addBackdrop(this, kTagBackground);
+    ScreenFrame::addBackdrop(this, kTagBackground);
     loadTexts("othertext");
 
-    Sprite* panelHolder = Sprite::create("itembg.png");
-    if (!panelHolder) {
-        engine::log("picture missing => %s", "itembg.png");
-        panelHolder = Sprite::create();
-        panelHolder->setTextureRect(Rect(0, 0, visibleRect().size.width, visibleRect().size.height));
-    }
-    panelHolder->setOpacity(0);
-    panelHolder->setPosition(Vec2(visibleRect().getMidX(), visibleRect().getMidY()));
-    addChild(panelHolder, 1, kTagHolder);
+    Sprite* panelHolder = ScreenFrame::addFrame(this, kTagHolder);
     const Size hs = panelHolder->getContentSize();
-    if (Sprite* shade = Sprite::create("black.png")) {
-        shade->setOpacity(120);
-        shade->setPosition(Vec2(hs.width / 2, hs.height / 2));
-        panelHolder->addChild(shade, -1, kTagShade);
-    }
+    ScreenFrame::addVeil(panelHolder, kTagShade, -1);
 
     enterSceneId(SceneId::Options);
 
-    Sprite* bar = frameSprite("titlebar.png");
-    const Size bs = bar->getContentSize();
-    bar->setPosition(Vec2(hs.width / 2, hs.height - bs.height / 2));
-    panelHolder->addChild(bar, 1, kTagTitleBar);
-    if (Label* title = PopupParts::ttfLabel(text(1), 18, kBlack)) {
-        title->setAlignment(TextHAlignment::CENTER);
-        title->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        bar->addChild(title);
-    }
-
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    Sprite* bar = ScreenFrame::addTitleBar(panelHolder, text(1), 18, 1, kTagTitleBar);
+    ScreenFrame::swallowTouches(this);
 
     const std::vector<MenuItem*> rows = {
         row(text(2), kTagSettingsRow, [this]() { showSettingLayer(); }, true),
@@ -96,9 +69,10 @@ bool OtherScene::init() {
         row(text(26), kTagPrivacyRow, []() { AppPlatform::openURL(AppSettings::webUrl() + "/support/policy.html"); }, true)};
     PopupParts::addMenu(panelHolder, rows, Vec2(hs.width / 2, hs.height / 2), kTagMenu, 10, true);
 
-    MenuItemSprite* back = PopupParts::tintedButton("button_return.png", [this](Ref* sender) {
-        onBack(static_cast<MenuItemSprite*>(sender));
-    });
+    MenuItemSprite* back = HouseTap::backButton(this, "button_return.png", [this] {
+        restoreSceneId();
+        Director::getInstance()->popScene();
+    }, 100, kTagCover);
     if (back) {
         back->setTag(kTagBackButton);
         Menu* menu = Menu::create(back);
@@ -130,33 +104,10 @@ MenuItemSprite* OtherScene::row(const std::string& label, int tag, std::function
     return item;
 }
 
-void OtherScene::onBack(MenuItemSprite* button) {
-    PopupParts::playTapSound();
-    ModalLayer* cover = ModalLayer::create();
-    cover->setBackgroundOpacity(0);
-    addChild(cover, 100, kTagCover);
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([this]() {
-        restoreSceneId();
-        Director::getInstance()->popScene();
-    }), nullptr));
-}
-
-// Popups.
-
-Popup* OtherScene::openPanel(int tag, float widthFactor, float heightFactor) {
-    Node* panelHolder = holder();
-    Popup* popup = panelHolder ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPanel) : nullptr;
-    if (!popup) return nullptr;
-    popup->setBackgroundOpacity(0);
-    const Size hs = panelHolder->getContentSize();
-    popup->setPosition(Vec2(hs.width / 2, hs.height / 2));
-    panelHolder->addChild(popup, 10, tag);
-    return popup;
-}
-
 void OtherScene::showContact() {
-    Popup* popup = openPanel(kTagContactPopup, 1.7f, 1.5f);
+    Popup* popup = Popup::placeOn(holder(), 10, kTagContactPopup, 1.7f, 1.5f, kTagPanel);
     if (!popup) return;
+    popup->setBackgroundOpacity(0);
     Node* panel = popup->panel();
     // Shown at once, no slide.
     panel->setPosition(Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
@@ -186,8 +137,9 @@ void OtherScene::showContact() {
 // Settings.
 
 void OtherScene::showSettingLayer() {
-    Popup* popup = openPanel(kTagSettingsPopup, 1.8f, 1.8f);
+    Popup* popup = Popup::openOn(holder(), 10, kTagSettingsPopup, 1.8f, 1.8f, kTagPanel);
     if (!popup) return;
+    popup->setBackgroundOpacity(0);
     Node* panel = popup->panel();
     const Size pn = popup->panelSize();
     popup->slideIn();

@@ -77,11 +77,7 @@ protected:
 
 private:
     engine::MenuItemSprite* row(const std::string& label, int tag, std::function<void()> onTap, bool withSound);
-    // A popup on the panel holder under tag: an invisible cover holding the "popup.png" panel at
-    // the size factors (placed by the caller).
-    Popup* openPanel(int tag, float widthFactor, float heightFactor);
     void showContact();
-    void onBack(engine::MenuItemSprite* button);
     void toggleSound(engine::MenuItemSprite* button);
     engine::Label* messageLine() const;
     void onNameReply(const ServerReply& reply, const std::string& name);

@@ -19,7 +19,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
-#include "work/ShopParts.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -57,7 +57,7 @@ bool ShopScene::init() {
     const Rect visible = visibleRect();
     const Vec2 center(visible.getMidX(), visible.getMidY());
 
-    ShopParts::addBackdrop(this, kTagBackdrop);
+    ScreenFrame::addBackdrop(this, kTagBackdrop);
 
     itemPrice_ = 3;
     enterSceneId(SceneId::Shop);
@@ -66,7 +66,7 @@ bool ShopScene::init() {
     // The header's shop button centres the overlay on the visible area.
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    ShopParts::swallowTouches(this);
+    ScreenFrame::swallowTouches(this);
 
     Sprite* bg = partSprite("shopbg.png");
     bg->setPosition(center);
@@ -189,7 +189,7 @@ void ShopScene::askBuy(int itemNo) {
     if (getChildByTag(kTagConfirm)) return;  // one confirmation at a time
     engine::log("itemNo:%d   %s => %d個", itemNo, data->getName().c_str(), Util::getUserItemNum(itemNo));
 
-    Popup* confirm = Popup::create(1.5f, 1.4f, "popup.png", kTagPanel);
+    Popup* confirm = Popup::placeOn(this, 3, kTagConfirm, 1.5f, 1.4f, kTagPanel);
     if (!confirm) return;
     Node* box = confirm->panel();
     const Size ps = confirm->panelSize();
@@ -221,7 +221,6 @@ void ShopScene::askBuy(int itemNo) {
     cancel.onTap = [] { playTapSound(); };
     confirm->addButtonRow({buyButton, cancel}, frameHeight("button5.png"), 20, kTagButtons);
     // Added once it has its buttons: a popup that enters without any closes on a tap of its cover.
-    addChild(confirm, 3, kTagConfirm);
     confirm->slideIn();
 }
 

@@ -6,6 +6,7 @@
 #include "app/Screens.h"
 #include "data/ItemData.h"
 #include "data/ServerRequest.h"
+#include "data/TextSpan.h"
 #include "data/Util.h"
 #include "data/Week.h"
 #include "data/WorkData.h"
@@ -22,15 +23,14 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "work/ShopParts.h"
+#include "shell/parts/ScreenFrame.h"
+#include "shell/parts/TutorialSlide.h"
 #include "work/WorkRules.h"
 
 using namespace engine;
@@ -78,7 +78,7 @@ bool WorkScene::init() {
     Director* director = Director::getInstance();
     Util::loadSpriteFrame({"work.plist"});
 
-    ShopParts::addBackdrop(this, kTagBackground);
+    ScreenFrame::addBackdrop(this, kTagBackground);
     loadTexts("worktext");
     timeCheckPending = true;
     timeErrorText = "";
@@ -102,18 +102,10 @@ bool WorkScene::init() {
     }
 
     // The title bar hangs 10 points under the header.
-    if (Scale9Sprite* bar = slicedFrame("titlebar.png")) {
+    {
         const Size ps = picture->getContentSize();
-        const float headerBottom =
-            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleRect().size.height;
-        const Vec2 top = picture->convertToNodeSpace(Vec2(0, headerBottom - 10));
-        bar->setPosition(Vec2(ps.width / 2, top.y - bar->getContentSize().height / 2));
-        if (Label* title = ttf(text(1), 18, kBlack)) {
-            title->setAlignment(TextHAlignment::CENTER);
-            title->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
-            bar->addChild(title);
-        }
-        picture->addChild(bar, 5, kTagTitleBar);
+        const Vec2 top = picture->convertToNodeSpace(Vec2(0, ScreenFrame::headerBottom(header) - 10));
+        ScreenFrame::addTitleBar(picture, text(1), 18, ps.width / 2, top.y, 5, kTagTitleBar, -1, true);
     }
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -181,31 +173,8 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
 
 // Popups.
 
-Popup* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor) {
-    Popup* popup = parent ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPopupPanel) : nullptr;
-    if (!popup) return nullptr;
-    parent->addChild(popup, kPopupZ, tag);
-    popup->slideIn();
-    return popup;
-}
-
-// A popup button: the tap sound, then the action.
-static Popup::Button soundButton(const char* frame, int tag, std::function<void()> onTap,
-                                 std::function<void()> afterClose = {}, bool closes = true) {
-    Popup::Button b;
-    b.frame = frame;
-    b.tag = tag;
-    b.closes = closes;
-    b.onTap = [onTap = std::move(onTap)] {
-        PopupParts::playTapSound();
-        if (onTap) onTap();
-    };
-    b.afterClose = std::move(afterClose);
-    return b;
-}
-
 void WorkScene::showPopup(std::string title, std::string message) {
-    Popup* popup = openPopup(jobPicture(), kTagTimePopup, 1.5f, 1.5f);
+    Popup* popup = Popup::openOn(jobPicture(), kPopupZ, kTagTimePopup, 1.5f, 1.5f, kTagPopupPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     Label* t = popup->addLine(title, 16, Vec2(ps.width / 2, 0), kBlack, kTagPopupTitle);
@@ -215,19 +184,10 @@ void WorkScene::showPopup(std::string title, std::string message) {
     m->setMaxLineWidth(ps.width - 20);
     m->setAlignment(TextHAlignment::CENTER);
     // Closing changes nothing else: the screen stays without an offer or a job view.
-    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr)}, 40, 0, kTagPopupMenu);
+    popup->addButtonRow({Popup::tapButton("button4.png", kTagOkButton, nullptr)}, 40, 0, kTagPopupMenu);
 }
 
-void WorkScene::showTutorial(const char* key) {
-    Node* picture = jobPicture();
-    MessageLayer* window = MessageLayer::create();
-    if (!picture || !window) return;
-    const Size ps = picture->getContentSize();
-    window->setPosition(Vec2(ps.width / 2, ps.height + window->getContentSize().height / 2));
-    picture->addChild(window, kTutorialZ, kTagTutorial);
-    window->setTutorial(key);
-    PopupParts::slideTo(window, ps.height / 2, nullptr);
-}
+void WorkScene::showTutorial(const char* key) { TutorialSlide::show(jobPicture(), key, kTutorialZ, kTagTutorial); }
 
 void WorkScene::showBuyWing() {
     GoldWingAskLayer* ask = GoldWingAskLayer::create();
@@ -265,7 +225,7 @@ void WorkScene::showWorkTimeSetting() {
     const std::string offer = Util::formatText(text(10), {job->getName(), job->getMin(), Util::formatNumber(pay)});
     if (Label* label = ttf(offer, 18, kBlack)) {
         label->setPosition(Vec2(pn.width / 2, pn.height - label->getContentSize().height / 2 - 10));
-        const WorkRules::Span span = WorkRules::bracketSpan(Util::getOneChara(offer));
+        const TextSpan span = TextSpan::lastBracketed(offer);
         for (int i = span.first; i <= span.last; ++i)
             if (Sprite* letter = label->getLetter(i)) letter->setColor(kBlue3);
         panel->addChild(label, 1, kTagOfferText);
@@ -301,10 +261,7 @@ void WorkScene::startWork() {
     if (!Util::isTutorialDone(19)) Util::setTutorialDone(19);
     Util::setCurrentWorkNo(job->getNo());
     Util::setWorkEndTime(job->getMin() * 60);
-    Week::spendActionAfter([] {
-        if (Scene* next = WorkScene::createScene())
-            Director::getInstance()->replaceScene(TransitionFade::create(2.5f, next, Color3B::BLACK));
-    });
+    Week::spendActionAfter([] { Screens::fadeTo(Screens::Kind::Work, 2.5f); });
 }
 
 // Job view.
@@ -488,7 +445,7 @@ void WorkScene::onFigureTap(const Vec2& world) {
 
 void WorkScene::showConfirmQuickEnd() {
     const int cost = WorkRules::quickEndCost(Util::getCurrentWorkRemainSec());
-    Popup* popup = openPopup(jobPicture(), kTagQuickConfirm, 1.5f, 1.0f);
+    Popup* popup = Popup::openOn(jobPicture(), kPopupZ, kTagQuickConfirm, 1.5f, 1.0f, kTagPopupPanel);
     if (!popup) return;
     const Size pn = popup->panelSize();
     Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
@@ -515,8 +472,9 @@ void WorkScene::showConfirmQuickEnd() {
         }
         popup->close();
     };
-    popup->addButtonRow({soundButton("button1.png", kTagYesButton, yes, {}, false),
-                         soundButton("button2.png", kTagNoButton, nullptr)},
+    Popup::Button yesButton = Popup::tapButton("button1.png", kTagYesButton, yes);
+    yesButton.closes = false;
+    popup->addButtonRow({yesButton, Popup::tapButton("button2.png", kTagNoButton)},
                         40, 10, kTagPopupMenu);
 }
 
@@ -529,7 +487,7 @@ void WorkScene::showConfirmItemUse() {
     }
     const int count = Util::getUserItemNum(5);
     engine::log("itemNo:%d   %s => %d個", 5, item->getName().c_str(), count);
-    Popup* popup = openPopup(this, kTagItemConfirm, 1.5f, 1.4f);
+    Popup* popup = Popup::openOn(this, kPopupZ, kTagItemConfirm, 1.5f, 1.4f, kTagPopupPanel);
     if (!popup) {
         showWorkEnd();
         return;
@@ -557,8 +515,12 @@ void WorkScene::showConfirmItemUse() {
         Util::setUserItem(5, std::max(0, Util::getUserItemNum(5) - 1));
     };
     auto pay = [this] { showWorkEnd(); };
-    popup->addButtonRow({soundButton("button1.png", kTagYesButton, [this, use] { use(); isDoublePay = true; }, pay),
-                         soundButton("button2.png", kTagNoButton, nullptr, pay)},
+    auto yes = [this, use] {
+        use();
+        isDoublePay = true;
+    };
+    popup->addButtonRow({Popup::tapButton("button1.png", kTagYesButton, yes, pay),
+                         Popup::tapButton("button2.png", kTagNoButton, nullptr, pay)},
                         40, 20, kTagPopupMenu);
 }
 
@@ -573,7 +535,7 @@ void WorkScene::showWorkEnd() {
     Util::setMoney(credit.money);
     Util::setCurrentWorkNo(0);
 
-    Popup* popup = openPopup(picture, kTagPayOut, 1.2f, 1.0f);
+    Popup* popup = Popup::openOn(picture, kPopupZ, kTagPayOut, 1.2f, 1.0f, kTagPopupPanel);
     if (!popup) {
         goToRoom();
         return;
@@ -582,14 +544,11 @@ void WorkScene::showWorkEnd() {
     Label* message = popup->addLine(Util::formatText(text(15), {Util::formatNumber(credit.credited)}), 16,
                                     Vec2(pn.width / 2, pn.height / 2 + 15), kBlue, kTagPopupMessage);
     message->setAlignment(TextHAlignment::CENTER);
-    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr, [this] { goToRoom(); })}, 40, 0,
+    popup->addButtonRow({Popup::tapButton("button4.png", kTagOkButton, nullptr, [this] { goToRoom(); })}, 40, 0,
                         kTagPopupMenu);
 }
 
-void WorkScene::goToRoom() {
-    if (Scene* room = Screens::create(Screens::Kind::Room))
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, room, Color3B::BLACK));
-}
+void WorkScene::goToRoom() { Screens::fadeTo(Screens::Kind::Room, 2.5f); }
 
 // Forced shift.
 

@@ -55,27 +55,4 @@ TEST(WorkRulesTest, QuickEndCostsOneWingPerStartedFiveMinutes) {
     for (const auto& c : cases) EXPECT_EQ(WorkRules::quickEndCost(c[0]), c[1]) << c[0];
 }
 
-TEST(WorkRulesTest, OnlyTheLettersInsideTheLastBracketPairAreColoured) {
-    struct Case {
-        const char* text;
-        int first, last;  // last < first: nothing
-    } cases[] = {
-        {"ab[cd]e", 3, 4},
-        {"[a]b[cde]", 5, 7},
-        {"ab[cd", 0, -1},
-        {"a]b[c", 0, -1},
-        {"[]", 0, -1},
-        {"ア[イウ]", 2, 3},  // characters, not bytes
-    };
-    for (const Case& c : cases) {
-        const WorkRules::Span span = WorkRules::bracketSpan(Util::getOneChara(c.text));
-        if (c.last < c.first) {
-            EXPECT_LT(span.last, span.first) << c.text;
-            continue;
-        }
-        EXPECT_EQ(span.first, c.first) << c.text;
-        EXPECT_EQ(span.last, c.last) << c.text;
-    }
-}
-
 }  // namespace

@@ -20,7 +20,8 @@ enum class Outcome {
 };
 
 // Leaves `screen` for `menu`; `afterPlay` is whether the visit was played (a stake accepted, or
-// as the game says). The menu's fade is skipped (and logged) when it cannot be made.
+// as the game says). The fade is Screens::fadeTo: skipped, with a log line, when the menu cannot
+// be made.
 Outcome leave(engine::Layer* screen, bool afterPlay, Screens::Kind menu);
 
 }  // namespace GameExit
