@@ -35,6 +35,7 @@
 #include "data/AppSettings.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
@@ -689,9 +690,9 @@ void Runner::show(bool always) {
 }
 
 // One paid action of the game week, as the action screens spend it (a job started, a first stake
-// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then back into
-// the room the way the footer leads there, so its header sees the new count. Only from the
-// footer's screens and while the week has an action left.
+// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then out as a
+// game is left after play: into an episode event, or through the fade into the room, whose header
+// sees the new count. Only from the footer's screens and while the week has an action left.
 bool Runner::spendAction() {
     // The work screen's action is its real start button.
     if (workAct(out_)) return true;
@@ -707,12 +708,9 @@ bool Runner::spendAction() {
         out_ << "the week has no action left; end it from the header\n";
         return false;
     }
-    Util::doAction();
+    Week::spendAction();
     out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
-    if (leadIntoEpisode(out_)) return true;
-    Util::setCurrentScene(SceneId::Room);
-    Util::clearDataForChangeScene();
-    if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
+    leaveAfterPlay(out_);
     return true;
 }
 

@@ -98,8 +98,7 @@ int saveRegistration(const std::string& name, bool failed, const std::string& bo
     Util::setMoney(30000);
     Util::setSyakin(100000);
     Util::setGoldWing(5);
-    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
-    store->flush();
+    Util::setLastLimeCheckDay(Util::getDateInteger(0));
     return 0;
 }
 

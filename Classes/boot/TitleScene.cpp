@@ -22,7 +22,6 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
@@ -123,7 +122,7 @@ bool TitleScene::init() {
     tapped_ = false;
     owabi_check();
     Util::checkInstalledApp();
-    if (!UserDefault::getInstance()->getStringForKey("isYoyakuUID", "").empty()) Util::checkYoyakuInfo();
+    if (!Util::getYoyakuUid().empty()) Util::checkYoyakuInfo();
 
     Sprite* title = Sprite::create("title.png");
     if (title) {

@@ -14,7 +14,6 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/platform/UserDefault.h"
 #include "home/ScratchLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
@@ -104,8 +103,8 @@ bool ScratchCardLayer::init() {
         addChild(remain, 0, kTagRemain);
     }
 
-    if (Util::getUserDefaultInt("tutorial28") == 0) {
-        TutorialSlide::showAfter(1.0f, this, "tutorial28", 2);
+    if (!Util::isTutorialDone(28)) {
+        TutorialSlide::showAfter(1.0f, this, Util::tutorialKey(28), 2);
     }
     return true;
 }
@@ -128,8 +127,7 @@ void ScratchCardLayer::countScratches() {
         counted_.push_back(tag);
     }
     if (counted_.size() == 1) {
-        UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-        UserDefault::getInstance()->flush();
+        Util::setLastScratchDay(Util::getDateInteger(0));
         std::vector<ScratchLayer*> others;
         bool allWinners = true;
         for (int tag : cellTags_) {
@@ -184,7 +182,7 @@ void ScratchCardLayer::showResult() {
     }
     Util::addGoldWing(wins);
     engine::log("scratch wins => %d", wins);
-    if (Util::getUserDefaultInt("tutorial28") == 0) Util::setUserDefaultInt("tutorial28", 1);
+    if (!Util::isTutorialDone(28)) Util::setTutorialDone(28);
 
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();

@@ -71,7 +71,7 @@ bool ZolvatResultScene::init() {
     Util::loadSpriteFrame(sheets_);
     // The popups' frames stay loaded with the room's sheet.
     Util::loadSpriteFrame({"room.plist"});
-    if (Util::getUserDefaultInt("tutorial36") == 0) Util::setUserDefaultInt("tutorial36", 1);
+    if (!Util::isTutorialDone(36)) Util::setTutorialDone(36);
 
     Sprite* backdrop = Sprite::create("bg_none.png");
     if (!backdrop) {

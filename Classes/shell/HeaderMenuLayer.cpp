@@ -5,6 +5,7 @@
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -31,11 +32,6 @@ namespace {
 
 const Color3B kPressedTint(100, 100, 100);
 const Color3B kInertTint(255, 255, 135);
-
-bool bossBattleUnderWay() {
-    auto info = engine::adoptRef(Util::getBossBattleInfo());
-    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-}
 
 bool hasBossRecord() {
     return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
@@ -72,13 +68,10 @@ bool HeaderMenuLayer::init() {
 
     schedule([this](float dt) { updateStatus(dt); }, 0.5f, "updateStatus");
 
-    const bool quietScreen = sceneId_ == SceneId::Repayment || sceneId_ == SceneId::StatusMenu ||
-                             sceneId_ == SceneId::Shop || sceneId_ == SceneId::Options;
-    if (!quietScreen && !bossBattleUnderWay()) {
-        if (Util::getActionCount() >= kActionsPerWeek)
-            endOfWeek();
-        else
-            eventCheck();
+    switch (Week::atNewBar(sceneId_)) {
+        case Week::AtNewBar::EndOfWeek: endOfWeek(); break;
+        case Week::AtNewBar::DailyChecks: eventCheck(); break;
+        case Week::AtNewBar::Nothing: break;
     }
 
     switch (sceneId_) {
@@ -185,7 +178,7 @@ void HeaderMenuLayer::buildBar() {
     goldWingLabel_ = wings.count;
 }
 
-void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
+void HeaderMenuLayer::setMenu() {
     const int variant = HeaderMenuLayer::buttonVariant(Util::getLevel());
     char shopFrame[40], statusFrame[40];
     std::snprintf(shopFrame, sizeof shopFrame, "button_other2_%02d.png", variant);
@@ -202,8 +195,8 @@ void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
         return;
     }
 
-    const bool storyAlbumNew = Util::isClear() && Util::getUserDefaultInt("tutorial25") == 0;
-    const bool extrasNew = Util::isAllClear() && Util::getUserDefaultInt("clear_bonus") == 0;
+    const bool storyAlbumNew = Util::isClear() && !Util::isTutorialDone(25);
+    const bool extrasNew = Util::isAllClear() && !Util::isClearBonusSeen();
     if (storyAlbumNew || extrasNew) {
         addBadge(statusNormal, kTagBadge);
         addBadge(statusPressed, kTagBadge);
@@ -322,7 +315,7 @@ void HeaderMenuLayer::endOfWeek() {
         arrive(layer.width / 2, first->getPositionY()), CallFunc::create([second, arrive, layer] {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
-                                                   HandOver::setRepaymentDay(true);
+                                                   Week::end();
                                                    Screens::fadeTo(Screens::Kind::Room, 2.5f);
                                                })));
         })));

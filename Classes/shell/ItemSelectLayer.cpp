@@ -222,7 +222,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
             break;
         case 2:
             takeOne(item);
-            if (Util::getUserDefaultInt("tutorial33") == 0) Util::setUserDefaultInt("tutorial33", 1);
+            if (!Util::isTutorialDone(33)) Util::setTutorialDone(33);
             break;
         case 3:
             takeOne(item);
@@ -241,7 +241,7 @@ void ItemSelectLayer::afterUse(int item) {
         Util::setActionCount(kActionsPerWeek - 1);
         backToRoom();
     } else if (item == 2) {
-        Util::setUserDefaultInt("lucky_visitor_count", 3);
+        Util::setLuckyVisitorCount(3);
         backToRoom();
     } else if (item == 3) {
         removeFromParentAndCleanup(true);

@@ -180,3 +180,12 @@ void Popup::onEnter() {
         });
     }
 }
+
+// The watch.
+
+Popup::~Popup() { watchState_->popup = nullptr; }
+
+void Popup::cleanup() {
+    watchState_->popup = nullptr;
+    ModalLayer::cleanup();
+}

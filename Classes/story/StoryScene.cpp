@@ -515,8 +515,8 @@ void StoryScene::endLevelStory(bool levelUp) {
         AppPlatform::showInterstitialAd();
         return;
     }
-    if (Util::getUserDefaultInt("tutorial46") == 0 ||
-        (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0)) {
+    if (!Util::isTutorialDone(46) ||
+        (Util::getLevel() >= 10 && !Util::isTutorialDone(52))) {
         AppPlatform::showInterstitialAd();
         return;
     }

@@ -49,14 +49,11 @@ std::string yen(int price) { return "￥" + Util::formatNumber(price); }
 Scene* BuyScene::createScene() { return createSceneWith<BuyScene>(); }
 BuyScene* BuyScene::create() { return createNode<BuyScene>(); }
 
-BuyScene::~BuyScene() {
-    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
-        AppPlatform::setPurchaseDelegate(nullptr);
-}
+BuyScene::~BuyScene() = default;
 
 bool BuyScene::init() {
     if (!GameScreen::init()) return false;
-    AppPlatform::setPurchaseDelegate(this);
+    fillPurchaseSlot(this);
     loadTexts("buytext");
 
     const Rect visible = visibleRect();
@@ -90,13 +87,6 @@ bool BuyScene::init() {
         engine::log("picture missing => %s", "button_return.png");
     }
     return true;
-}
-
-void BuyScene::onExit() {
-    GameScreen::onExit();
-    // A store answer from now on finds the slot empty and is credited by the bridge.
-    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
-        AppPlatform::setPurchaseDelegate(nullptr);
 }
 
 void BuyScene::buildRows(Node* frame) {

@@ -139,8 +139,7 @@ void OtherScene::showSettingLayer() {
     popup->setBackgroundOpacity(0);
     Node* panel = popup->panel();
     const Size pn = popup->panelSize();
-    if (settingsOpen_) *settingsOpen_ = false;
-    settingsOpen_ = std::make_shared<bool>(true);
+    popup->slideIn();
 
     Label* title = systemFont(text(10), kSystemFont, 16, kBlack);
     title->setPosition(Vec2(pn.width / 2, pn.height - 20 - title->getContentSize().height / 2));
@@ -195,11 +194,7 @@ void OtherScene::showSettingLayer() {
     Popup::Button close;
     close.frame = "close.png";
     close.tag = kTagCloseButton;
-    std::weak_ptr<bool> open = settingsOpen_;
-    close.onTap = [open] {
-        if (auto flag = open.lock()) *flag = false;
-        PopupParts::playTapSound();
-    };
+    close.onTap = [] { PopupParts::playTapSound(); };
     const float closeSize = PopupParts::frameHeight("close.png");
     Menu* closeMenu = popup->addButtonRow({close}, pn.height - closeSize / 2, 0, kTagCloseMenu);
     closeMenu->setPositionX(pn.width - closeSize / 2);
@@ -241,7 +236,9 @@ void OtherScene::checkInput() {
 void OtherScene::registUser(std::string name) {
     // The reply belongs to the popup that sent it: once that popup or the screen has gone, only
     // the stored name follows the server.
-    std::weak_ptr<bool> open = settingsOpen_;
+    Node* panelHolder = holder();
+    auto* popup = panelHolder ? dynamic_cast<Popup*>(panelHolder->getChildByTag(kTagSettingsPopup)) : nullptr;
+    const Popup::Watch open = popup ? popup->watch() : Popup::Watch();
     const StageWatch watch = stageWatch();
     ServerRequest::post(ServerRequest::Service::Game, "/api/change_user.php")
         .field("uu", Util::getUserNo())
@@ -249,8 +246,7 @@ void OtherScene::registUser(std::string name) {
         .tag("send id")
         .cookies()
         .send([this, open, watch, name](const ServerReply& reply) {
-            auto flag = open.lock();
-            if (watch.kept() && flag && *flag) {
+            if (watch.kept() && open.isOpen()) {
                 onNameReply(reply, name);
                 return;
             }

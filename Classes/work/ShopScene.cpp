@@ -64,7 +64,7 @@ bool ShopScene::init() {
 
     // Made after id 9 is written: no end of the week, no daily checks, the music left alone and
     // its own shop button inactive.
-    if (HeaderMenuLayer* header = attachHeader(2)) header->setMenu(false);
+    if (HeaderMenuLayer* header = attachHeader(2)) header->setMenu();
 
     const bool second = Util::getRand(1, 4) == 1;
     Sprite* keeper = partSprite(second ? "shoptenin_2.png" : "shoptenin_1.png");

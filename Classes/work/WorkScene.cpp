@@ -7,6 +7,7 @@
 #include "data/ServerRequest.h"
 #include "data/TextSpan.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "data/WorkData.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -21,7 +22,6 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
@@ -97,11 +97,11 @@ bool WorkScene::init() {
     addChild(picture, 1, kTagJobPicture);
 
     HeaderMenuLayer* header = attachHeader();
-    if (header) header->setMenu(false);
+    if (header) header->setMenu();
     attachFooter();
 
-    if (Util::getUserDefaultInt("tutorial15") == 0) {
-        Util::setUserDefaultInt("tutorial15", 1);
+    if (!Util::isTutorialDone(15)) {
+        Util::setTutorialDone(15);
         Util::setOnlyButton(0);
     }
 
@@ -243,8 +243,8 @@ void WorkScene::showWorkTimeSetting() {
     start->setTag(kTagStartButton);
     PopupParts::addMenu(panel, {start}, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), kTagPopupMenu, 0, false);
 
-    if (Util::getUserDefaultInt("tutorial19") == 0) {
-        showTutorial("tutorial19");
+    if (!Util::isTutorialDone(19)) {
+        showTutorial(Util::tutorialKey(19).c_str());
         for (Node* image : {start->getNormalImage(), start->getSelectedImage()}) {
             Sprite* arrow = frameSprite("arrow_up.png");
             arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
@@ -262,13 +262,10 @@ void WorkScene::startWork() {
     }
     RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
     if (!job) return;
-    if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
+    if (!Util::isTutorialDone(19)) Util::setTutorialDone(19);
     Util::setCurrentWorkNo(job->getNo());
     Util::setWorkEndTime(job->getMin() * 60);
-    // The new screen's header is built before the action counts: a seventh action ends the week
-    // only at the next header.
-    Screens::fadeTo(Screens::Kind::Work, 2.5f);
-    Util::doAction();
+    Week::spendActionAfter([] { Screens::fadeTo(Screens::Kind::Work, 2.5f); });
 }
 
 // Job view.
@@ -375,10 +372,10 @@ void WorkScene::showWork() {
     } else {
         setRemainText(getRemainString(remaining));
         setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
-        if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
-            showTutorial("tutorial30");
+        if (Util::isTutorialDone(20) && !Util::isTutorialDone(30)) {
+            showTutorial(Util::tutorialKey(30).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial30", 1);
+            Util::setTutorialDone(30);
         }
         schedule([this](float dt) { updateWorkTime(dt); }, 1.0f, "updateWorkTime");
         MenuItemSprite* quick = PopupParts::tintedButton("button18.png", [this](Ref*) {
@@ -392,11 +389,11 @@ void WorkScene::showWork() {
         }
     }
 
-    if (Util::getUserDefaultInt("tutorial20") == 0) {
+    if (!Util::isTutorialDone(20)) {
         runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this]() {
-            showTutorial("tutorial20");
+            showTutorial(Util::tutorialKey(20).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial20", 1);
+            Util::setTutorialDone(20);
         }), nullptr));
     }
 }
@@ -423,9 +420,7 @@ void WorkScene::onFigureTap(const Vec2& world) {
     Node* figure = picture ? picture->getChildByTag(kTagFigure) : nullptr;
     if (!figure || !figure->getBoundingBox().containsPoint(picture->convertToNodeSpace(world))) return;
     if (Util::getCurrentWorkRemainSec() <= 0) return;
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("work_end_time", std::max(0, keys->getIntegerForKey("work_end_time", 0) - 1));
-    keys->flush();
+    Util::shortenWork(1);
     updateWorkTime(0);
 
     Sprite* drop = frameSprite("baitoase1.png");

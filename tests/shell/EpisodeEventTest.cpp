@@ -85,7 +85,7 @@ TEST_F(EpisodeEventTest, TitleResumeOfAnEpisodeGoneFromTheMasterDataReturnsToThe
     Util::setCurrentEpisodeNo(5, 2);
     Util::setUserDefaultInt("show_opening", 1);
     runScene(TitleScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     advance(0.5);
     tap(Vec2(20, 20));
     advance(1.25);
