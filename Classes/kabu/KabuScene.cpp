@@ -172,7 +172,7 @@ void KabuScene::showSelectLevel() {
         if (level != 0 && !LevelGate::isOpen(level)) LevelGate::lock(item, kTagLock);
         Menu* menu = Menu::create(item);
         menu->setPosition(at);
-        table->addChild(menu, 1, floor);
+        table->addChild(menu, 1, kTagFloorMenu + floor);
         if (floor == 1) first = item;
     }
 

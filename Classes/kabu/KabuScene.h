@@ -39,6 +39,7 @@ public:
     static constexpr int kTagFooterBar = 12;
     // On the table sprite: the floor choice.
     static constexpr int kTagFloorButton = 1;  // each floor's item
+    static constexpr int kTagFloorMenu = 100;  // floor n's menu is 100 + n
     static constexpr int kTagTitleBar = 2;
     static constexpr int kTagTitleLabel = 3;
     static constexpr int kTagLock = 13;
