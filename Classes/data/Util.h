@@ -118,6 +118,12 @@ public:
     static void setWorkStartTime();
     static void setWorkEndTime(int durationSec);
     static int getCurrentWorkRemainSec();
+    // A done job's pay: the new money, one item 5 less when it doubled the pay, and the job's
+    // paid mark in one transaction of app.db, then the job cleared. A kill between the two
+    // stores leaves the mark, by which the job is known as paid (isWorkPaid); starting a job
+    // drops it.
+    static bool payWork(int money, bool spendHeadband);
+    static bool isWorkPaid();
     static bool isForceWork();
     static void setForceWork(bool on);
     static void setForceWorkEndTime(int durationSec);

@@ -101,6 +101,7 @@ protected:
 private:
     void onTimeReply(const ServerReply& reply);
     void timeFailed();
+    void freeFirstJobLock();
     // A popup of the work view on parent (under tag): its "popup.png" panel at the size factors,
     // in the popup's own panel tag, sliding in from above; closes once.
     Popup* openPopup(engine::Node* parent, int tag, float widthFactor, float heightFactor);

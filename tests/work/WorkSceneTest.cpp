@@ -2,6 +2,8 @@
 
 #include "data/ItemData.h"
 #include "data/RandSource.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/node/Sprite.h"
 #include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
@@ -332,14 +334,17 @@ TEST_F(WorkSceneTest, SweatDropsSitByTheJobLevelAndGoAfterAMoment) {
     }
 }
 
-TEST_F(WorkSceneTest, ARunningJobWithoutItsRecordShowsOnlyTheFrame) {
+TEST_F(WorkSceneTest, ARunningJobWithoutItsRecordIsClearedAndTheOfferComesBack) {
     Util::setLevel(3);
     runningJob(77, 600);
-    openWork();
+    WorkScene* screen = openWork();
     EXPECT_EQ(static_cast<Sprite*>(picture())->getImageName(), "job3_bg.png");
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(child(picture(), WorkScene::kTagFigure), nullptr);
-    EXPECT_EQ(Util::getCurrentWorkNo(), 77);
+    EXPECT_TRUE(hasLog("no record of job 77: job cleared"));
+    EXPECT_EQ(Util::getCurrentWorkNo(), 0);
+    EXPECT_TRUE(screen->hasOffer());
+    EXPECT_EQ(Util::getMoney(), 50000);
 }
 
 // Quick end.
@@ -458,6 +463,41 @@ TEST_F(PayOutTest, TheOkLeadsIntoTheRoom) {
     ASSERT_NE(waitFor<RoomScene>(4.0), nullptr);
 }
 
+TEST_F(PayOutTest, AKillBetweenThePayAndTheJobsClearLeavesItPaidOnce) {
+    endJob();
+    tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagYesButton);
+    // The app dies once the pay is in app.db: the settings file takes no write after it.
+    FileUtils::setWriteStepHook([](FileUtils::WriteStep) { return false; });
+    advance(0.6);
+    FileUtils::setWriteStepHook(nullptr);
+    UserDefault::destroyInstance();
+    ASSERT_EQ(Util::getCurrentWorkNo(), 5);
+    EXPECT_EQ(Util::getMoney(), 100000);
+    EXPECT_EQ(Util::getUserItemNum(5), 1);
+
+    openWork();
+    EXPECT_EQ(Util::getCurrentWorkNo(), 0);
+    EXPECT_TRUE(work()->hasOffer());
+    EXPECT_EQ(Util::getMoney(), 100000);
+    EXPECT_EQ(Util::getUserItemNum(5), 1);
+    // A later job of the same save is paid as usual.
+    runningJob(5, 0);
+    openWork();
+    ASSERT_NE(endButton(), nullptr);
+    EXPECT_TRUE(endButton()->isVisible());
+}
+
+TEST_F(PayOutTest, TheHeadbandIsSpentOnlyWithThePay) {
+    endJob();
+    tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagYesButton);
+    // Left during the panel's slide: nothing is spent and the job still waits for its pay.
+    runScene(WorkScene::createScene());
+    advance(0.6);
+    EXPECT_EQ(Util::getUserItemNum(5), 2);
+    EXPECT_EQ(Util::getMoney(), 50000);
+    EXPECT_EQ(Util::getCurrentWorkNo(), 5);
+}
+
 // Forced shift.
 
 TEST_F(WorkSceneTest, ForcedShiftRunsItsCourseAndTheJobComesBackNextVisit) {
@@ -508,6 +548,35 @@ TEST_F(WorkSceneTest, TutorialTwentyComesThreeSecondsAfterTheJobView) {
     EXPECT_NE(child(picture(), WorkScene::kTagTutorial), nullptr);
     EXPECT_EQ(Util::getUserDefaultInt("tutorial20"), 1);
     EXPECT_EQ(Util::getUserDefaultInt("tutorial30"), 0);
+}
+
+TEST_F(WorkSceneTest, ACheckThatDoesNotPassFreesTheFirstJobsLock) {
+    struct Case {
+        const char* name;
+        const char* body;  // null: the port refuses
+    } cases[] = {{"no connection", nullptr}, {"maintenance", "-999"}, {"no data", "-1"}, {"clock mismatch", ""}};
+    Util::setUserDefaultInt("tutorial20", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Util::setOnlyButton(7);  // tutorial 19 left only the footer's work button
+        runningJob(1, 600);
+        if (c.body && *c.body)
+            serverSays(c.body);
+        else
+            serverAhead(c.body ? 900 : 0);
+        AppSettings::set(AppSettings::kGameServerUrl, c.body ? server.baseUrl() : "http://127.0.0.1:9");
+        openWork();
+        EXPECT_EQ(child(picture(), WorkScene::kTagPanel), nullptr);
+        EXPECT_TRUE(Util::isOnlyButton(3)) << "the room button is free again";
+        EXPECT_EQ(Util::getCurrentWorkNo(), 1);
+        EXPECT_EQ(Util::getUserDefaultInt("tutorial20"), 0);
+    }
+    // Once the job view's tutorial has been seen the check leaves a lock alone.
+    Util::setUserDefaultInt("tutorial20", 1);
+    Util::setOnlyButton(7);
+    serverSays("-999");
+    openWork();
+    EXPECT_FALSE(Util::isOnlyButton(3));
 }
 
 TEST_F(WorkSceneTest, TutorialThirtyComesAtOnceWhileAJobRuns) {
