@@ -73,6 +73,13 @@ WorkScene* WorkScene::create() { return createNode<WorkScene>(); }
 
 Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
 
+// The sheet goes back once the screen is gone for good (a screen of its kind replacing it holds
+// its own load).
+void WorkScene::cleanup() {
+    Util::unloadSpriteFrame({"work.plist"});
+    GameScreen::cleanup();
+}
+
 bool WorkScene::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();

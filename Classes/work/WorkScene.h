@@ -71,6 +71,7 @@ public:
     static engine::Scene* createScene();
     static WorkScene* create();
     bool init() override;
+    void cleanup() override;
 
     void checkServerTime();
     void showPopup(std::string title, std::string message);

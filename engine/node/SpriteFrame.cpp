@@ -152,6 +152,14 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     sheets_.erase(it);
 }
 
+bool SpriteFrameCache::releaseSheet(const std::string& plist) {
+    auto it = holds_.find(plist);
+    if (it == holds_.end()) return true;
+    if (--it->second > 0) return false;
+    holds_.erase(it);
+    return true;
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     for (auto& kv : frames_) kv.second->release();
     frames_.clear();

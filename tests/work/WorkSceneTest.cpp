@@ -4,7 +4,9 @@
 #include "data/RandSource.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/app/Director.h"
 #include "engine/node/Sprite.h"
+#include "engine/node/SpriteFrame.h"
 #include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/MessageLayer.h"
@@ -496,6 +498,28 @@ TEST_F(PayOutTest, TheHeadbandIsSpentOnlyWithThePay) {
     EXPECT_EQ(Util::getUserItemNum(5), 2);
     EXPECT_EQ(Util::getMoney(), 50000);
     EXPECT_EQ(Util::getCurrentWorkNo(), 5);
+}
+
+TEST_F(WorkSceneTest, TheWorkSheetGoesWithTheLastScreenThatUsesIt) {
+    auto loaded = [] { return SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("work.plist"); };
+    openWork();
+    show(WorkScene::createScene());  // a work screen replacing one
+    settle();
+    EXPECT_TRUE(loaded());
+    Director::getInstance()->pushScene(OtherScene::createScene());
+    advance(0.1);
+    Director::getInstance()->popScene();
+    advance(0.1);
+    EXPECT_TRUE(loaded()) << "the options screen leaves the work screen's sheet";
+    runPlainScreen();
+    advance(0.1);
+    EXPECT_FALSE(loaded());
+    Director::getInstance()->pushScene(OtherScene::createScene());
+    advance(0.1);
+    EXPECT_TRUE(loaded());
+    Director::getInstance()->popScene();
+    advance(0.1);
+    EXPECT_FALSE(loaded());
 }
 
 // Forced shift.
