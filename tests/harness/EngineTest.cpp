@@ -401,3 +401,14 @@ std::string ScreenTest::labelText(Node* parent, int tag) {
     auto* label = parent ? dynamic_cast<Label*>(parent->getChildByTag(tag)) : nullptr;
     return label ? label->getString() : "<none>";
 }
+
+void ScreenTest::expectInside(const Node* node, const Node* parent) {
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(parent, nullptr);
+    const Rect area = node->getBoundingBox();
+    const Size size = parent->getContentSize();
+    EXPECT_GE(area.getMinX(), 0) << "left edge";
+    EXPECT_LE(area.getMaxX(), size.width) << "right edge";
+    EXPECT_GE(area.getMinY(), 0) << "bottom edge";
+    EXPECT_LE(area.getMaxY(), size.height) << "top edge";
+}

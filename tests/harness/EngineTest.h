@@ -193,4 +193,6 @@ protected:
     bool inTree(const engine::Node* node) const;
     // The text of parent's label child with the tag, or "<none>".
     static std::string labelText(engine::Node* parent, int tag);
+    // Fails the test unless the node's bounding box lies inside its parent's content area.
+    static void expectInside(const engine::Node* node, const engine::Node* parent);
 };

@@ -79,6 +79,7 @@ TEST_F(EpisodeEventSceneTest, LinesTypeOutUnderTheLockAndTheLastTapBringsTheChoi
     EXPECT_EQ(lineLabel(event), first.get());
     EXPECT_FALSE(first->isMessageRemain());
     EXPECT_EQ(first->getString(), "the first line types slowly");
+    expectInside(first.get(), window(event));
     tapScreen();
     EXPECT_EQ(lineText(event), "line two");
     EXPECT_EQ(child(window(event), EpisodeEventScene::kTagLinePicture), nullptr);  // "0": none
