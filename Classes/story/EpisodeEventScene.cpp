@@ -469,7 +469,6 @@ void EpisodeEventScene::openWithCurtains(Layer* layer) {
         return;
     }
     const Size vis = Director::getInstance()->getVisibleSize();
-    // Only stops the music: the stored music name stays.
     StageCurtains::close(layer, kTagCurtainCover, Size(vis.width, layer->getContentSize().height), [] {
         Director::getInstance()->replaceScene(EpisodeEventScene::createScene());
     }, StageCurtains::Music::StopOnly);
