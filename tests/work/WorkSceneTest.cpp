@@ -489,6 +489,36 @@ TEST_F(PayOutTest, AKillBetweenThePayAndTheJobsClearLeavesItPaidOnce) {
     EXPECT_TRUE(endButton()->isVisible());
 }
 
+// The back key over the item question and over the gold-wing prompt: the exit confirmation
+// comes on top and takes its taps; its cancel leaves the popup below as it was.
+TEST_F(PayOutTest, TheExitConfirmationComesAboveTheScreensPopups) {
+    auto cancelExit = [this] {
+        backKey();
+        advance(0.6);
+        Node* header = child(work(), WorkScene::kTagHeader);
+        ASSERT_NE(child(header, HeaderMenuLayer::kTagExitConfirm), nullptr);
+        tap(findTagged(header, HeaderMenuLayer::kTagCancelButton));
+        advance(0.6);
+        EXPECT_EQ(child(header, HeaderMenuLayer::kTagExitConfirm), nullptr) << "the cancel was not reached";
+    };
+    endJob();
+    ASSERT_NE(popupPanel(WorkScene::kTagItemConfirm), nullptr);
+    cancelExit();
+    EXPECT_NE(popupPanel(WorkScene::kTagItemConfirm), nullptr);
+    tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagNoButton);
+    advance(0.6);
+    EXPECT_EQ(Util::getMoney(), 75000);
+
+    Util::setGoldWing(0);
+    runningJob(1, 600);
+    openWork();
+    tap(quickButton());
+    tapPopup(WorkScene::kTagQuickConfirm, WorkScene::kTagYesButton);
+    ASSERT_NE(child(work(), WorkScene::kTagBuyWing), nullptr);
+    cancelExit();
+    EXPECT_NE(child(work(), WorkScene::kTagBuyWing), nullptr);
+}
+
 TEST_F(PayOutTest, TheHeadbandIsSpentOnlyWithThePay) {
     endJob();
     tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagYesButton);
