@@ -2,7 +2,8 @@
 // repayment day with a cash payment, the result screen's dialogue and level popup, and the room of
 // the next week. Reports the wall time of a week and the store operations it made (opens of a main
 // database file, through a counting wrapper of SQLite's default file system installed only while
-// this benchmark runs). The history upload goes to a closed local port and fails at once.
+// this benchmark runs), with the files it rewrote (the settings file is the only one a week
+// writes) and their fsyncs. The history upload goes to a closed local port and fails at once.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -122,13 +123,24 @@ void BM_HomeGameWeek(benchmark::State& state) {
     long operations = 0;
     long weeks = 0;
     long failed = 0;
+    // The settings file's rewrites and their fsyncs (of the file and of its folder).
+    long settingsWrites = 0;
+    long syncs = 0;
+    FileUtils::setWriteStepHook([&](FileUtils::WriteStep s) {
+        if (s == FileUtils::WriteStep::Opened) ++settingsWrites;
+        if (s == FileUtils::WriteStep::Synced || s == FileUtils::WriteStep::DirSynced) ++syncs;
+        return true;
+    });
     for (auto _ : state) {
         const long before = SaveFileCounter::opens();
         if (!playWeek()) ++failed;
         operations += SaveFileCounter::opens() - before;
         ++weeks;
     }
+    FileUtils::setWriteStepHook(nullptr);
     state.counters["store_ops_per_week"] = benchmark::Counter(static_cast<double>(operations) / weeks);
+    state.counters["file_writes_per_week"] = benchmark::Counter(static_cast<double>(settingsWrites) / weeks);
+    state.counters["fsyncs_per_week"] = benchmark::Counter(static_cast<double>(syncs) / weeks);
     state.counters["failed_weeks"] = benchmark::Counter(static_cast<double>(failed));
     Director::resetForTests();
     AppSettings::reset();
