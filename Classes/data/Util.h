@@ -189,6 +189,9 @@ public:
     static void setUserItem(int itemNo, int num);
     // Adds to an item count; a sum outside 32 bits is refused (false, logged).
     static bool addUserItem(int itemNo, int delta);
+    // One item more for gold wings: the count and the wings in one transaction, so neither is
+    // stored without the other. False (nothing stored) when refused or not written.
+    static bool buyUserItem(int itemNo, int price);
     static void clearUserItem();
 
     static int getClearBossBattleNo(int bossNo);

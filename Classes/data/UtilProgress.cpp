@@ -32,6 +32,17 @@ bool Util::addUserItem(int itemNo, int delta) {
     return true;
 }
 
+bool Util::buyUserItem(int itemNo, int price) {
+    const int count = getUserItemNum(itemNo);
+    int sum;
+    if (!checkedAdd(count, 1, &sum, "user_item")) return false;
+    const int wings = getGoldWing();
+    if (wings < price) return false;
+    const Statement item = count != 0 ? Statement{"UPDATE user_item SET num=? WHERE item_no=?", {sum, itemNo}}
+                                      : Statement{"INSERT INTO user_item (item_no, num)  VALUES(?,?)", {itemNo, sum}};
+    return writeTogether({item, {"UPDATE user_status SET gold_wing = ?", {wings - price}}});
+}
+
 void Util::clearUserItem() { write("DELETE FROM user_item", {}); }
 
 int Util::getClearBossBattleNo(int bossNo) {

@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -411,4 +412,13 @@ void ScreenTest::expectInside(const Node* node, const Node* parent) {
     EXPECT_LE(area.getMaxX(), size.width) << "right edge";
     EXPECT_GE(area.getMinY(), 0) << "bottom edge";
     EXPECT_LE(area.getMaxY(), size.height) << "top edge";
+}
+
+void EngineTest::execOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }

@@ -148,6 +148,8 @@ protected:
     static std::string fixturePath(const std::string& relative);
     // Writes bytes to a path as they are, outside the engine's file layer.
     static void writeRaw(const std::string& path, const std::string& bytes);
+    // Runs SQL on a database file through a connection of its own (fails the test on an error).
+    static void execOn(const std::string& path, const std::string& sql);
 
     // Read by the loopback server's threads too (its time reply).
     std::atomic<int64_t> now_{1767225600};  // 2026-01-01 00:00:00 UTC
