@@ -68,6 +68,9 @@ public:
     static void setGoldWing(int goldWing);
     // Adds to the stored gold wings; a sum outside 32 bits is refused (false, logged).
     static bool addGoldWing(int delta);
+    // The same, with the app-db key set to 1 in the same transaction (a purchase's mark that must
+    // never be stored without its wings, nor the wings without it).
+    static bool addGoldWingWithKey(int delta, const std::string& key);
     static int getSyakin();
     static void setSyakin(int syakin);
     static int getLevel();

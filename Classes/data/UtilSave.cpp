@@ -167,6 +167,14 @@ bool Util::addGoldWing(int delta) {
     return true;
 }
 
+bool Util::addGoldWingWithKey(int delta, const std::string& key) {
+    int sum;
+    if (!checkedAdd(getGoldWing(), delta, &sum, "gold_wing")) return false;
+    return writeTogether({{"UPDATE user_status SET gold_wing = ?", {sum}},
+                          {"DELETE FROM user_default_int WHERE keyname=?", {key}},
+                          {"INSERT INTO user_default_int (keyvalue,keyname) VALUES(?,?)", {1, key}}});
+}
+
 int Util::getSyakin() { return readInt("SELECT syakin FROM user_status", {}, 0, 0); }
 
 void Util::setSyakin(int syakin) { write("UPDATE user_status SET syakin = ?", {syakin}); }
