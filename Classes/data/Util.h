@@ -253,6 +253,9 @@ public:
     static void setCurrentEpisodeNo(int level, int episodeNo);
     static bool isEventDone(int level, int episodeNo);
     static void setEventDone(int level, int episodeNo);
+    // An episode's answer: the new money, the episode played and recorded in the history, in one
+    // transaction (episodeNo 0: the money only). False (nothing stored) when it was not written.
+    static bool saveEpisodeAnswer(int money, int level, int episodeNo);
 
     // Master-data readers.
     static VisitorData* getVisitorData(int level);

@@ -258,6 +258,18 @@ void Util::setEventDone(int level, int episodeNo) {
     write("INSERT INTO event_history (level,episode_no) VALUES(?,?)", {level, episodeNo});
 }
 
+bool Util::saveEpisodeAnswer(int money, int level, int episodeNo) {
+    std::vector<Statement> writes;
+    if (money >= 0 && money <= MONEY_LIMIT) writes.push_back({"UPDATE user_status SET money = ?", {money}});
+    if (episodeNo != 0) {
+        writes.push_back({"DELETE FROM episode_event_history WHERE level=?", {level}});
+        writes.push_back({"INSERT INTO episode_event_history (level,episode_no,status) VALUES(?,?,1)", {level, episodeNo}});
+        if (!isEventDone(level, episodeNo))
+            writes.push_back({"INSERT INTO event_history (level,episode_no) VALUES(?,?)", {level, episodeNo}});
+    }
+    return writes.empty() || writeTogether(writes);
+}
+
 bool Util::checkEpisodeStatus() {
     const int count = settings()->getIntegerForKey("episode_count", 0);
     engine::log("episode_count => %d", count);

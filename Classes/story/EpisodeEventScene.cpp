@@ -380,16 +380,15 @@ void EpisodeEventScene::checkResult(int selectNo) {
     // A gain stops at the money limit, and the line states what was really added.
     if (change > 0 && money > Util::MONEY_LIMIT - change) change = std::max(0, Util::MONEY_LIMIT - money);
     moneyChange_ = change;
-    Util::setMoney(money + change);
 
+    // The week's count first, then the money with the episode's record in one write: a kill
+    // between the two leaves the episode pending, to be answered (and paid) once on return.
     UserDefault* keys = UserDefault::getInstance();
     keys->setIntegerForKey("episode_count", keys->getIntegerForKey("episode_count", 0) + 1);
     keys->flush();
 
-    if (!episode_) return;
-    const int level = Util::getLevel();
-    Util::setAlreadyEpisodeNoOfLevel(level, episode_->getEpisodeNo());
-    Util::setEventDone(level, episode_->getEpisodeNo());
+    if (!Util::saveEpisodeAnswer(money + change, Util::getLevel(), episode_ ? episode_->getEpisodeNo() : 0))
+        engine::log("episode answer not stored");
 }
 
 void EpisodeEventScene::showResult(int selectNo) {
