@@ -80,6 +80,11 @@ public:
     static void doAction();
     static void resetAction();
     static void initializeForNextReturnDays();
+    // Repayment in cash: the instalment taken from the money, the repayment streak one longer,
+    // the new life level and the week's action count reset, in one transaction of app.db (a kill
+    // before it leaves the week to be repaid; after it, repaid once); then the week's episode
+    // allowance. False (nothing stored) when the write failed.
+    static bool payInstalmentInCash(int instalment, int newLevel);
     static bool isSlotFeverDay();
     static int getRenzokuZolvat();
     static void setRenzokuZolvat(int count);

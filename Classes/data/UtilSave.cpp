@@ -217,6 +217,26 @@ void Util::initializeForNextReturnDays() {
     clearEpisodeStatus();
 }
 
+bool Util::payInstalmentInCash(int instalment, int newLevel) {
+    const int money = getMoney() - instalment;
+    int streak;
+    if (!checkedAdd(getRenzokuZolvat(), 1, &streak, "renzoku_zolvat")) streak = getRenzokuZolvat();
+    std::vector<Statement> writes = {
+        {"UPDATE user_status SET action_count = ?", {0}},
+        {"UPDATE user_status SET renzoku_zolvat = ?", {streak}},
+        {"UPDATE user_status SET level = ?", {newLevel}},
+    };
+    // A balance the money column refuses (below 0) leaves the money as it is, as setMoney does.
+    if (money >= 0 && money <= MONEY_LIMIT) writes.push_back({"UPDATE user_status SET money = ?", {money}});
+    if (!writeTogether(writes)) {
+        engine::log("instalment not stored");
+        return false;
+    }
+    engine::log("reset action count");
+    clearEpisodeStatus();
+    return true;
+}
+
 bool Util::isSlotFeverDay() {
     const int n = getActionCount();
     if (getUserDefaultInt("tutorial9") == 0) return false;
