@@ -8,7 +8,10 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -18,6 +21,9 @@
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -147,5 +153,39 @@ void BM_HomeGameWeek(benchmark::State& state) {
     engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_HomeGameWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Resident size of the process in MB, from /proc/self/statm.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A hundred weeks in a row, for what grows with play: the resident size after weeks 1, 50 and
+// 100, and the live engine objects at the end.
+void BM_HomeHundredWeeks(benchmark::State& state) {
+    setUpEngine();
+    long failed = 0;
+    for (auto _ : state) {
+        for (int week = 1; week <= 100; ++week) {
+            if (!playWeek()) ++failed;
+            if (week == 1) state.counters["rss_mb_week1"] = residentMb();
+            if (week == 50) state.counters["rss_mb_week50"] = residentMb();
+            if (week == 100) state.counters["rss_mb_week100"] = residentMb();
+        }
+    }
+    state.counters["live_objects"] = static_cast<double>(Ref::liveCount());
+    state.counters["audio_calls"] = static_cast<double>(AudioEngine::getInstance()->calls().size());
+    state.counters["message_boxes"] = static_cast<double>(recordedMessageBoxes().size());
+    state.counters["java_calls"] = static_cast<double>(JniHelper::recorder().calls().size());
+    state.counters["failed_weeks"] = static_cast<double>(failed);
+    Director::resetForTests();
+    AppSettings::reset();
+    engine::setLogSink(nullptr);
+}
+BENCHMARK(BM_HomeHundredWeeks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
