@@ -12,18 +12,14 @@ using namespace engine;
 
 class EpisodeEventTest : public BootTest {
 protected:
-    size_t effectsPlayed(const std::string& file) const {
+    static size_t played(const char* op, const std::string& file) {
         size_t n = 0;
-        for (const auto& c : AudioEngine::getInstance()->callsOf("playEffect"))
+        for (const auto& c : AudioEngine::getInstance()->callsOf(op))
             if (c.file == file) ++n;
         return n;
     }
-    size_t musicPlayed(const std::string& file) const {
-        size_t n = 0;
-        for (const auto& c : AudioEngine::getInstance()->callsOf("playMusic"))
-            if (c.file == file) ++n;
-        return n;
-    }
+    size_t effectsPlayed(const std::string& file) const { return played("playEffect", file); }
+    size_t musicPlayed(const std::string& file) const { return played("playMusic", file); }
 };
 
 TEST_F(EpisodeEventTest, CurtainsSwallowTapsStopTheMusicAndReplaceTheSceneAtOnePointOne) {
