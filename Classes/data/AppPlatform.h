@@ -55,8 +55,9 @@ public:
 
     // Reward videos, as the screens play them
     // Starts a video (only when one is loaded) and checks every 0.5 s on `screen`'s timers
-    // whether it has been closed; then empties the ad-movie slot and calls `onEnd` with whether
-    // it was watched to the end. The check goes with the screen: once the screen is cleaned up,
+    // whether it has been closed, the music paused meanwhile (the shared reward-video wait,
+    // RewardVideoOffer); then empties the ad-movie slot and calls `onEnd` with whether it was
+    // watched to the end. The check goes with the screen: once the screen is cleaned up,
     // `onEnd` never runs. False, with nothing sent or scheduled, when no video is loaded.
     // Defined with the shell's layers (it needs the node's timers).
     static bool playAdMovie(engine::Node* screen, std::function<void(bool rewarded)> onEnd);
@@ -78,6 +79,7 @@ public:
     // Delegate slots
     static void setPurchaseDelegate(InappPurchaseDelegate* delegate);
     static void setAdMovieDelegate(AdMovieDelegate* delegate);
+    static void setShareDelegate(ShareDelegate* delegate);
     static InappPurchaseDelegate* getPurchaseDelegate();
     static AdMovieDelegate* getAdMovieDelegate();
     static ShareDelegate* getShareDelegate();

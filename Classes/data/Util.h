@@ -107,6 +107,11 @@ public:
     static int getUserDefaultInt(std::string key);
     static bool isUserDefaultInt(std::string key);
     static void setUserDefaultInt(std::string key, int value);
+    // A tutorial step's app-db key ("tutorial1" to "tutorial55", also the step's name in the
+    // message layer); 0 until the step is done, then 1.
+    static std::string tutorialKey(int step);
+    static bool isTutorialDone(int step);
+    static void setTutorialDone(int step);
 
     static bool isBGM();
     static void setBGM(bool on);
@@ -141,6 +146,31 @@ public:
     static void setPushNotification(bool on);
     static bool isNativeAd();
     static void setNativeAd(bool loaded);
+    // The stored end of the running job ("work_end_time", -1 when none); the wife's figure,
+    // tapped, takes seconds off it (never below 0).
+    static int getWorkEndTime();
+    static void shortenWork(int seconds);
+    // "isReward": the app network's reward waits for the next header's checks; taking it clears it.
+    static void setAppNetworkRewardDue();
+    static bool takeAppNetworkRewardDue();
+    // "isYoyakuReward": the pre-registration answer waiting for the header (gold wings above 0,
+    // -1 or -2 a refusal, 0 none); "isYoyakuUID": the pre-registration code still to be checked.
+    static int getYoyakuReward();
+    static void setYoyakuReward(int answer);
+    static std::string getYoyakuUid();
+    static void setYoyakuUid(const std::string& uid);
+    // The day (yyyymmdd) of the last hostess-message check ("last_lime_check_day") and of the
+    // last daily scratch card ("last_scratch_day"); 0 before the first.
+    static int getLastLimeCheckDay();
+    static void setLastLimeCheckDay(int day);
+    static int getLastScratchDay();
+    static void setLastScratchDay(int day);
+    // App-db keys shared by screens: the lucky visitor's visits left ("lucky_visitor_count") and
+    // whether the all-clear bonus has been seen in the status menu ("clear_bonus").
+    static int getLuckyVisitorCount();
+    static void setLuckyVisitorCount(int visits);
+    static bool isClearBonusSeen();
+    static void setClearBonusSeen();
 
     // Text, number, random and date helpers
     static std::map<int, std::string> getText(std::string name);
@@ -151,17 +181,22 @@ public:
     static std::vector<std::string> getOneChara(std::string s);
     static std::string formatNumber(int value);
 
-    // One argument of formatText: an integer or a text.
+    // One argument of formatText: an integer, a floating-point number or a text.
     struct TextArg {
         TextArg(int v) : isInt(true), i(v) {}                      // NOLINT: implicit by design
+        TextArg(double v) : isInt(false), isFloat(true), f(v) {}   // NOLINT
         TextArg(const char* v) : isInt(false), s(v ? v : "") {}    // NOLINT
         TextArg(const std::string& v) : isInt(false), s(v) {}      // NOLINT
         bool isInt;
+        bool isFloat = false;
         int i = 0;
+        double f = 0;
         std::string s;
     };
-    // Fills a text of a text table: each "%d" and "%s" takes the next argument in turn (an
-    // integer in decimal, a text as it is); "%%" is one "%"; any other "%" sequence, and a
+    // Fills a text of a text table: each "%d", "%s", "%f" and "%.Nf" (N one digit) takes the next
+    // argument in turn. At "%d" and "%s" an integer prints in decimal, a text as it is and a
+    // number as "%f" would; at "%f" and "%.Nf" a number or an integer prints as printf would
+    // with that placeholder, a text as it is. "%%" is one "%"; any other "%" sequence, and a
     // placeholder with no argument left, is printed as it stands. Texts never reach printf.
     static std::string formatText(const std::string& text, const std::vector<TextArg>& args);
 
@@ -246,6 +281,8 @@ public:
     // Episode events
     static bool checkEpisodeStatus();
     static void clearEpisodeStatus();
+    // One more episode answered this week ("episode_count"): no other follows until the week ends.
+    static void countEpisodeAnswered();
     // Covers the running screen's layer and opens the episode event. The screen work belongs to
     // the story screens, which install it at start; with no opener installed this logs and does
     // nothing.

@@ -149,6 +149,19 @@ std::string Util::formatNumber(int value) {
     return negative ? "-" + result : result;
 }
 
+namespace {
+
+// A number as printf's "%.Nf" prints it; the format is built here, never taken from a text.
+std::string fixedPoint(double value, int digits) {
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%df", digits);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+}  // namespace
+
 std::string Util::formatText(const std::string& text, const std::vector<TextArg>& args) {
     std::string out;
     out.reserve(text.size());
@@ -160,13 +173,27 @@ std::string Util::formatText(const std::string& text, const std::vector<TextArg>
             continue;
         }
         const char spec = text[i + 1];
+        // "%f" or "%.Nf": the digits after the point (-1 for neither) and the placeholder's length.
+        int digits = -1;
+        size_t length = 2;
+        if (spec == 'f') {
+            digits = 6;
+        } else if (spec == '.' && i + 3 < text.size() && text[i + 2] >= '0' && text[i + 2] <= '9' &&
+                   text[i + 3] == 'f') {
+            digits = text[i + 2] - '0';
+            length = 4;
+        }
         if (spec == '%') {
             out += '%';
             ++i;
         } else if ((spec == 'd' || spec == 's') && next < args.size()) {
             const TextArg& a = args[next++];
-            out += a.isInt ? std::to_string(a.i) : a.s;
+            out += a.isInt ? std::to_string(a.i) : a.isFloat ? fixedPoint(a.f, 6) : a.s;
             ++i;
+        } else if (digits >= 0 && next < args.size()) {
+            const TextArg& a = args[next++];
+            out += a.isInt ? fixedPoint(a.i, digits) : a.isFloat ? fixedPoint(a.f, digits) : a.s;
+            i += length - 1;
         } else {
             out += c;  // anything else stands as written
         }

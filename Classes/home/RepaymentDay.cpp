@@ -4,23 +4,25 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/action/Animation.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "home/RoomParts.h"
 #include "home/RoomScene.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
+#include "shell/parts/CaptionButton.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/RewardVideoOffer.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -29,10 +31,7 @@ namespace {
 
 const char* const kGiveUpTimer = "giveUpHandOver";
 
-void replaceWithResult() {
-    if (Scene* result = Screens::create(Screens::Kind::ZolvatResult))
-        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, result));
-}
+void replaceWithResult() { Screens::fadeTo(Screens::Kind::ZolvatResult, 1.0f); }
 
 }  // namespace
 
@@ -41,7 +40,6 @@ RepaymentDay::~RepaymentDay() {
 }
 
 void RepaymentDay::setUp(int level) {
-    videoRunning_ = false;
     luckyHelper_ = Util::getRand(1, 6);
     helpersOffered_ = {1, 2, 3, 4, 5, 6};
     engine::log("valid helper => %d %s", luckyHelper_, helperName(luckyHelper_).c_str());
@@ -92,13 +90,13 @@ void RepaymentDay::decide() {
 void RepaymentDay::showCashConfirm() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = room_.openPopup(1.3f, 1.0f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.3f, 1.0f, RoomScene::kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     popup->addLine(Util::formatText(room_.levelText(7, 42), {Util::formatNumber(instalment_)}), 16,
                    Vec2(ps.width / 2, ps.height - 50), kBlack4, RoomScene::kTagPopupLabel)
         ->setAlignment(TextHAlignment::CENTER);
-    Popup::Button pay = okButton("button3.png", [this] { handOver(ZolvatResult::Cash); });
+    Popup::Button pay = Popup::tapButton("button3.png", -1, [this] { handOver(ZolvatResult::Cash); });
     pay.closes = false;
     popup->addButtonRow({pay}, 30, 10, RoomScene::kTagPopupMenu);
 }
@@ -116,10 +114,9 @@ void RepaymentDay::handOver(ZolvatResult result) {
 void RepaymentDay::showShortMoney() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = Popup::create(1.4f, 1.15f, "popup.png", RoomScene::kTagPanel);
+    Popup* popup = Popup::placeOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.4f, 1.15f, RoomScene::kTagPanel);
     if (!popup) return;
     popup->setBackgroundOpacity(200);
-    bg->addChild(popup, 16, RoomScene::kTagPopup);
     const Size ms = popup->getContentSize();
     const Size B = bg->getContentSize();
     const Size visible = room_.visibleSize_;
@@ -132,15 +129,15 @@ void RepaymentDay::showShortMoney() {
     picture->setPosition(Vec2(ms.width / 2, ms.height / 2 - (ms.height - B.height) / 2 + pic.height / 4));
     popup->addChild(picture, 1);
 
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
-    balloon->setPosition(Vec2(ms.width - bs.width / 2 - 5, picture->getPositionY() + pic.height / 2 - bs.height / 2 + 10));
-    popup->addChild(balloon, 2, RoomScene::kTagCollectorBalloon);
-    if (Label* line = ttf(room_.text(17 - tries), 16, kBlack4)) {
-        line->setAlignment(TextHAlignment::CENTER);
-        line->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(line);
-    }
+    SpeechBalloon::Look collectorSays;
+    collectorSays.picture = "zolvat_fukidashi.png";
+    collectorSays.fontSize = 16;
+    collectorSays.color = kBlack4;
+    const float top = picture->getPositionY() + pic.height / 2;
+    SpeechBalloon::show(
+        popup, room_.text(17 - tries), collectorSays,
+        [ms, top](const Size& bs) { return Vec2(ms.width - bs.width / 2 - 5, top - bs.height / 2 + 10); }, 2,
+        RoomScene::kTagCollectorBalloon);
 
     // The panel stands above the picture and the balloon.
     Node* panel = popup->panel();
@@ -164,7 +161,7 @@ void RepaymentDay::showShortMoney() {
     std::vector<Popup::Button> buttons;
     const bool offerHelp = triesLeft_ >= 1 && AppPlatform::isAdMovie();
     if (offerHelp) {
-        Popup::Button help = okButton("kounyuubar.png", [this, popup, chosen] {
+        Popup::Button help = Popup::tapButton("kounyuubar.png", -1, [this, popup, chosen] {
             if (*chosen) return;
             *chosen = true;
             popup->retain();
@@ -176,7 +173,7 @@ void RepaymentDay::showShortMoney() {
         help.tag = RoomScene::kTagHelpButton;
         buttons.push_back(help);
     }
-    Popup::Button wings = okButton("kounyuubar.png", [this, chosen] {
+    Popup::Button wings = Popup::tapButton("kounyuubar.png", -1, [this, chosen] {
         if (*chosen) return;
         if (Util::getGoldWing() < Util::getLevel()) {
             room_.showBuyWing();
@@ -188,18 +185,13 @@ void RepaymentDay::showShortMoney() {
     wings.closes = false;
     wings.tag = RoomScene::kTagGoldWingButton;
     buttons.push_back(wings);
-    Popup::Button quit = okButton("kounyuubar.png", [this, popup, chosen] {
+    Popup::Button quit = Popup::tapButton("kounyuubar.png", -1, [this, popup, chosen, collectorSays] {
         if (*chosen) return;
         *chosen = true;
-        popup->closeKeepingCover([this, popup] {
-            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon)) {
-                balloonNow->removeAllChildren();
-                if (Label* line = ttf(room_.text(24), 16, kBlack4)) {
-                    line->setAlignment(TextHAlignment::CENTER);
-                    line->setPosition(Vec2(balloonNow->getContentSize().width / 2, balloonNow->getContentSize().height / 2));
-                    balloonNow->addChild(line);
-                }
-            }
+        popup->closeKeepingCover([this, popup, collectorSays] {
+            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon))
+                SpeechBalloon::show(popup, room_.text(24), collectorSays, balloonNow->getPosition(), 2,
+                                    RoomScene::kTagCollectorBalloon);
             giveUp();
         });
     });
@@ -208,35 +200,20 @@ void RepaymentDay::showShortMoney() {
     buttons.push_back(quit);
     Menu* menu = popup->addButtonColumn(buttons, 70, 10, RoomScene::kTagPopupMenu);
 
-    auto centredLabel = [](Node* bar, const std::string& line) {
-        if (!bar) return;
-        if (Label* label = ttf(line, 14, kBlue4)) {
-            const Size s = bar->getContentSize();
-            label->setPosition(Vec2(s.width / 2, s.height / 2));
-            bar->addChild(label, 1);
-        }
-    };
-    if (offerHelp) centredLabel(menu->getChildByTag(RoomScene::kTagHelpButton), room_.text(21));
-    centredLabel(menu->getChildByTag(RoomScene::kTagGiveUpButton), room_.text(23));
+    if (offerHelp) CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagHelpButton), {room_.text(21), 14, kBlue4});
+    CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagGiveUpButton), {room_.text(23), 14, kBlue4});
     if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
         const Size s = bar->getContentSize();
-        Sprite* icon = frameSprite("icon_gold.png");
-        icon->setPosition(Vec2(2 * icon->getContentSize().width, s.height / 2));
-        bar->addChild(icon, 1);
-        Node* previous = icon;
-        if (Label* times = ttf("X", 12, kRed4)) {
-            times->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + times->getContentSize().width,
-                                    icon->getPositionY()));
-            bar->addChild(times, 1);
-            previous = times;
-        }
-        if (Label* count = ttf(std::to_string(Util::getLevel()), 14, kRed4)) {
-            count->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + count->getContentSize().width,
-                                    icon->getPositionY()));
-            bar->addChild(count, 1);
-        }
+        CountTag::Style style;
+        style.icon = "icon_gold.png";
+        style.times = "X";
+        style.timesSize = 12;
+        style.countSize = 14;
+        style.timesColor = style.countColor = kRed4;
+        CountTag cost = CountTag::make(std::to_string(Util::getLevel()), style);
+        cost.addAt(bar, Vec2(2 * cost.icon->getContentSize().width, s.height / 2), {CountTag::Flow::Trailing});
         if (Label* label = ttf(room_.text(22), 14, kBlue4)) {
-            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, icon->getPositionY()));
+            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, s.height / 2));
             bar->addChild(label, 1);
         }
     }
@@ -273,7 +250,7 @@ void RepaymentDay::roomEntered() {
 void RepaymentDay::showHelperChoice() {
     Node* bg = room_.background();
     if (!bg) return;
-    Popup* popup = room_.openPopup(1.5f, 1.7f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.5f, 1.7f, RoomScene::kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
 
@@ -310,18 +287,18 @@ void RepaymentDay::showHelperChoice() {
             MenuItemSprite* button = MenuItemSprite::create(normal, pressed, [this, helper, popup](Ref* sender) {
                 // A helper is the popup's last tap: another one during the slide out asks nobody.
                 if (popup->isClosing()) return;
-                PopupParts::playTapSound();
-                static_cast<MenuItemSprite*>(sender)->setEnabled(false);
+                auto* item = static_cast<MenuItemSprite*>(sender);
                 engine::log("selected name => %s", helperName(helper).c_str());
-                if (std::find(helpersAsked_.begin(), helpersAsked_.end(), helper) != helpersAsked_.end()) return;
+                if (std::find(helpersAsked_.begin(), helpersAsked_.end(), helper) != helpersAsked_.end()) {
+                    PopupParts::playTapSound();
+                    item->setEnabled(false);
+                    return;
+                }
                 triesLeft_ -= 1;
                 helpersAsked_.push_back(helper);
                 room_.roomState_ = RoomScene::kStateCollectorWaits;
                 chosenHelper_ = helper;
-                AudioEngine::getInstance()->pauseBackgroundMusic();
-                room_.schedule([this](float) { checkAdMovie(); }, 0.5f, "checkAdMovie");
-                videoRunning_ = true;
-                startAdMovie();
+                video().accept(item, nullptr);
                 popup->close();
             });
             button->setTag(helper);
@@ -336,7 +313,7 @@ void RepaymentDay::showHelperChoice() {
         menu->setPosition(Vec2(ps.width / 2, ps.height / 2 + 20 - row * (1.4f * keyHeight + 20)));
         popup->panel()->addChild(menu, 1, RoomScene::kTagHelperRow + row);
     }
-    popup->addButtonRow({okButton("button4.png", nullptr, [this] { showShortMoney(); })}, 30, 10,
+    popup->addButtonRow({Popup::tapButton("button4.png", -1, nullptr, [this] { showShortMoney(); })}, 30, 10,
                         RoomScene::kTagBackMenu);
 }
 
@@ -344,31 +321,34 @@ void RepaymentDay::showFailThenShortMoney(const std::string& line) {
     room_.showLinePopup(line, kBlack4, [this]() { showShortMoney(); });
 }
 
-void RepaymentDay::startAdMovie() { AppPlatform::startAdMovie(); }
+RewardVideoOffer& RepaymentDay::video() {
+    if (!video_) {
+        RewardVideoOffer::Settings settings;
+        settings.onComplete = [this] { completeAdMovieAfter(); };
+        settings.onClosedEarly = [this] { videoClosedEarly(); };
+        settings.trackingEvent = "tracking_event_id_zolvat_movie";
+        settings.trackAt = RewardVideoOffer::TrackAt::Completion;
+        settings.disableFirst = false;
+        settings.completionDelay = 0.2f;
+        video_ = RewardVideoOffer::create(&room_, std::move(settings));
+    }
+    return *video_;
+}
+
+bool RepaymentDay::videoRunning() const { return video_ && video_->isWaiting(); }
 
 void RepaymentDay::checkAdMovie() {
-    if (!videoRunning_) return;
-    engine::log("check admovie");
-    if (!AppPlatform::isAdMovieEnd()) return;
-    videoRunning_ = false;
-    room_.unschedule("checkAdMovie");
-    if (AppPlatform::isAdMovieReward()) room_.completeAdMovie();
-    else room_.cancelAdMovie();
+    if (video_) video_->poll();
 }
 
-void RepaymentDay::completeAdMovie() {
-    AppPlatform::sendTrackingEvent("tracking_event_id_zolvat_movie");
-    room_.scheduleOnce([this](float dt) { room_.completeAdMovieAfter(dt); }, 0.2f, "completeAdMovieAfter");
-}
+void RepaymentDay::completeAdMovie() { video().complete(); }
 
+// The helper's answer, once the video's end has resumed the music.
 void RepaymentDay::completeAdMovieAfter() {
-    room_.unschedule("completeAdMovieAfter");
-    AppPlatform::setAdMovieDelegate(nullptr);
-    AudioEngine::getInstance()->resumeBackgroundMusic();
     Node* bg = room_.background();
     if (!bg) return;
     if (chosenHelper_ == luckyHelper_) {
-        Popup* popup = room_.openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+        Popup* popup = Popup::openOn(bg, RoomScene::kZPopup, RoomScene::kTagPopup, 1.5f, 1.0f, RoomScene::kTagPanel);
         if (!popup) return;
         const Size ps = popup->panelSize();
         Label* label = popup->addLine(room_.levelText(30, 43), 15, Vec2(ps.width / 2, ps.height - 50), kBlack4,
@@ -376,7 +356,7 @@ void RepaymentDay::completeAdMovieAfter() {
         label->setMaxLineWidth(ps.width - 10);
         label->setAlignment(TextHAlignment::CENTER);
         // The cover stays until the result screen comes.
-        Popup::Button ok = okButton("button4.png", nullptr, [this] { handOver(ZolvatResult::Helper); });
+        Popup::Button ok = Popup::tapButton("button4.png", -1, nullptr, [this] { handOver(ZolvatResult::Helper); });
         ok.keepsCover = true;
         popup->addButtonRow({ok}, 30, 10, RoomScene::kTagPopupMenu);
     } else {
@@ -385,9 +365,9 @@ void RepaymentDay::completeAdMovieAfter() {
     }
 }
 
-void RepaymentDay::cancelAdMovie() {
-    AppPlatform::setAdMovieDelegate(nullptr);
-    AudioEngine::getInstance()->resumeBackgroundMusic();
+void RepaymentDay::cancelAdMovie() { video().closeEarly(); }
+
+void RepaymentDay::videoClosedEarly() {
     showFailThenShortMoney(room_.text(32));
     room_.roomState_ = RoomScene::kStateCollectorWaits;
 }

@@ -5,6 +5,7 @@
 
 #include "data/HandOver.h"
 
+class RewardVideoOffer;
 class RoomScene;
 
 // Repayment day in the home room: the debt collector comes, and the player pays the week's
@@ -30,7 +31,8 @@ public:
     void showFailThenShortMoney(const std::string& line);
     void handOver(ZolvatResult result);
 
-    void startAdMovie();
+    // The helper's video runs on the shared offer's wait (created at the first helper asked).
+    RewardVideoOffer& video();
     void checkAdMovie();
     void completeAdMovie();
     void completeAdMovieAfter();
@@ -43,7 +45,7 @@ public:
     int luckyHelper() const { return luckyHelper_; }
     int triesLeft() const { return triesLeft_; }
     int instalment() const { return instalment_; }
-    bool videoRunning() const { return videoRunning_; }
+    bool videoRunning() const;
     const std::vector<int>& helpersAsked() const { return helpersAsked_; }
     std::string helperName(int n) const;
 
@@ -53,6 +55,7 @@ public:
 
 private:
     void giveUp();
+    void videoClosedEarly();
     void giveUpDelayEnded();
 
     RoomScene& room_;
@@ -62,7 +65,7 @@ private:
     int chosenHelper_ = 0;
     std::vector<int> helpersOffered_;
     std::vector<int> helpersAsked_;
-    bool videoRunning_ = false;
+    RewardVideoOffer* video_ = nullptr;  // a child of the room
     bool handedOver_ = false;  // the result screen has been asked for
     bool giveUpDue_ = false;   // the give-up's delay ended while the room was covered
     bool giveUpTimer_ = false;

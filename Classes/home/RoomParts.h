@@ -24,8 +24,5 @@ engine::Label* ttf(const std::string& text, float size, const engine::Color4B& c
 // other screens).
 using PopupParts::frameSprite;
 using PopupParts::pictureSprite;
-// A popup button of the frame: the tap sound, then onTap at once; afterClose once the popup has
-// slid out (either may be empty).
-Popup::Button okButton(const std::string& frame, std::function<void()> onTap, std::function<void()> afterClose = {});
 
 }  // namespace RoomParts

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animation.h"
@@ -15,29 +13,30 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
-#include "engine/node/ParticleSystem.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
 #include "home/FamilyLayout.h"
 #include "home/RoomParts.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ItemSelectLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
+#include "shell/parts/ScreenFrame.h"
+#include "shell/parts/TutorialSlide.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/ParticleBurst.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace RoomParts;
 
 namespace {
 
-constexpr int kPopupZ = 16;
 
 }  // namespace
 
@@ -102,7 +101,7 @@ bool RoomScene::init() {
     buildFamily(level);
 
     HeaderMenuLayer* header = attachHeader(12, kTagHeader);
-    if (header && !isZolvat_) header->setMenu(true);
+    if (header && !isZolvat_) header->setMenu();
     if (FooterMenuLayer* footer = attachFooter(9, kTagFooter, SceneId::Room)) {
         if (isZolvat_) footer->setVisible(false);
     }
@@ -129,7 +128,7 @@ bool RoomScene::init() {
 
     ItemSelectLayer* bar = ItemSelectLayer::create();
     if (bar) {
-        bar->showItem(Util::getCurrentScene(), 1);
+        bar->showItem(Util::getCurrentSceneId(), ItemSelectLayer::kLayoutColumn);
         const Size bs = bar->getContentSize();
         const float headerBottom = header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
         const Vec2 screen(bg->getContentSize().width - bs.width / 2 - 5, headerBottom - bs.height / 2);
@@ -138,8 +137,8 @@ bool RoomScene::init() {
     }
 
     if (!isZolvat_ && actions < kActionsPerWeek) {
-        if (Util::getUserDefaultInt("lucky_visitor_count") < 1) {
-            if (Util::getUserDefaultInt("tutorial33") != 0)
+        if (Util::getLuckyVisitorCount() < 1) {
+            if (Util::isTutorialDone(33))
                 schedule([this](float dt) { visitorTimer(dt); }, 5.0f, "visitorTimer");
         } else {
             if (bar) bar->setVisible(false);
@@ -151,15 +150,15 @@ bool RoomScene::init() {
             icon->runAction(RepeatForever::create(Sequence::create(
                 JumpBy::create(2.0f, Vec2::ZERO, 10, 5), DelayTime::create(1.0f), nullptr)));
         }
-        schedule([this](float dt) { wifeTalkTimer(dt); }, 5.0f, "wifeTalkTimer");
+        SpeechBalloon::talkEvery(this, "wifeTalkTimer", 5.0f, [this] { wifeTalkTimer(0); });
         if (Util::isForceWork()) schedule([this](float dt) { checkWifeForceWork(dt); }, 0.5f, "checkWifeForceWork");
     }
 
     if (isZolvat_) {
         scheduleOnce([this](float dt) { startZolvatScene(dt); }, 0.75f, "startZolvatScene");
-        if (level >= 10 && Util::getUserDefaultInt("tutorial53") == 0) {
-            showTutorial("tutorial53");
-            Util::setUserDefaultInt("tutorial53", 1);
+        if (level >= 10 && !Util::isTutorialDone(53)) {
+            showTutorial(Util::tutorialKey(53));
+            Util::setTutorialDone(53);
         }
     }
     return true;
@@ -217,31 +216,21 @@ void RoomScene::buildFamily(int level) {
         board->setPosition(Vec2(B.width - bs.width / 2 - 20, B.height / 2 - bs.height + 10));
         bg->addChild(board, 8);
     } else if (level == 1) {
-        if (ParticleSystem* rain = ParticleSystemQuad::create("rain.plist")) {
-            rain->setPosition(Vec2(B.width / 2, B.height));
-            rain->setAutoRemoveOnFinish(true);
-            bg->addChild(rain, 16);
-        }
+        ParticleBurst::play(bg, "rain.plist", Vec2(B.width / 2, B.height), 16);
     }
 }
 
 void RoomScene::buildTitle(int level) {
     Node* bg = background();
     Node* header = getChildByTag(kTagHeader);
-    Scale9Sprite* title = Scale9Sprite::createWithSpriteFrameName("titlebar.png");
-    if (!bg || !title) return;
-    Size ts = title->getContentSize();
-    if (level == 10) {
-        title->setContentSize(Size(ts.width * 1.2f, ts.height));
-        ts = title->getContentSize();
-    }
-    const float headerBottom = header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
-    title->setPosition(bg->convertToNodeSpace(Vec2(visibleSize_.width / 2, headerBottom - 3 - ts.height / 2)));
+    if (!bg) return;
+    // The top rank's name is longer: its bar is a fifth wider.
+    Sprite* title =
+        ScreenFrame::makeTitleBar(Util::getCurrentLifeLevelName(), 18, -1, true, level == 10 ? 1.2f : 1.0f);
+    const Size ts = title->getContentSize();
+    const float top = ScreenFrame::headerBottom(header) - 3;
+    title->setPosition(bg->convertToNodeSpace(Vec2(visibleSize_.width / 2, top - ts.height / 2)));
     bg->addChild(title, 11, kTagTitle);
-    if (Label* name = ttf(Util::getCurrentLifeLevelName(), 18, kBlack4)) {
-        name->setPosition(Vec2(ts.width / 2, ts.height / 2));
-        title->addChild(name);
-    }
     if (isZolvat_) title->setVisible(false);
     else title->runAction(Sequence::create(DelayTime::create(3.0f), Hide::create(), nullptr));
 }
@@ -272,16 +261,7 @@ Sprite* RoomScene::addArrow(Node* parent, const Vec2& position, int z, int tag, 
     return arrow;
 }
 
-void RoomScene::showTutorial(const std::string& key) {
-    Node* bg = background();
-    MessageLayer* message = bg ? MessageLayer::create() : nullptr;
-    if (!message) return;
-    message->setPosition(Vec2(bg->getContentSize().width / 2, visibleSize_.height + message->getContentSize().height));
-    bg->addChild(message, 16);
-    message->setTutorial(key);
-    message->runAction(
-        EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), bg->getContentSize().height / 2))));
-}
+void RoomScene::showTutorial(const std::string& key) { TutorialSlide::show(background(), key, 16); }
 
 void RoomScene::chooseTutorial() {
     Node* footer = getChildByTag(kTagFooter);
@@ -289,14 +269,14 @@ void RoomScene::chooseTutorial() {
         const float fy = footer ? footer->getPositionY() + footer->getContentSize().height / 2 : 0;
         return fy + probe->getContentSize().height / 2;
     };
-    if (Util::getUserDefaultInt("tutorial1") == 0) {
-        showTutorial("tutorial1");
+    if (!Util::isTutorialDone(1)) {
+        showTutorial(Util::tutorialKey(1));
         Sprite* arrow = addArrow(this, Vec2::ZERO, 16, -1, true);
         arrow->setPosition(Vec2(arrow->getContentSize().width * 1.5f, footerArrowY(arrow)));
         return;
     }
-    if (Util::getUserDefaultInt("tutorial15") == 0) {
-        showTutorial("tutorial15");
+    if (!Util::isTutorialDone(15)) {
+        showTutorial(Util::tutorialKey(15));
         Sprite* arrow = addArrow(this, Vec2::ZERO, 16, -1, true);
         arrow->setPosition(Vec2(arrow->getContentSize().width * 5.2f, footerArrowY(arrow)));
         return;
@@ -307,28 +287,28 @@ void RoomScene::chooseTutorial() {
     const bool bossLose = HandOver::takeBossLose();
 
     if (bossLose) {
-        showTutorial("tutorial55");
+        showTutorial(Util::tutorialKey(55));
     } else if (levelUp) {
-        if (Util::getUserDefaultInt("tutorial46") == 0) {
-            showTutorial("tutorial46");
-            Util::setUserDefaultInt("tutorial46", 1);
-        } else if (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0) {
-            showTutorial("tutorial52");
-            Util::setUserDefaultInt("tutorial52", 1);
+        if (!Util::isTutorialDone(46)) {
+            showTutorial(Util::tutorialKey(46));
+            Util::setTutorialDone(46);
+        } else if (Util::getLevel() >= 10 && !Util::isTutorialDone(52)) {
+            showTutorial(Util::tutorialKey(52));
+            Util::setTutorialDone(52);
         }
     } else if (levelDown) {
-        if (Util::getUserDefaultInt("tutorial47") == 0) {
-            showTutorial("tutorial47");
-            Util::setUserDefaultInt("tutorial47", 1);
+        if (!Util::isTutorialDone(47)) {
+            showTutorial(Util::tutorialKey(47));
+            Util::setTutorialDone(47);
         }
-    } else if (Util::getUserDefaultInt("tutorial22") == 1 && Util::getUserDefaultInt("tutorial33") == 0) {
+    } else if (Util::isTutorialDone(22) && !Util::isTutorialDone(33)) {
         const int owned = Util::getUserItemNum(2);
         if (owned < 1) Util::setUserItem(2, owned + 1);
         Node* bg = background();
         Node* header = getChildByTag(kTagHeader);
         ItemSelectLayer* bar = ItemSelectLayer::create();
         if (bg && bar) {
-            bar->showItem(Util::getCurrentScene(), 1);
+            bar->showItem(Util::getCurrentSceneId(), ItemSelectLayer::kLayoutColumn);
             const Size bs = bar->getContentSize();
             const float headerBottom =
                 header ? header->getPositionY() - header->getContentSize().height / 2 : visibleSize_.height;
@@ -338,7 +318,7 @@ void RoomScene::chooseTutorial() {
             Sprite* arrow = addArrow(bar, Vec2::ZERO, 9, -1, false);
             arrow->setPosition(Vec2(bs.width / 2, -arrow->getContentSize().height / 2));
         }
-        showTutorial("tutorial33");
+        showTutorial(Util::tutorialKey(33));
     }
 }
 
@@ -395,40 +375,18 @@ void RoomScene::showFukidashi(const std::string& line, int speakerTag) {
     } else {
         at = Vec2(s.x - P.width / 1.5f, s.y + P.height / 1.5f);
     }
-    Scale9Sprite* balloon = Scale9Sprite::create(picture);
-    if (!balloon) {
-        engine::log("picture missing => %s", picture.c_str());
-        return;
-    }
     if (speakerTag == kTagVisitor && level == 10) at = at + Vec2(-20, 20);
-    balloon->setPosition(at);
-    bg->addChild(balloon, 10, kTagBalloon);
-
-    const Size bs = balloon->getContentSize();
-    if (Label* label = ttf(line, 14, kBlack4)) {
-        label->setMaxLineWidth(bs.width - 40);
-        label->setAlignment(TextHAlignment::LEFT);
-        if (speakerTag == kTagCollector || speakerTag == kTagVisitor)
-            label->setPosition(Vec2(bs.width - label->getContentSize().width / 2 - 10, bs.height / 2));
-        else
-            label->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(label, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::Look look;
+    look.picture = picture;
+    look.nineSlice = true;
+    look.align = TextHAlignment::LEFT;
+    look.wrapInset = 40;
+    // The guests' line keeps to the balloon's right side.
+    if (speakerTag == kTagCollector || speakerTag == kTagVisitor) look.rightInset = 10;
+    SpeechBalloon::show(bg, line, look, at, 10, kTagBalloon, kTagBalloonLabel);
 }
 
-void RoomScene::delFukidashi() {
-    if (Node* bg = background()) bg->removeChildByTag(kTagBalloon);
-}
-
-Popup* RoomScene::openPopup(float widthFactor, float heightFactor, float restY) {
-    Node* bg = background();
-    Popup* popup = bg ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPanel) : nullptr;
-    if (!popup) return nullptr;
-    popup->panel()->setPosition(Vec2(visibleSize_.width / 2, visibleSize_.height + popup->panelSize().height));
-    bg->addChild(popup, kPopupZ, kTagPopup);
-    if (restY >= 0) popup->slideInTo(restY);
-    return popup;
-}
+void RoomScene::delFukidashi() { SpeechBalloon::remove(background(), kTagBalloon); }
 
 Popup* RoomScene::popup() const {
     Node* bg = background();
@@ -442,19 +400,19 @@ void RoomScene::showMessagePopup(const std::string& line, const Color3B& colour)
 void RoomScene::showLinePopup(const std::string& line, const Color4B& colour, std::function<void()> next) {
     Node* bg = background();
     if (!bg) return;
-    Popup* popup = openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     popup->addLine(line, 15, Vec2(ps.width / 2, ps.height - 50), colour, kTagPopupLabel)
         ->setAlignment(TextHAlignment::LEFT);
-    popup->addButtonRow({okButton("button4.png", nullptr, std::move(next))}, 30, 10, kTagPopupMenu);
+    popup->addButtonRow({Popup::tapButton("button4.png", -1, nullptr, std::move(next))}, 30, 10, kTagPopupMenu);
 }
 
 std::string RoomScene::getHelperName(int n) const { return repayment_.helperName(n); }
 
 void RoomScene::goHome() {
     scheduleOnce([](float) {
-        Director::getInstance()->replaceScene(TransitionFade::create(1.0f, RoomScene::createScene(), Color3B::BLACK));
+        Screens::fadeTo(Screens::Kind::Room, 1.0f);
     }, 0.25f, "goHome");
 }
 
@@ -470,7 +428,7 @@ void RoomScene::updateItem() {
     auto* bar = bg ? dynamic_cast<ItemSelectLayer*>(bg->getChildByTag(kTagItemBar)) : nullptr;
     Node* header = getChildByTag(kTagHeader);
     if (!bg || !bar || !header) return;
-    bar->showItem(Util::getCurrentScene(), 1);
+    bar->showItem(Util::getCurrentSceneId(), ItemSelectLayer::kLayoutColumn);
     const Size bs = bar->getContentSize();
     // The bar's own x and the height under the header, converted as one screen point.
     const Vec2 screen(bar->getPositionX(),
@@ -485,8 +443,7 @@ void RoomScene::wifeTalkTimer(float) {
     if (!wife || !wife->isVisible() || bg->getChildByTag(kTagVisitor) || bg->getChildByTag(kTagDoor)) return;
     if (Util::getRand(0, 2) == 0) return;
     showFukidashi(Util::getWifeTalk(Util::getLevel()), kTagWife);
-    if (Node* balloon = bg->getChildByTag(kTagBalloon))
-        balloon->runAction(Sequence::create(DelayTime::create(3.0f), RemoveSelf::create(), nullptr));
+    SpeechBalloon::endAfter(bg->getChildByTag(kTagBalloon), 3.0f);
 }
 
 void RoomScene::checkWifeForceWork(float) {
@@ -495,15 +452,15 @@ void RoomScene::checkWifeForceWork(float) {
     Util::setForceWork(false);
     Node* bg = background();
     if (!bg) return;
-    Popup* popup = openPopup(1.5f, 1.0f, bg->getContentSize().height / 2);
+    Popup* popup = Popup::openOn(bg, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     Label* label = popup->addLine(text(4), 15, Vec2(ps.width / 2, ps.height - 50), kBlack4, kTagPopupLabel);
     label->setMaxLineWidth(ps.width - 20);
     label->setAlignment(TextHAlignment::CENTER);
     // The cover stays while the room is built anew.
-    Popup::Button ok = okButton("button4.png", nullptr, [] {
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, RoomScene::createScene(), Color3B::BLACK));
+    Popup::Button ok = Popup::tapButton("button4.png", -1, nullptr, [] {
+        Screens::fadeTo(Screens::Kind::Room, 2.5f);
     });
     ok.keepsCover = true;
     popup->addButtonRow({ok}, 30, 10, kTagPopupMenu);
@@ -527,7 +484,7 @@ void RoomScene::showZolvatNG_Confirm() { repayment_.showShortMoney(); }
 void RoomScene::zolvatSuccess(int result) { repayment_.handOver(static_cast<ZolvatResult>(result)); }
 void RoomScene::showHelpConfirm() { repayment_.showHelperChoice(); }
 void RoomScene::showFailPopupToNG_Confirm(std::string line) { repayment_.showFailThenShortMoney(line); }
-void RoomScene::startAdMovie() { repayment_.startAdMovie(); }
+void RoomScene::startAdMovie() { AppPlatform::startAdMovie(); }
 void RoomScene::checkAdMovie(float) { repayment_.checkAdMovie(); }
 void RoomScene::completeAdMovie() { repayment_.completeAdMovie(); }
 void RoomScene::completeAdMovieAfter(float) { repayment_.completeAdMovieAfter(); }

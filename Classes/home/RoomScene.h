@@ -12,6 +12,7 @@
 #include "home/RepaymentDay.h"
 #include "home/VisitorVisit.h"
 #include "shell/GameScreen.h"
+#include "shell/ItemBarHost.h"
 
 namespace engine {
 class Action;
@@ -28,7 +29,7 @@ class Popup;
 // screen is repayment day (RepaymentDay) when the hand-over key "isZolvat" is set.
 //
 // Every return to the room builds a new instance, so per-visit state lives only here.
-class RoomScene : public GameScreen, public AdMovieDelegate, public engine::EditBoxDelegate {
+class RoomScene : public GameScreen, public AdMovieDelegate, public engine::EditBoxDelegate, public ItemBarHost {
 public:
     // Children of the room.
     static constexpr int kTagBackground = 1;
@@ -43,6 +44,7 @@ public:
     static constexpr int kTagBalloon = 8;
     static constexpr int kTagPopup = 9;   // a popup's modal layer
     static constexpr int kTagPanel = 10;  // its panel
+    static constexpr int kZPopup = 16;    // a popup on the background
     static constexpr int kTagDoor = 11;
     static constexpr int kTagVisitor = 12;
     static constexpr int kTagDoorArrow = 19;
@@ -91,7 +93,7 @@ public:
     void completeAdMovie() override;
     void cancelAdMovie() override;
 
-    void updateItem();
+    void updateItem() override;
     bool checkTalkQue();
     void showFukidashi(const std::string& text, int speakerTag);
     void delFukidashi();
@@ -150,10 +152,6 @@ private:
     engine::Sprite* addArrow(engine::Node* parent, const engine::Vec2& position, int z, int tag, bool downward);
     void onTouchEnded();
 
-    // A popup of the room: the shared popup on the background (z 16, tag 9) with a "popup.png"
-    // panel of the given size factors (tag 10), starting above the visible area and sliding in to
-    // restY of the background.
-    Popup* openPopup(float widthFactor, float heightFactor, float restY);
     // The open popup, or null.
     Popup* popup() const;
     // One left-aligned line and an OK that slides the popup out, removes it and runs next.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/Screens.h"
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
@@ -14,14 +14,12 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
-#include "home/RoomScene.h"
 #include "home/ScratchLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
 
@@ -105,16 +103,8 @@ bool ScratchCardLayer::init() {
         addChild(remain, 0, kTagRemain);
     }
 
-    if (Util::getUserDefaultInt("tutorial28") == 0) {
-        runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this]() {
-            MessageLayer* message = MessageLayer::create();
-            if (!message) return;
-            message->setPosition(Vec2(getContentSize().width / 2, getContentSize().height + message->getContentSize().height));
-            addChild(message, 2);
-            message->setTutorial("tutorial28");
-            const float y = Director::getInstance()->getVisibleSize().height / 2;
-            message->runAction(EaseBackInOut::create(MoveTo::create(0.5f, Vec2(message->getPositionX(), y))));
-        }), nullptr));
+    if (!Util::isTutorialDone(28)) {
+        TutorialSlide::showAfter(1.0f, this, Util::tutorialKey(28), 2);
     }
     return true;
 }
@@ -137,8 +127,7 @@ void ScratchCardLayer::countScratches() {
         counted_.push_back(tag);
     }
     if (counted_.size() == 1) {
-        UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-        UserDefault::getInstance()->flush();
+        Util::setLastScratchDay(Util::getDateInteger(0));
         std::vector<ScratchLayer*> others;
         bool allWinners = true;
         for (int tag : cellTags_) {
@@ -182,14 +171,9 @@ void ScratchCardLayer::showResult() {
     if (resultShown_) return;
     resultShown_ = true;
 
-    Director* director = Director::getInstance();
-    const Size visible = director->getVisibleSize();
-    const Vec2 origin = director->getVisibleOrigin();
     // The shared popup: a missing panel or button picture still shows the result and its OK.
-    Popup* popup = Popup::create(1.2f, 1.0f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(this, 2, kTagResult, 1.2f, 1.0f, kTagPanel);
     if (!popup) return;
-    popup->setPosition(convertToNodeSpace(origin + Vec2(visible.width / 2, visible.height / 2)));
-    addChild(popup, 2, kTagResult);
 
     int wins = 0;
     for (int tag : counted_) {
@@ -198,7 +182,7 @@ void ScratchCardLayer::showResult() {
     }
     Util::addGoldWing(wins);
     engine::log("scratch wins => %d", wins);
-    if (Util::getUserDefaultInt("tutorial28") == 0) Util::setUserDefaultInt("tutorial28", 1);
+    if (!Util::isTutorialDone(28)) Util::setTutorialDone(28);
 
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
@@ -212,15 +196,12 @@ void ScratchCardLayer::showResult() {
         const Size gs = gold->getContentSize();
         gold->setPosition(Vec2(ps.width / 2, ps.height / 2 + gs.height / 4));
         panel->addChild(gold);
-        if (Label* times = PopupParts::ttfLabel("x", 15, Color4B::BLACK)) {
-            times->setPosition(Vec2(gold->getPositionX() + gs.width / 2 + times->getContentSize().width, gold->getPositionY()));
-            panel->addChild(times);
-            if (Label* count = PopupParts::ttfLabel(Util::formatText("%d", {wins}), 16, Color4B::BLACK)) {
-                count->setPosition(Vec2(times->getPositionX() + times->getContentSize().width / 2 + count->getContentSize().width,
-                                        gold->getPositionY()));
-                panel->addChild(count);
-            }
-        }
+        CountTag::Style style;
+        style.timesSize = 15;
+        CountTag::Layout layout{CountTag::Flow::Trailing};
+        layout.z = 0;
+        CountTag::make(Util::formatText("%d", {wins}), style)
+            .addAfter(panel, Vec2(gold->getPositionX() + gs.width / 2, gold->getPositionY()), layout);
     }
     if (Label* note = PopupParts::ttfLabel(texts_.text(3), 14, Color4B::BLACK)) {
         note->setAlignment(TextHAlignment::CENTER);
@@ -233,7 +214,7 @@ void ScratchCardLayer::showResult() {
     ok.closes = false;  // onOk slides the panel out and leads into the room, once
     ok.onTap = [this] { onOk(); };
     popup->addButtonRow({ok}, 30, 10);
-    popup->slideInTo(visible.height / 2);
+    popup->slideInTo(Director::getInstance()->getVisibleSize().height / 2);
 }
 
 void ScratchCardLayer::onOk() {
@@ -248,6 +229,6 @@ void ScratchCardLayer::onOk() {
         if (Node* card = getChildByTag(kTagCard)) {
             for (int tag : cellTags_) card->removeChildByTag(tag);
         }
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, RoomScene::createScene(), Color3B::BLACK));
+        Screens::fadeTo(Screens::Kind::Room, 2.5f);
     });
 }

@@ -1,14 +1,14 @@
 #include "shell/GoldWingAskLayer.h"
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -25,10 +25,7 @@ bool GoldWingAskLayer::init() {
     askTexts.load("goldwingasktext");
     windowSize = Director::getInstance()->getWinSize();
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this);
 
     Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName("popup.png");
     if (!panel) return false;

@@ -7,31 +7,19 @@
 #include "shell/HeaderMenuLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/NativeAdHost.h"
-#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace HeaderParts {
-namespace {
-const char* const kFont = "fonts/RuzeroVarad.ttf";
-}
-
 Label* makeLabel(const std::string& text, float size, const Color4B& color, TextHAlignment align, float boxWidth) {
-    Label* label = Label::createWithTTF(text, kFont, size, Size(boxWidth, 0), align);
-    if (!label) {
-        engine::log("font missing => %s", kFont);
-        label = Label::createWithSystemFont(text, "", size, Size(boxWidth, 0), align);
-    }
-    label->setTextColor(color);
-    return label;
+    return GameLabel::create(text, size, color, align, boxWidth);
 }
 
 Label* makeOutlinedLabel(const std::string& text, float size, TextHAlignment align, float boxWidth) {
-    Label* label = makeLabel(text, size, Color4B::BLACK, align, boxWidth);
-    label->enableOutline(Color4B::WHITE, 1);
-    return label;
+    return GameLabel::outlined(text, size, Color4B::BLACK, 1, Color4B::WHITE, align, boxWidth);
 }
 
 Sprite* frameSprite(const std::string& frame, const Color3B& tint) {
@@ -72,15 +60,6 @@ void placeCover(Node* header, ModalLayer* cover, int opacity, int z, int tag) {
     const Vec2 centre = director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2);
     cover->setPosition(header->convertToNodeSpace(centre));
     header->addChild(cover, z, tag);
-}
-
-Popup* openPopup(Node* header, float widthScale, float heightScale, int z, int tag) {
-    Popup* popup = Popup::create(widthScale, heightScale, "popup.png", HeaderMenuLayer::kTagPanel);
-    if (!popup) return nullptr;
-    placeCover(header, popup, -1, z, tag);
-    const Size layer = popup->getContentSize();
-    popup->panel()->setPosition(Vec2(layer.width / 2, layer.height + popup->panelSize().height));
-    return popup;
 }
 
 }  // namespace HeaderParts

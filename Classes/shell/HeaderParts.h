@@ -10,7 +10,6 @@ class Node;
 class Sprite;
 }
 class ModalLayer;
-class Popup;
 
 // Pieces the header bar and its daily checks build from.
 namespace HeaderParts {
@@ -34,8 +33,5 @@ void showCasinoAd();
 // Sizes a cover to the visible area and adds it to the header at z and tag, centred on the
 // visible area of the screen (the header itself sits at the top).
 void placeCover(engine::Node* header, ModalLayer* cover, int opacity, int z, int tag);
-// The shared popup with a "popup.png" panel at a scale of its natural size, on a cover placed as
-// placeCover does; the panel waits above the cover for slideIn.
-Popup* openPopup(engine::Node* header, float widthScale, float heightScale, int z, int tag);
 
 }  // namespace HeaderParts

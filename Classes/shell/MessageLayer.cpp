@@ -8,10 +8,11 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -104,13 +105,9 @@ bool MessageLayer::init() {
 
     messageTexts.load("messagetext");
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) {
+    ScreenFrame::swallowTouches(this, [this] {
         if (!isLocked) showNextMessage();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    });
 
     Node* panel = buildPanel();
     if (!panel) return false;
@@ -203,10 +200,9 @@ void MessageLayer::showNextMessage() {
     }
 
     panel->removeChildByTag(kTagLabel);
-    auto* label = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 16), text, TextHAlignment::LEFT,
-                                       static_cast<int>(panelSize.width - 20));
+    auto* label = GameLabel::wrapped(text, 16, Color4B::BLACK, TextHAlignment::LEFT,
+                                     static_cast<int>(panelSize.width - 20));
     if (label) {
-        label->setTextColor(Color4B::BLACK);
         label->setPosition(Vec2(panelSize.width / 2, panelSize.height - label->getContentSize().height / 2 - 10));
         panel->addChild(label, 4, kTagLabel);
     }

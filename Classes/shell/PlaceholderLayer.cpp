@@ -1,10 +1,10 @@
 #include "shell/PlaceholderLayer.h"
 
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -15,11 +15,7 @@ bool PlaceholderLayer::initWithName(const std::string& name) {
     label->setPosition(Vec2(win.width / 2, win.height / 2));
     addChild(label, 1, kTagName);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { onReturn(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this, [this] { onReturn(); });
     log("%s => placeholder", name.c_str());
     return true;
 }

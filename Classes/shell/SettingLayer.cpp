@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "shell/Popup.h"
 #include "shell/NativeAdHost.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/ScreenFrame.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -54,13 +54,10 @@ bool SettingLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    savedSceneId = Util::getCurrentScene();
+    savedSceneId = Util::getCurrentSceneId();
     Util::setCurrentScene(SceneId::StatusMenu);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this);
 
     showStatusLayer();
     return true;
@@ -92,21 +89,15 @@ MenuItem* SettingLayer::getButton(int tag) const {
 
 void SettingLayer::showStatusLayer() {
     const Size win = Director::getInstance()->getWinSize();
-    Popup* popup = Popup::create(1.8f, 2.0f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(this, 1, kTagModal, 1.8f, 2.0f, kTagPanel);
     if (!popup) return;
-    addChild(popup, 1, kTagModal);
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
     popup->slideInTo(win.height / 2 - 30);
 
-    if (Scale9Sprite* titleBar = Scale9Sprite::createWithSpriteFrameName("titlebar.png")) {
-        titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
-        panel->addChild(titleBar);
-        if (Label* title = ttfLabel(otherTexts.text(22), 18, Color4B::BLACK)) {
-            title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
-            titleBar->addChild(title);
-        }
-    }
+    Sprite* titleBar = ScreenFrame::makeTitleBar(otherTexts.text(22), 18, -1, true);
+    titleBar->setPosition(Vec2(ps.width / 2, ps.height + titleBar->getContentSize().height));
+    panel->addChild(titleBar);
 
     const int level = Util::getLevel();
     Node* bar = Sprite::create("statuskalevel.png");
@@ -140,9 +131,9 @@ void SettingLayer::showStatusLayer() {
     const bool allClear = Util::isAllClear();
     MenuItem* itemViewer = makeButton("button_status1.png", kTagItemButton, false, false);
     MenuItem* album = makeButton("button_status3.png", kTagAlbumButton, !clear,
-                                 clear && Util::getUserDefaultInt("tutorial25") == 0);
+                                 clear && !Util::isTutorialDone(25));
     MenuItem* extras = makeButton("button_status4.png", kTagExtrasButton, !allClear,
-                                  allClear && Util::getUserDefaultInt("clear_bonus") == 0);
+                                  allClear && !Util::isClearBonusSeen());
     MenuItem* options = makeButton("button_status2.png", kTagOptionsButton, false, false);
     MenuItem* close = makeButton("close.png", kTagCloseButton, false, false);
     if (itemViewer) itemViewer->setCallback([this](Ref* s) { onItemViewer(static_cast<MenuItem*>(s)); });
@@ -189,7 +180,7 @@ void SettingLayer::onExtras(MenuItem* button) {
         showErrorPopup(otherTexts.text(25));
         return;
     }
-    Util::setUserDefaultInt("clear_bonus", 1);
+    Util::setClearBonusSeen();
     push(Screens::create(Screens::Kind::Bonus));
 }
 

@@ -37,9 +37,6 @@ public:
     static bool isUnlocked(int n);
     // The locked message of button n.
     std::string lockedMessage(int n) const;
-    // The letters to colour: those strictly between the last "[" and the last "]", as character
-    // indices [first, last); {0, 0} without both or with "]" first.
-    static std::pair<int, int> bracketSpan(const std::string& message);
 
     void showErrorPopup(int n);
 
@@ -49,7 +46,6 @@ protected:
 
 private:
     void onAlbumButton(int n);
-    void onBack(engine::Ref* sender);
     void showTutorial();
 
     engine::Node* panel_ = nullptr;

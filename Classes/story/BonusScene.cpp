@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -10,9 +9,11 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "story/ExtrasPanel.h"
+#include "shell/Screens.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
 
 using namespace engine;
@@ -34,14 +35,14 @@ bool BonusScene::init() {
     if (!GameScreen::init()) return false;
     selectedLevel_ = Util::getLevel();
     loadTexts("bonustext");
-    panel_ = ExtrasPanel::build(this, text(1), 18);
+    panel_ = ScreenFrame::build(this, text(1), 18, {});
     const Size ps = panel_->getContentSize();
 
     std::vector<MenuItem*> main;
     const char* frames[3] = {"bonus_button1.png", "bonus_button2.png", "bonus_button3.png"};
     for (int no = 1; no <= 3; ++no) {
         MenuItemSprite* button = tintedButton(frames[no - 1], [this, no](Ref* item) {
-            ExtrasPanel::pulseThen(static_cast<MenuItem*>(item), [this, no] {
+            HouseTap::pulseTap(static_cast<MenuItem*>(item), [this, no] {
                 if (no == 1) {
                     if (Scene* album = Screens::create(Screens::Kind::EventHistory))
                         Director::getInstance()->pushScene(album);
@@ -80,14 +81,15 @@ bool BonusScene::init() {
     siblingMenu->setPosition(Vec2(ps.width / 2, ps.height / 4));
     panel_->addChild(siblingMenu, 1, kTagSiblingMenu);
 
-    ExtrasPanel::addBackButton(this, panel_);
+    ScreenFrame::addBackMenu(panel_, HouseTap::backButton(this, "button4.png", {}, 1000, -1, false),
+                             ScreenFrame::kTagBackMenu);
     return true;
 }
 
 void BonusScene::leaveForNewRoom() {
     Director* director = Director::getInstance();
     director->popToRootScene();
-    director->replaceScene(TransitionFade::create(2.5f, Screens::create(SceneId::Room), Color3B::BLACK));
+    Screens::fadeTo(SceneId::Room, 2.5f);
 }
 
 void BonusScene::stepLevel(int delta) {
@@ -100,7 +102,7 @@ void BonusScene::stepLevel(int delta) {
 }
 
 void BonusScene::showLevelChangePopup() {
-    Popup* shown = ExtrasPanel::openPopup(panel_, 1.6f, 1.1f);
+    Popup* shown = Popup::openOn(panel_, ScreenFrame::kZPopup, ScreenFrame::kTagPopup, 1.6f, 1.1f);
     if (!shown) return;
     Node* popup = shown->panel();
     const Size ps = popup->getContentSize();
@@ -159,18 +161,18 @@ void BonusScene::showLevelChangePopup() {
     arrowMenu->setPosition(Vec2::ZERO);
     popup->addChild(arrowMenu, 2, kTagArrows);
 
-    shown->addButtonRow({ExtrasPanel::popupButton("button3.png", 1,
+    shown->addButtonRow({Popup::tapButton("button3.png", 1,
                                                   [this] {
                                                       Util::setLevel(selectedLevel_);
                                                       leaveForNewRoom();
                                                       AppPlatform::showInterstitialAd();
                                                   }),
-                         ExtrasPanel::popupButton("button11.png", 2)},
+                         Popup::tapButton("button11.png", 2)},
                         30, 10, kTagButtons);
 }
 
 void BonusScene::showConfirmInitilize() {
-    Popup* shown = ExtrasPanel::openPopup(panel_, 1.9f, 1.1f);
+    Popup* shown = Popup::openOn(panel_, ScreenFrame::kZPopup, ScreenFrame::kTagPopup, 1.9f, 1.1f);
     if (!shown) return;
     Node* popup = shown->panel();
     const Size ps = popup->getContentSize();
@@ -190,11 +192,11 @@ void BonusScene::showConfirmInitilize() {
     addLine(text(5) + "\n" + text(6), 14, kBlack, false, 10);
     addLine(text(7), 16, kRed, true, 20);
 
-    shown->addButtonRow({ExtrasPanel::popupButton("button1.png", 1,
+    shown->addButtonRow({Popup::tapButton("button1.png", 1,
                                                   [] {
                                                       Util::doForceInit();
                                                       leaveForNewRoom();
                                                   }),
-                         ExtrasPanel::popupButton("button2.png", 2)},
+                         Popup::tapButton("button2.png", 2)},
                         30, 10, kTagButtons);
 }

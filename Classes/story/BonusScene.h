@@ -13,7 +13,7 @@ class Node;
 // level change and the reset leave every pushed screen behind and fade into a new home room.
 class BonusScene : public GameScreen {
 public:
-    // On the panel (see ExtrasPanel for the frame's own tags).
+    // On the panel (see ScreenFrame for the frame's own tags).
     static constexpr int kTagMainMenu = 10;     // items tagged 1 history, 2 level, 3 reset
     static constexpr int kTagSiblingMenu = 11;  // items tagged 4 and 5
     // On the popup panel.

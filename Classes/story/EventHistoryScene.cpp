@@ -12,8 +12,10 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "story/ExtrasPanel.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -62,11 +64,11 @@ bool EventHistoryScene::init() {
     if (!GameScreen::init()) return false;
     Util::loadSpriteFrame({kSheet});
     loadTexts("eventhistorytext");
-    panel_ = ExtrasPanel::build(this, text(1), 20);
+    panel_ = ScreenFrame::build(this, text(1), 20, {});
     const Size ps = panel_->getContentSize();
 
     float top = ps.height;
-    if (Node* bar = panel_->getChildByTag(ExtrasPanel::kTagTitleBar))
+    if (Node* bar = panel_->getChildByTag(ScreenFrame::kTagTitleBar))
         top = bar->getPositionY() - bar->getContentSize().height / 2;
     float labelBottom = top;
     if (Label* completion = ttfLabel(texts().format(2, {completionPercent()}), 23, kWhite)) {
@@ -81,7 +83,7 @@ bool EventHistoryScene::init() {
         std::vector<MenuItem*> buttons;
         for (int level : {12 - 2 * row, 11 - 2 * row}) {
             MenuItemSprite* button = tintedButton(levelFrame(level), [this, level](Ref* item) {
-                ExtrasPanel::pulseThen(static_cast<MenuItem*>(item), [this, level] { showHistoryPopup(level); });
+                HouseTap::pulseTap(static_cast<MenuItem*>(item), [this, level] { showHistoryPopup(level); });
             });
             if (!button) {
                 engine::log("picture missing => %s", levelFrame(level).c_str());
@@ -98,7 +100,8 @@ bool EventHistoryScene::init() {
         panel_->addChild(menu, 1, kTagLevelMenu);
     }
 
-    ExtrasPanel::addBackButton(this, panel_);
+    ScreenFrame::addBackMenu(panel_, HouseTap::backButton(this, "button4.png", {}, 1000, -1, false),
+                             ScreenFrame::kTagBackMenu);
     return true;
 }
 
@@ -108,7 +111,7 @@ void EventHistoryScene::onExit() {
 }
 
 void EventHistoryScene::showHistoryPopup(int level) {
-    Popup* shown = ExtrasPanel::openPopup(panel_, 1.7f, 1.7f);
+    Popup* shown = Popup::openOn(panel_, ScreenFrame::kZPopup, ScreenFrame::kTagPopup, 1.7f, 1.7f);
     if (!shown) return;
     Node* popup = shown->panel();
     const Size ps = popup->getContentSize();
@@ -152,5 +155,5 @@ void EventHistoryScene::showHistoryPopup(int level) {
         ++index;
     }
 
-    shown->addButtonRow({ExtrasPanel::popupButton("button4.png", 1)}, 30, 20, kTagCloseMenu);
+    shown->addButtonRow({Popup::tapButton("button4.png", 1)}, 30, 20, kTagCloseMenu);
 }

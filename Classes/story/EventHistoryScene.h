@@ -8,7 +8,7 @@
 // reads.
 class EventHistoryScene : public GameScreen {
 public:
-    // On the panel (see ExtrasPanel for the frame's own tags).
+    // On the panel (see ScreenFrame for the frame's own tags).
     static constexpr int kTagCompletion = 10;
     static constexpr int kTagLevelMenu = 11;  // one menu per row; each button tagged with its level
     // On the popup panel.

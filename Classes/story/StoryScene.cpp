@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -12,22 +11,24 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Menu.h"
 #include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
-#include "engine/node/Transition.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
+#include "shell/parts/CutIn.h"
+#include "shell/parts/ParticleBurst.h"
+#include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color3B kPressedTint(100, 100, 100);
 
 // Z orders on the screen: the curtain above the level background, every cover above all.
@@ -102,10 +103,10 @@ void addDarkSheet(Node* background) {
 // A typed message in a box, as a story line and the cross-promotion's word are shown.
 LabelRPG* typeInto(Node* box, const std::string& message) {
     const Size size = box->getContentSize();
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                               static_cast<int>(size.width - 20));
     if (!label) {
-        engine::log("story font missing => %s", kFont);
+        engine::log("story font missing => %s", GameLabel::kFontFile);
         return nullptr;
     }
     label->setDimensions(size.width - 20, size.height - 10);
@@ -149,9 +150,9 @@ bool StoryScene::init() {
     // Through another tune first, so the type's own music starts from its beginning.
     Util::setBackgroundMusic("ending_1.mp3");
 
-    readType_ = toInt(HandOver::takeStoryType());
+    readType_ = HandOver::takeStoryType();
     storyType_ = readType_;
-    engine::log("story_type => %d", readType_);
+    engine::log("story_type => %d", toInt(readType_));
 
     if (!startType()) {
         engine::log("unexpected !!");
@@ -175,7 +176,7 @@ bool StoryScene::startType() {
     const bool bossStory = storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart ||
                            storyType_ == kTypeBossWon || storyType_ == kTypeBossLost;
     if (bossStory && !boss.exists) {
-        engine::log("story_type %d without a boss record", storyType_);
+        engine::log("story_type %d without a boss record", toInt(storyType_));
         return false;
     }
     switch (storyType_) {
@@ -267,12 +268,7 @@ void StoryScene::buildStage() {
     const Size size = background->getContentSize();
     addDarkSheet(background);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { onTap(); };
-    listener->onTouchCancelled = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ScreenFrame::swallowTouches(this, [this] { onTap(); });
 
     if (rows_.empty()) {
         engine::log("story without rows => %d", scenario_);
@@ -519,8 +515,8 @@ void StoryScene::endLevelStory(bool levelUp) {
         AppPlatform::showInterstitialAd();
         return;
     }
-    if (Util::getUserDefaultInt("tutorial46") == 0 ||
-        (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0)) {
+    if (!Util::isTutorialDone(46) ||
+        (Util::getLevel() >= 10 && !Util::isTutorialDone(52))) {
         AppPlatform::showInterstitialAd();
         return;
     }
@@ -534,8 +530,7 @@ void StoryScene::endLevelStory(bool levelUp) {
 
 void StoryScene::replaceWith(float fade, Scene* next) {
     left_ = true;
-    if (!next) return;
-    Director::getInstance()->replaceScene(TransitionFade::create(fade, next, Color3B::BLACK));
+    Screens::fadeTo(next, fade);
 }
 
 // The skip and back buttons act once: the tap sound, and the button disables itself.
@@ -630,33 +625,30 @@ void StoryScene::showVSScene() {
     father->setPosition(Vec2(size.width + fw, size.height / 2));
     bg->addChild(father, 2, kTagVsFather);
 
-    if (ParticleSystem* effect = ParticleSystemQuad::create("vs_effect1.plist")) {
-        effect->setAutoRemoveOnFinish(true);
+    if (ParticleSystem* effect = ParticleBurst::play(bg, "vs_effect1.plist", Vec2::ZERO, 1, kTagVsEffect))
         effect->setPosition(Vec2(size.width / 2, effect->getContentSize().height / 2));
-        bg->addChild(effect, 1, kTagVsEffect);
-    }
 
     father->runAction(Sequence::create(
         DelayTime::create(0.75f), MoveTo::create(0.75f, Vec2(size.width - fw / 2, size.height / 2)),
         CallFunc::create([this, bg, size] {
             playEffect("drum-japanese2.mp3");
-            Sprite* logo = pictureOr("boss_cutin_vs.png", Size(0, 0));
-            logo->setPosition(Vec2(size.width / 2, size.height / 2));
-            logo->setScale(0.1f);
-            logo->setVisible(false);
-            bg->addChild(logo, 3, kTagVsLogo);
-            logo->runAction(Sequence::create(
-                DelayTime::create(0.75f), CallFunc::create([bg, logo, size] {
-                    playEffect("bj_cut_in.mp3");
-                    logo->setVisible(true);
-                    if (ParticleSystem* effect = ParticleSystemQuad::create("vs_effect2.plist")) {
-                        effect->setAutoRemoveOnFinish(true);
-                        effect->setPosition(Vec2(size.width / 2, size.height / 2));
-                        bg->addChild(effect, 4, kTagVsLogoEffect);
-                    }
-                }),
-                ScaleTo::create(0.1f, 1.25f), ScaleTo::create(0.1f, 0.75f), ScaleTo::create(0.1f, 1.0f),
-                DelayTime::create(2.0f), CallFunc::create([this] { openBossGame(); }), nullptr));
+            CutIn::Spec logo;
+            logo.picture = "boss_cutin_vs.png";
+            logo.at = Vec2(size.width / 2, size.height / 2);
+            logo.z = 3;
+            logo.tag = kTagVsLogo;
+            logo.startScale = 0.1f;
+            logo.delay = 0.75f;
+            logo.steps = {{1.25f, 0.1f}, {0.75f, 0.1f}, {1.0f, 0.1f}};
+            logo.hiddenUntilZoom = true;
+            logo.sound = "bj_cut_in.mp3";
+            logo.soundAt = CutIn::SoundAt::Zoom;
+            logo.hold = 2.0f;
+            logo.onZoom = [bg, size](Sprite*) {
+                ParticleBurst::play(bg, "vs_effect2.plist", Vec2(size.width / 2, size.height / 2), 4, kTagVsLogoEffect);
+            };
+            logo.then = [this] { openBossGame(); };
+            CutIn::play(bg, logo);
         }),
         nullptr));
 }

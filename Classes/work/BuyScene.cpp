@@ -4,7 +4,6 @@
 
 #include "data/AppPlatform.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -14,10 +13,11 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "shell/HeaderMenuLayer.h"
-#include "shell/ModalLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 #include "work/GoldWingPurchase.h"
-#include "work/ShopParts.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -49,39 +49,29 @@ std::string yen(int price) { return "￥" + Util::formatNumber(price); }
 Scene* BuyScene::createScene() { return createSceneWith<BuyScene>(); }
 BuyScene* BuyScene::create() { return createNode<BuyScene>(); }
 
-BuyScene::~BuyScene() {
-    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
-        AppPlatform::setPurchaseDelegate(nullptr);
-}
+BuyScene::~BuyScene() = default;
 
 bool BuyScene::init() {
     if (!GameScreen::init()) return false;
-    AppPlatform::setPurchaseDelegate(this);
+    fillPurchaseSlot(this);
     loadTexts("buytext");
 
     const Rect visible = visibleRect();
 
-    ShopParts::addBackdrop(this, kTagBackdrop);
-    Node* frame = ShopParts::addFrame(this, kTagFrame);
-    ShopParts::addDim(frame, kTagDim);
+    ScreenFrame::addBackdrop(this, kTagBackdrop);
+    Node* frame = ScreenFrame::addFrame(this, kTagFrame);
+    ScreenFrame::addVeil(frame, kTagDim);
 
     enterSceneId(SceneId::Options);
 
     // Made after id 15 is written, and without its menu: no shop or status button.
-    float headerBottom = visible.getMaxY();
-    if (HeaderMenuLayer* header = attachHeader())
-        headerBottom = header->getPositionY() - header->getContentSize().height / 2;
+    const float headerBottom = ScreenFrame::headerBottom(attachHeader());
 
-    Sprite* titleBar = partSprite("titlebar.png");
+    Sprite* titleBar =
+        ScreenFrame::addTitleBar(this, text(2), 18, visible.getMidX(), headerBottom - 10, 5, kTagTitleBar, kTagTitle);
     const Size ts = titleBar->getContentSize();
-    titleBar->setPosition(Vec2(visible.getMidX(), headerBottom - 10 - ts.height / 2));
-    addChild(titleBar, 5, kTagTitleBar);
-    if (Label* title = ttfLabel(text(2), 18, Color4B::BLACK)) {
-        title->setPosition(Vec2(ts.width / 2, ts.height / 2));
-        titleBar->addChild(title, 1, kTagTitle);
-    }
 
-    ShopParts::swallowTouches(this);
+    ScreenFrame::swallowTouches(this);
 
     buildRows(frame);
 
@@ -97,13 +87,6 @@ bool BuyScene::init() {
         engine::log("picture missing => %s", "button_return.png");
     }
     return true;
-}
-
-void BuyScene::onExit() {
-    GameScreen::onExit();
-    // A store answer from now on finds the slot empty and is credited by the bridge.
-    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
-        AppPlatform::setPurchaseDelegate(nullptr);
 }
 
 void BuyScene::buildRows(Node* frame) {
@@ -140,23 +123,14 @@ Node* BuyScene::createMenuItem(int goldWings, const std::string& priceText, cons
     const bool red = color == Color3B::RED;
     const Color4B ink = red ? Color4B(255, 0, 0, 255) : Color4B::BLACK;
 
-    Sprite* icon = partSprite("icon_gold.png");
-    const Size is = icon->getContentSize();
-    icon->setPosition(Vec2(3 * is.width, bs.height / 2));
-    bar->addChild(icon, 1, kTagIcon);
-
-    float x = icon->getPositionX() + is.width / 2 + 4;
-    if (Label* times = ttfLabel("x", 16, ink)) {
-        times->setAnchorPoint(Vec2(0, 0.5f));
-        times->setPosition(Vec2(x, bs.height / 2));
-        bar->addChild(times, 1, kTagMultiply);
-        x += times->getContentSize().width + 2;
-    }
-    if (Label* wings = ttfLabel(Util::formatNumber(goldWings), 16, ink)) {
-        wings->setAnchorPoint(Vec2(0, 0.5f));
-        wings->setPosition(Vec2(x, bs.height / 2));
-        bar->addChild(wings, 1, kTagWings);
-    }
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.timesColor = style.countColor = ink;
+    style.iconTag = kTagIcon;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagWings;
+    CountTag wings = CountTag::make(Util::formatNumber(goldWings), style);
+    wings.addAt(bar, Vec2(3 * wings.icon->getContentSize().width, bs.height / 2), {});
     if (Label* price = ttfLabel(priceText, 16, red ? ink : Color4B(0, 0, 255, 255))) {
         price->setAlignment(TextHAlignment::RIGHT);
         price->setAnchorPoint(Vec2(1, 0.5f));
@@ -183,14 +157,11 @@ void BuyScene::onRow(int row) {
 }
 
 void BuyScene::onReturn(MenuItemSprite* button) {
-    playTapSound();
-    if (!beginLeaving()) return;
-    ModalLayer* blocker = ModalLayer::create();
-    if (blocker) {
-        blocker->setBackgroundOpacity(0);
-        addChild(blocker, 100, kTagBlocker);
+    if (!beginLeaving()) {
+        playTapSound();
+        return;
     }
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([this] { leave(); }), nullptr));
+    HouseTap::mainTap(button, this, [this] { leave(); }, 100, kTagBlocker);
 }
 
 void BuyScene::onSuccess(const char* productId) {

@@ -5,7 +5,6 @@
 
 #include "data/ItemData.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -13,10 +12,12 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "work/ShopParts.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -49,13 +50,13 @@ bool ItemScene::init() {
     if (!GameScreen::init()) return false;
     loadTexts("itemtext");
 
-    ShopParts::addBackdrop(this, kTagBackdrop);
-    ShopParts::addFrame(this, kTagFrame);
+    ScreenFrame::addBackdrop(this, kTagBackdrop);
+    ScreenFrame::addFrame(this, kTagFrame);
 
     items_ = Util::getItemDataArray(1);
     kyabaItems_ = Util::getItemDataArray(2);
 
-    ShopParts::swallowTouches(this);
+    ScreenFrame::swallowTouches(this);
 
     showItems();
     return true;
@@ -85,15 +86,8 @@ void ItemScene::showPage(int tab) {
     const Size fs = f->getContentSize();
 
     f->removeAllChildren();
-    ShopParts::addDim(f, kTagDim);
-
-    Sprite* titleBar = partSprite("titlebar.png");
-    titleBar->setPosition(Vec2(fs.width / 2, fs.height - titleBar->getContentSize().height / 2));
-    f->addChild(titleBar, 2, kTagTitleBar);
-    if (Label* title = ttfLabel(text(style.title), 18, Color4B::BLACK)) {
-        title->setPosition(Vec2(titleBar->getContentSize().width / 2, titleBar->getContentSize().height / 2));
-        titleBar->addChild(title, 1, kTagTitle);
-    }
+    ScreenFrame::addVeil(f, kTagDim);
+    ScreenFrame::addTitleBar(f, text(style.title), 18, 2, kTagTitleBar, kTagTitle);
 
     Sprite* page = partSprite(style.page);
     page->setPosition(Vec2(fs.width / 2, fs.height / 2));
@@ -155,22 +149,18 @@ Node* ItemScene::itemImage(int tab, int itemNo) {
     Sprite* picture = partSprite(pictureOf(tab, itemNo));
     if (isSilhouette(tab, itemNo)) picture->setColor(Color3B::BLACK);
     const Size pic = picture->getContentSize();
-    Label* times = ttfLabel("x", 12, Color4B::BLACK);
-    Label* count = ttfLabel(Util::formatNumber(Util::getUserItemNum(itemNo)), 14, Color4B::BLACK);
-    const float lineHeight = count ? count->getContentSize().height : 0;
+    CountTag::Style style;
+    style.timesSize = 12;
+    style.countSize = 14;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagCount;
+    CountTag owned = CountTag::make(Util::formatNumber(Util::getUserItemNum(itemNo)), style);
+    const float lineHeight = owned.count->getContentSize().height;
     image->setContentSize(Size(pic.width, pic.height + lineHeight));
     picture->setPosition(Vec2(pic.width / 2, lineHeight + pic.height / 2));
     image->addChild(picture, 1, kTagPicture);
-    if (times) {
-        times->setPosition(Vec2(pic.width / 2, lineHeight / 2));
-        image->addChild(times, 1, kTagMultiply);
-    }
-    if (count) {
-        count->setAnchorPoint(Vec2(0, 0.5f));
-        const float right = times ? times->getContentSize().width / 2 + 2 : 0;
-        count->setPosition(Vec2(pic.width / 2 + right, lineHeight / 2));
-        image->addChild(count, 1, kTagCount);
-    }
+    // "x" centred under the picture, the count after it.
+    owned.addAt(image, Vec2(pic.width / 2, lineHeight / 2), {});
     return image;
 }
 
@@ -214,11 +204,8 @@ void ItemScene::showItemPopup(int tab, int index) {
     const int owned = Util::getUserItemNum(no);
     engine::log("itemNo:%d   %s => %d個", no, item->getName().c_str(), owned);
 
-    const Size win = Director::getInstance()->getWinSize();
-    Popup* popup = Popup::create(1.5f, 1.25f, "popup.png", kTagPanel);
+    Popup* popup = Popup::placeOn(f, 10, kTagPopup, 1.5f, 1.25f, kTagPanel);
     if (!popup) return;
-    // The cover spans the window: its own coordinates are the window's.
-    popup->setPosition(f->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)));
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
 
@@ -233,47 +220,26 @@ void ItemScene::showItemPopup(int tab, int index) {
     picture->setPosition(Vec2(ps.width / 2, y - pic.height / 2));
     panel->addChild(picture, 1, kTagPicture);
     // "x" and the count right of the picture's lower part.
-    float x = ps.width / 2 + pic.width / 2 + 4;
-    const float lowY = y - pic.height + 10;
-    if (Label* times = ttfLabel("x", 16, Color4B::BLACK)) {
-        times->setAnchorPoint(Vec2(0, 0.5f));
-        times->setPosition(Vec2(x, lowY));
-        panel->addChild(times, 1, kTagMultiply);
-        x += times->getContentSize().width + 2;
-    }
-    if (Label* count = ttfLabel(Util::formatNumber(owned), 18, Color4B::BLACK)) {
-        count->setAnchorPoint(Vec2(0, 0.5f));
-        count->setPosition(Vec2(x, lowY));
-        panel->addChild(count, 1, kTagCount);
-    }
+    CountTag::Style style;
+    style.countSize = 18;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagCount;
+    CountTag::make(Util::formatNumber(owned), style)
+        .addAfter(panel, Vec2(ps.width / 2 + pic.width / 2, y - pic.height + 10), {});
     y -= pic.height + 4;
-    if (Label* detail = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 16), item->getDetail(),
-                                             TextHAlignment::CENTER, static_cast<int>(ps.width - 20))) {
-        detail->setTextColor(Color4B::BLACK);
+    if (Label* detail = GameLabel::wrapped(item->getDetail(), 16, Color4B::BLACK, TextHAlignment::CENTER,
+                                           static_cast<int>(ps.width - 20))) {
         detail->setPosition(Vec2(ps.width / 2, y - detail->getContentSize().height / 2));
         panel->addChild(detail, 1, kTagDetail);
     }
 
-    Popup::Button close;
-    close.frame = "button4.png";
-    close.tag = kTagCloseButton;
-    close.onTap = [] { playTapSound(); };
-    popup->addButtonRow({close}, frameHeight("button4.png"), 20, kTagCloseMenu);
-    // Added once it has its button: a popup that enters without any closes on a tap of its cover.
-    f->addChild(popup, 10, kTagPopup);
+    popup->addButtonRow({Popup::tapButton("button4.png", kTagCloseButton)}, frameHeight("button4.png"), 20,
+                        kTagCloseMenu);
     popup->slideIn();
 }
 
 void ItemScene::onBack(MenuItemSprite* button) {
     if (leaving_) return;
     leaving_ = true;
-    playTapSound();
-    if (ModalLayer* blocker = ModalLayer::create()) {
-        blocker->setBackgroundOpacity(0);
-        addChild(blocker, 100, kTagBlocker);
-    }
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([] {
-                                           Director::getInstance()->popScene();
-                                       }),
-                                       nullptr));
+    HouseTap::mainTap(button, this, [] { Director::getInstance()->popScene(); }, 100, kTagBlocker);
 }

@@ -2,13 +2,10 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
-#include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/app/Director.h"
-#include "engine/app/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
@@ -17,10 +14,12 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/ui/EditBox.h"
-#include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "work/ShopParts.h"
+#include "shell/parts/EntryPopup.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/HouseTap.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -33,11 +32,7 @@ const char* const kSystemFontBold = "HiraKakuProN-W6";
 
 using PopupParts::frameSprite;
 
-Label* systemLabel(const std::string& text, const char* font, float size, const Color4B& colour) {
-    Label* label = Label::createWithSystemFont(text, font, size);
-    label->setTextColor(colour);
-    return label;
-}
+using GameLabel::systemFont;
 
 
 }  // namespace
@@ -57,44 +52,19 @@ void OtherScene::cleanup() {
 
 bool OtherScene::init() {
     if (!Layer::init()) return false;
-    Director* director = Director::getInstance();
     Util::loadSpriteFrame({"work.plist"});
 
-    ShopParts::addBackdrop(this, kTagBackground);
+    ScreenFrame::addBackdrop(this, kTagBackground);
     loadTexts("othertext");
 
-    Sprite* panelHolder = Sprite::create("itembg.png");
-    if (!panelHolder) {
-        engine::log("picture missing => %s", "itembg.png");
-        panelHolder = Sprite::create();
-        panelHolder->setTextureRect(Rect(0, 0, visibleRect().size.width, visibleRect().size.height));
-    }
-    panelHolder->setOpacity(0);
-    panelHolder->setPosition(Vec2(visibleRect().getMidX(), visibleRect().getMidY()));
-    addChild(panelHolder, 1, kTagHolder);
+    Sprite* panelHolder = ScreenFrame::addFrame(this, kTagHolder);
     const Size hs = panelHolder->getContentSize();
-    if (Sprite* shade = Sprite::create("black.png")) {
-        shade->setOpacity(120);
-        shade->setPosition(Vec2(hs.width / 2, hs.height / 2));
-        panelHolder->addChild(shade, -1, kTagShade);
-    }
+    ScreenFrame::addVeil(panelHolder, kTagShade, -1);
 
     enterSceneId(SceneId::Options);
 
-    Sprite* bar = frameSprite("titlebar.png");
-    const Size bs = bar->getContentSize();
-    bar->setPosition(Vec2(hs.width / 2, hs.height - bs.height / 2));
-    panelHolder->addChild(bar, 1, kTagTitleBar);
-    if (Label* title = PopupParts::ttfLabel(text(1), 18, kBlack)) {
-        title->setAlignment(TextHAlignment::CENTER);
-        title->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        bar->addChild(title);
-    }
-
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    Sprite* bar = ScreenFrame::addTitleBar(panelHolder, text(1), 18, 1, kTagTitleBar);
+    ScreenFrame::swallowTouches(this);
 
     const std::vector<MenuItem*> rows = {
         row(text(2), kTagSettingsRow, [this]() { showSettingLayer(); }, true),
@@ -103,9 +73,10 @@ bool OtherScene::init() {
         row(text(26), kTagPrivacyRow, []() { AppPlatform::openURL(AppSettings::webUrl() + "/support/policy.html"); }, true)};
     PopupParts::addMenu(panelHolder, rows, Vec2(hs.width / 2, hs.height / 2), kTagMenu, 10, true);
 
-    MenuItemSprite* back = PopupParts::tintedButton("button_return.png", [this](Ref* sender) {
-        onBack(static_cast<MenuItemSprite*>(sender));
-    });
+    MenuItemSprite* back = HouseTap::backButton(this, "button_return.png", [this] {
+        restoreSceneId();
+        Director::getInstance()->popScene();
+    }, 100, kTagCover);
     if (back) {
         back->setTag(kTagBackButton);
         Menu* menu = Menu::create(back);
@@ -137,33 +108,10 @@ MenuItemSprite* OtherScene::row(const std::string& label, int tag, std::function
     return item;
 }
 
-void OtherScene::onBack(MenuItemSprite* button) {
-    PopupParts::playTapSound();
-    ModalLayer* cover = ModalLayer::create();
-    cover->setBackgroundOpacity(0);
-    addChild(cover, 100, kTagCover);
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([this]() {
-        restoreSceneId();
-        Director::getInstance()->popScene();
-    }), nullptr));
-}
-
-// Popups.
-
-Popup* OtherScene::openPanel(int tag, float widthFactor, float heightFactor) {
-    Node* panelHolder = holder();
-    Popup* popup = panelHolder ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPanel) : nullptr;
-    if (!popup) return nullptr;
-    popup->setBackgroundOpacity(0);
-    const Size hs = panelHolder->getContentSize();
-    popup->setPosition(Vec2(hs.width / 2, hs.height / 2));
-    panelHolder->addChild(popup, 10, tag);
-    return popup;
-}
-
 void OtherScene::showContact() {
-    Popup* popup = openPanel(kTagContactPopup, 1.7f, 1.5f);
+    Popup* popup = Popup::placeOn(holder(), 10, kTagContactPopup, 1.7f, 1.5f, kTagPanel);
     if (!popup) return;
+    popup->setBackgroundOpacity(0);
     Node* panel = popup->panel();
     // Shown at once, no slide.
     panel->setPosition(Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
@@ -193,38 +141,30 @@ void OtherScene::showContact() {
 // Settings.
 
 void OtherScene::showSettingLayer() {
-    Popup* popup = openPanel(kTagSettingsPopup, 1.8f, 1.8f);
+    Popup* popup = Popup::openOn(holder(), 10, kTagSettingsPopup, 1.8f, 1.8f, kTagPanel);
     if (!popup) return;
+    popup->setBackgroundOpacity(0);
     Node* panel = popup->panel();
     const Size pn = popup->panelSize();
     popup->slideIn();
-    if (settingsOpen_) *settingsOpen_ = false;
-    settingsOpen_ = std::make_shared<bool>(true);
 
-    Label* title = systemLabel(text(10), kSystemFont, 16, kBlack);
+    Label* title = systemFont(text(10), kSystemFont, 16, kBlack);
     title->setPosition(Vec2(pn.width / 2, pn.height - 20 - title->getContentSize().height / 2));
     panel->addChild(title, 1, kTagTitle);
     float y = title->getPositionY() - title->getContentSize().height / 2 - 5;
 
-    Scale9Sprite* boxBackground = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (!boxBackground) engine::log("frame missing => %s", "nyuryoku.png");
-    EditBox* box = EditBox::create(Size(210, 30), boxBackground);
-    if (box) {
-        box->setFontSize(20);
-        box->setFontColor(Color3B::BLACK);
-        box->setMaxLength(20);
-        box->setReturnType(EditBox::KeyboardReturnType::DONE);
-        box->setInputMode(EditBox::InputMode::SINGLE_LINE);
-        box->setText(Util::getUserName().c_str());
+    EntryPopup::Box nameBox;
+    nameBox.text = Util::getUserName();
+    if (EditBox* box = EntryPopup::makeBox(nameBox)) {
         box->setPosition(Vec2(pn.width / 2, y - 15));
         panel->addChild(box, 1, kTagNameBox);
     }
     y -= 30;
-    Label* note = systemLabel(text(9), kSystemFont, 14, kRed);
+    Label* note = systemFont(text(9), kSystemFont, 14, kRed);
     note->setPosition(Vec2(pn.width / 2 + 105 - note->getContentSize().width / 2, y - 4 - note->getContentSize().height / 2));
     panel->addChild(note, 1, kTagNote);
     y = note->getPositionY() - note->getContentSize().height / 2 - 4;
-    Label* message = systemLabel("", kSystemFontBold, 14, kRed);
+    Label* message = EntryPopup::makeErrorLine();
     message->setPosition(Vec2(pn.width / 2, y - 8));
     panel->addChild(message, 1, kTagMessage);
     y -= 20;
@@ -240,7 +180,7 @@ void OtherScene::showSettingLayer() {
     const float okHeight = PopupParts::frameHeight("pre_button_ok.png");
     popup->addButtonRow({ok}, y - okHeight / 2, 0, kTagOkMenu);
     y -= okHeight + 4;
-    Label* id = systemLabel(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
+    Label* id = systemFont(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
     id->setPosition(Vec2(pn.width / 2, y - id->getContentSize().height / 2));
     panel->addChild(id, 1, kTagUserId);
 
@@ -254,18 +194,14 @@ void OtherScene::showSettingLayer() {
     };
     const float soundHeight = PopupParts::frameHeight(sound.frame);
     popup->addButtonRow({sound}, 20 + soundHeight / 2, 0, kTagSoundMenu);
-    Label* caption = systemLabel(text(12), kSystemFontBold, 14, kBlack);
+    Label* caption = systemFont(text(12), kSystemFontBold, 14, kBlack);
     caption->setPosition(Vec2(pn.width / 2, 20 + soundHeight + 4 + caption->getContentSize().height / 2));
     panel->addChild(caption, 1, kTagSoundCaption);
 
     Popup::Button close;
     close.frame = "close.png";
     close.tag = kTagCloseButton;
-    std::weak_ptr<bool> open = settingsOpen_;
-    close.onTap = [open] {
-        if (auto flag = open.lock()) *flag = false;
-        PopupParts::playTapSound();
-    };
+    close.onTap = [] { PopupParts::playTapSound(); };
     const float closeSize = PopupParts::frameHeight("close.png");
     Menu* closeMenu = popup->addButtonRow({close}, pn.height - closeSize / 2, 0, kTagCloseMenu);
     closeMenu->setPositionX(pn.width - closeSize / 2);
@@ -300,22 +236,16 @@ void OtherScene::checkInput() {
     Label* message = messageLine();
     Node* panel = message ? message->getParent() : nullptr;
     auto* box = panel ? dynamic_cast<EditBox*>(panel->getChildByTag(kTagNameBox)) : nullptr;
-    if (!message || !box) return;
-    message->setString("");
-    const std::string name = Util::trim(box->getText());
-    switch (PlayerName::check(name)) {
-        case PlayerName::Check::TooLong: message->setString(text(14)); return;
-        case PlayerName::Check::Empty: message->setString(text(15)); return;
-        case PlayerName::Check::Forbidden: message->setString(text(16)); return;
-        case PlayerName::Check::Ok: break;
-    }
-    registUser(name);
+    if (!EntryPopup::submit(box, message, EntryPopup::nameCheck(text(14), text(15), text(16)))) return;
+    registUser(Util::trim(box->getText()));
 }
 
 void OtherScene::registUser(std::string name) {
     // The reply belongs to the popup that sent it: once that popup or the screen has gone, only
     // the stored name follows the server.
-    std::weak_ptr<bool> open = settingsOpen_;
+    Node* panelHolder = holder();
+    auto* popup = panelHolder ? dynamic_cast<Popup*>(panelHolder->getChildByTag(kTagSettingsPopup)) : nullptr;
+    const Popup::Watch open = popup ? popup->watch() : Popup::Watch();
     const StageWatch watch = stageWatch();
     ServerRequest::post(ServerRequest::Service::Game, "/api/change_user.php")
         .field("uu", Util::getUserNo())
@@ -323,8 +253,7 @@ void OtherScene::registUser(std::string name) {
         .tag("send id")
         .cookies()
         .send([this, open, watch, name](const ServerReply& reply) {
-            auto flag = open.lock();
-            if (watch.kept() && flag && *flag) {
+            if (watch.kept() && open.isOpen()) {
                 onNameReply(reply, name);
                 return;
             }

@@ -78,15 +78,8 @@ protected:
 
 private:
     engine::MenuItemSprite* row(const std::string& label, int tag, std::function<void()> onTap, bool withSound);
-    // A popup on the panel holder under tag: an invisible cover holding the "popup.png" panel at
-    // the size factors (placed by the caller).
-    Popup* openPanel(int tag, float widthFactor, float heightFactor);
     void showContact();
-    void onBack(engine::MenuItemSprite* button);
     void toggleSound(engine::MenuItemSprite* button);
     engine::Label* messageLine() const;
     void onNameReply(const ServerReply& reply, const std::string& name);
-
-    // False once the settings popup closes (each popup has its own).
-    std::shared_ptr<bool> settingsOpen_;
 };

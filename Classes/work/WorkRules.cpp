@@ -1,7 +1,6 @@
 #include "work/WorkRules.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "data/Util.h"
 
@@ -9,34 +8,9 @@ namespace WorkRules {
 
 int payForLevel(int level) { return Util::getReturnMoneyOfMonth(level) / 8 / 100 * 100; }
 
-Credit credit(int money, int pay) {
-    const int64_t sum = static_cast<int64_t>(money) + std::max(pay, 0);
-    const int64_t capped = std::min<int64_t>(sum, Util::MONEY_LIMIT);
-    const int after = static_cast<int>(std::max<int64_t>(capped, money));
-    return {after, after - money};
-}
-
-int gaugeWidth(float available, int total, int remaining) {
-    if (total <= 0) return 1;
-    const double share = static_cast<double>(total - remaining) / total;
-    return std::max(1, static_cast<int>(available * share));
-}
+Credit credit(int money, int pay) { return MoneyCredit::of(money, pay); }
 
 int quickEndCost(int remaining) { return std::max(1, (std::max(remaining, 0) + 299) / 300); }
-
-Span bracketSpan(const std::vector<std::string>& characters) {
-    int open = -1, close = -1;
-    for (int i = 0; i < static_cast<int>(characters.size()); ++i) {
-        if (characters[i] == "[") open = i;
-        if (characters[i] == "]") close = i;
-    }
-    Span span;
-    if (open >= 0 && close > open) {
-        span.first = open + 1;
-        span.last = close - 1;
-    }
-    return span;
-}
 
 DropPlace dropPlace(int jobLevel) {
     switch (jobLevel) {

@@ -1,37 +1,20 @@
 #pragma once
-#include <string>
-#include <vector>
+#include "data/MoneyCredit.h"
 
-// The arithmetic of part-time work, apart from the screen that shows it: what a job pays, how
-// full its gauge is, what ending it early costs, where the sweat drop goes, and which letters of
-// the offer are blue.
+// The arithmetic of part-time work, apart from the screen that shows it: what a job pays, what
+// ending it early costs and where the sweat drop goes.
 namespace WorkRules {
 
 // The job of a level pays an eighth of that level's weekly instalment, rounded down to 100s.
 int payForLevel(int level);
 
 // Money after crediting pay, capped at the save data's limit, and the amount actually credited
-// (0 when the money already stands at the limit).
-struct Credit {
-    int money;
-    int credited;
-};
+// (0 when the money already stands at the limit): the one rule of every pay-out.
+using Credit = MoneyCredit::Credit;
 Credit credit(int money, int pay);
-
-// Whole points of a gauge `available` points wide for the elapsed share of total seconds with
-// remaining seconds left; at least 1 (also when the clock moved back past the start).
-int gaugeWidth(float available, int total, int remaining);
 
 // Gold wings to end a job now: one per started 300 s of the remaining time, at least one.
 int quickEndCost(int remaining);
-
-// The letters (character indices) strictly between the last "[" and the last "]" of the
-// characters; empty when either is missing or the "]" comes first.
-struct Span {
-    int first = 0;  // first coloured index
-    int last = -1;  // last coloured index; last < first: nothing
-};
-Span bracketSpan(const std::vector<std::string>& characters);
 
 // Where a tap's sweat drop appears for the job's level: offsets from the job picture's centre in
 // drop widths and heights, and whether it is flipped.

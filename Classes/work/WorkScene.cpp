@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/ItemData.h"
 #include "data/ServerRequest.h"
+#include "data/TextSpan.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "data/WorkData.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -21,17 +22,20 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/node/Transition.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
-#include "shell/MessageLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
-#include "work/ShopParts.h"
+#include "shell/Screens.h"
+#include "shell/parts/ScreenFrame.h"
+#include "shell/parts/TutorialSlide.h"
 #include "work/WorkRules.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/Gauge.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 
@@ -54,7 +58,7 @@ Scale9Sprite* slicedFrame(const std::string& name) {
 }
 
 Label* ttf(const std::string& text, float size, const Color4B& colour) {
-    return PopupParts::ttfLabel(text, size, colour);
+    return GameLabel::create(text, size, colour);
 }
 
 std::string numbered(const char* pattern, int n) {
@@ -85,7 +89,7 @@ bool WorkScene::init() {
     Director* director = Director::getInstance();
     Util::loadSpriteFrame({"work.plist"});
 
-    ShopParts::addBackdrop(this, kTagBackground);
+    ScreenFrame::addBackdrop(this, kTagBackground);
     loadTexts("worktext");
     timeCheckPending = true;
     timeErrorText = "";
@@ -106,27 +110,19 @@ bool WorkScene::init() {
     addChild(picture, 1, kTagJobPicture);
 
     HeaderMenuLayer* header = attachHeader();
-    if (header) header->setMenu(false);
+    if (header) header->setMenu();
     attachFooter();
 
-    if (Util::getUserDefaultInt("tutorial15") == 0) {
-        Util::setUserDefaultInt("tutorial15", 1);
+    if (!Util::isTutorialDone(15)) {
+        Util::setTutorialDone(15);
         Util::setOnlyButton(0);
     }
 
     // The title bar hangs 10 points under the header.
-    if (Scale9Sprite* bar = slicedFrame("titlebar.png")) {
+    {
         const Size ps = picture->getContentSize();
-        const float headerBottom =
-            header ? header->getPositionY() - header->getContentSize().height / 2 : visibleRect().size.height;
-        const Vec2 top = picture->convertToNodeSpace(Vec2(0, headerBottom - 10));
-        bar->setPosition(Vec2(ps.width / 2, top.y - bar->getContentSize().height / 2));
-        if (Label* title = ttf(text(1), 18, kBlack)) {
-            title->setAlignment(TextHAlignment::CENTER);
-            title->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
-            bar->addChild(title);
-        }
-        picture->addChild(bar, 5, kTagTitleBar);
+        const Vec2 top = picture->convertToNodeSpace(Vec2(0, ScreenFrame::headerBottom(header) - 10));
+        ScreenFrame::addTitleBar(picture, text(1), 18, ps.width / 2, top.y, 5, kTagTitleBar, -1, true);
     }
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -206,31 +202,8 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
 
 // Popups.
 
-Popup* WorkScene::openPopup(Node* parent, int tag, float widthFactor, float heightFactor) {
-    Popup* popup = parent ? Popup::create(widthFactor, heightFactor, "popup.png", kTagPopupPanel) : nullptr;
-    if (!popup) return nullptr;
-    parent->addChild(popup, kPopupZ, tag);
-    popup->slideIn();
-    return popup;
-}
-
-// A popup button: the tap sound, then the action.
-static Popup::Button soundButton(const char* frame, int tag, std::function<void()> onTap,
-                                 std::function<void()> afterClose = {}, bool closes = true) {
-    Popup::Button b;
-    b.frame = frame;
-    b.tag = tag;
-    b.closes = closes;
-    b.onTap = [onTap = std::move(onTap)] {
-        PopupParts::playTapSound();
-        if (onTap) onTap();
-    };
-    b.afterClose = std::move(afterClose);
-    return b;
-}
-
 void WorkScene::showPopup(std::string title, std::string message) {
-    Popup* popup = openPopup(jobPicture(), kTagTimePopup, 1.5f, 1.5f);
+    Popup* popup = Popup::openOn(jobPicture(), kPopupZ, kTagTimePopup, 1.5f, 1.5f, kTagPopupPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
     Label* t = popup->addLine(title, 16, Vec2(ps.width / 2, 0), kBlack, kTagPopupTitle);
@@ -240,19 +213,10 @@ void WorkScene::showPopup(std::string title, std::string message) {
     m->setMaxLineWidth(ps.width - 20);
     m->setAlignment(TextHAlignment::CENTER);
     // Closing changes nothing else: the screen stays without an offer or a job view.
-    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr)}, 40, 0, kTagPopupMenu);
+    popup->addButtonRow({Popup::tapButton("button4.png", kTagOkButton, nullptr)}, 40, 0, kTagPopupMenu);
 }
 
-void WorkScene::showTutorial(const char* key) {
-    Node* picture = jobPicture();
-    MessageLayer* window = MessageLayer::create();
-    if (!picture || !window) return;
-    const Size ps = picture->getContentSize();
-    window->setPosition(Vec2(ps.width / 2, ps.height + window->getContentSize().height / 2));
-    picture->addChild(window, kTutorialZ, kTagTutorial);
-    window->setTutorial(key);
-    PopupParts::slideTo(window, ps.height / 2, nullptr);
-}
+void WorkScene::showTutorial(const char* key) { TutorialSlide::show(jobPicture(), key, kTutorialZ, kTagTutorial); }
 
 void WorkScene::showBuyWing() {
     GoldWingAskLayer* ask = GoldWingAskLayer::create();
@@ -290,7 +254,7 @@ void WorkScene::showWorkTimeSetting() {
     const std::string offer = Util::formatText(text(10), {job->getName(), job->getMin(), Util::formatNumber(pay)});
     if (Label* label = ttf(offer, 18, kBlack)) {
         label->setPosition(Vec2(pn.width / 2, pn.height - label->getContentSize().height / 2 - 10));
-        const WorkRules::Span span = WorkRules::bracketSpan(Util::getOneChara(offer));
+        const TextSpan span = TextSpan::lastBracketed(offer);
         for (int i = span.first; i <= span.last; ++i)
             if (Sprite* letter = label->getLetter(i)) letter->setColor(kBlue3);
         panel->addChild(label, 1, kTagOfferText);
@@ -304,8 +268,8 @@ void WorkScene::showWorkTimeSetting() {
     start->setTag(kTagStartButton);
     PopupParts::addMenu(panel, {start}, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), kTagPopupMenu, 0, false);
 
-    if (Util::getUserDefaultInt("tutorial19") == 0) {
-        showTutorial("tutorial19");
+    if (!Util::isTutorialDone(19)) {
+        showTutorial(Util::tutorialKey(19).c_str());
         for (Node* image : {start->getNormalImage(), start->getSelectedImage()}) {
             Sprite* arrow = frameSprite("arrow_up.png");
             arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
@@ -323,14 +287,10 @@ void WorkScene::startWork() {
     }
     RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
     if (!job) return;
-    if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
+    if (!Util::isTutorialDone(19)) Util::setTutorialDone(19);
     Util::setCurrentWorkNo(job->getNo());
     Util::setWorkEndTime(job->getMin() * 60);
-    // The new screen's header is built before the action counts: a seventh action ends the week
-    // only at the next header.
-    if (Scene* next = WorkScene::createScene())
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, next, Color3B::BLACK));
-    Util::doAction();
+    Week::spendActionAfter([] { Screens::fadeTo(Screens::Kind::Work, 2.5f); });
 }
 
 // Job view.
@@ -362,16 +322,11 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
         panel->addChild(line, 1, kTagJobLine);
         y -= line->getContentSize().height / 2;
     }
-    Sprite* frame = frameSprite("gauge_frame.png");
+    Sprite* frame = Gauge::create(kTagGauge);
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
     panel->addChild(frame, 1, kTagGaugeFrame);
-    if (Scale9Sprite* gauge = slicedFrame("gauge.png")) {
-        gauge->setAnchorPoint(Vec2(0, 0.5f));
-        gauge->setPosition(Vec2(3, fs.height / 2));
-        frame->addChild(gauge, 1, kTagGauge);
-    }
-    gaugeRoom_ = fs.width - 6;
+    gaugeRoom_ = Gauge::room(frame);
     if (Label* remain = ttf("", 14, kBlack)) {
         remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
         panel->addChild(remain, 1, kTagRemainLabel);
@@ -392,9 +347,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
 
 void WorkScene::setGauge(int width) {
     Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
-    Node* frame = panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr;
-    Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr;
-    if (gauge) gauge->setContentSize(Size(static_cast<float>(width), gauge->getContentSize().height));
+    Gauge::setWidth(panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr, kTagGauge, static_cast<float>(width));
 }
 
 void WorkScene::setRemainText(const std::string& line) {
@@ -447,11 +400,11 @@ void WorkScene::showWork() {
         if (endMenu) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
     } else {
         setRemainText(getRemainString(remaining));
-        setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
-        if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
-            showTutorial("tutorial30");
+        setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
+        if (Util::isTutorialDone(20) && !Util::isTutorialDone(30)) {
+            showTutorial(Util::tutorialKey(30).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial30", 1);
+            Util::setTutorialDone(30);
         }
         schedule([this](float dt) { updateWorkTime(dt); }, 1.0f, "updateWorkTime");
         MenuItemSprite* quick = PopupParts::tintedButton("button18.png", [this](Ref*) {
@@ -465,11 +418,11 @@ void WorkScene::showWork() {
         }
     }
 
-    if (Util::getUserDefaultInt("tutorial20") == 0) {
+    if (!Util::isTutorialDone(20)) {
         runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this]() {
-            showTutorial("tutorial20");
+            showTutorial(Util::tutorialKey(20).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial20", 1);
+            Util::setTutorialDone(20);
         }), nullptr));
     }
 }
@@ -488,7 +441,7 @@ void WorkScene::updateWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
 }
 
 void WorkScene::onFigureTap(const Vec2& world) {
@@ -496,9 +449,7 @@ void WorkScene::onFigureTap(const Vec2& world) {
     Node* figure = picture ? picture->getChildByTag(kTagFigure) : nullptr;
     if (!figure || !figure->getBoundingBox().containsPoint(picture->convertToNodeSpace(world))) return;
     if (Util::getCurrentWorkRemainSec() <= 0) return;
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("work_end_time", std::max(0, keys->getIntegerForKey("work_end_time", 0) - 1));
-    keys->flush();
+    Util::shortenWork(1);
     updateWorkTime(0);
 
     Sprite* drop = frameSprite("baitoase1.png");
@@ -520,16 +471,18 @@ void WorkScene::onFigureTap(const Vec2& world) {
 
 void WorkScene::showConfirmQuickEnd() {
     const int cost = WorkRules::quickEndCost(Util::getCurrentWorkRemainSec());
-    Popup* popup = openPopup(jobPicture(), kTagQuickConfirm, 1.5f, 1.0f);
+    Popup* popup = Popup::openOn(jobPicture(), kPopupZ, kTagQuickConfirm, 1.5f, 1.0f, kTagPopupPanel);
     if (!popup) return;
     const Size pn = popup->panelSize();
     Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
     first->setPositionY(pn.height - 15 - first->getContentSize().height / 2);
-    Sprite* icon = frameSprite("icon_gold.png");
-    icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
-    popup->panel()->addChild(icon, 1);
-    popup->addLine("X", 16, Vec2(pn.width / 2, pn.height / 2 + 10), kBlack);
-    popup->addLine(Util::formatText("%d", {cost}), 16, Vec2(pn.width / 2 + 30, pn.height / 2 + 10), kBlue, kTagCost);
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.times = "X";
+    style.countColor = kBlue;
+    style.countTag = kTagCost;
+    CountTag::make(Util::formatText("%d", {cost}), style)
+        .addAt(popup->panel(), Vec2(pn.width / 2 - 30, pn.height / 2 + 10), {CountTag::Flow::Stepped, 30});
     popup->addLine(text(13), 16, Vec2(pn.width / 2, pn.height / 2 - 20), kBlack);
     // Yes closes only when the wings suffice; short, the prompt opens over the confirmation.
     auto yes = [this, popup, cost] {
@@ -547,8 +500,9 @@ void WorkScene::showConfirmQuickEnd() {
         }
         popup->close();
     };
-    popup->addButtonRow({soundButton("button1.png", kTagYesButton, yes, {}, false),
-                         soundButton("button2.png", kTagNoButton, nullptr)},
+    Popup::Button yesButton = Popup::tapButton("button1.png", kTagYesButton, yes);
+    yesButton.closes = false;
+    popup->addButtonRow({yesButton, Popup::tapButton("button2.png", kTagNoButton)},
                         40, 10, kTagPopupMenu);
 }
 
@@ -561,7 +515,7 @@ void WorkScene::showConfirmItemUse() {
     }
     const int count = Util::getUserItemNum(5);
     engine::log("itemNo:%d   %s => %d個", 5, item->getName().c_str(), count);
-    Popup* popup = openPopup(this, kTagItemConfirm, 1.5f, 1.4f);
+    Popup* popup = Popup::openOn(this, kPopupZ, kTagItemConfirm, 1.5f, 1.4f, kTagPopupPanel);
     if (!popup) {
         showWorkEnd();
         return;
@@ -574,11 +528,13 @@ void WorkScene::showConfirmItemUse() {
     y -= name->getContentSize().height / 2;
     name->setPositionY(y);
     y -= name->getContentSize().height / 2 + 5;
-    Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
-    picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
-    panel->addChild(picture, 1);
-    popup->addLine("x" + Util::formatNumber(count), 16, Vec2(pn.width / 2 + 30, picture->getPositionY()), kBlack);
-    y -= picture->getContentSize().height + 5;
+    CountTag::Style style;
+    style.oneLabel = true;
+    CountTag owned = CountTag::make(Util::formatNumber(count), style);
+    owned.icon = pictureSprite(numbered("item%02d.png", 5));
+    const float pictureHeight = owned.icon->getContentSize().height;
+    owned.addAt(panel, Vec2(pn.width / 2 - 20, y - pictureHeight / 2), {CountTag::Flow::Stepped, 50});
+    y -= pictureHeight + 5;
     Label* detail = popup->addLine(item->getDetail(), 14, Vec2(pn.width / 2, 0), kBlack);
     y -= detail->getContentSize().height / 2;
     detail->setPositionY(y);
@@ -587,8 +543,8 @@ void WorkScene::showConfirmItemUse() {
     question->setPositionY(y - question->getContentSize().height / 2);
     // The item is spent with the pay, in the same store write.
     auto pay = [this] { showWorkEnd(); };
-    popup->addButtonRow({soundButton("button1.png", kTagYesButton, [this] { isDoublePay = true; }, pay),
-                         soundButton("button2.png", kTagNoButton, nullptr, pay)},
+    popup->addButtonRow({Popup::tapButton("button1.png", kTagYesButton, [this] { isDoublePay = true; }, pay),
+                         Popup::tapButton("button2.png", kTagNoButton, nullptr, pay)},
                         40, 20, kTagPopupMenu);
 }
 
@@ -602,7 +558,7 @@ void WorkScene::showWorkEnd() {
     const WorkRules::Credit credit = WorkRules::credit(Util::getMoney(), pay);
     if (!Util::payWork(credit.money, isDoublePay)) return;  // the job stays to be paid next visit
 
-    Popup* popup = openPopup(picture, kTagPayOut, 1.2f, 1.0f);
+    Popup* popup = Popup::openOn(picture, kPopupZ, kTagPayOut, 1.2f, 1.0f, kTagPopupPanel);
     if (!popup) {
         goToRoom();
         return;
@@ -611,14 +567,11 @@ void WorkScene::showWorkEnd() {
     Label* message = popup->addLine(Util::formatText(text(15), {Util::formatNumber(credit.credited)}), 16,
                                     Vec2(pn.width / 2, pn.height / 2 + 15), kBlue, kTagPopupMessage);
     message->setAlignment(TextHAlignment::CENTER);
-    popup->addButtonRow({soundButton("button4.png", kTagOkButton, nullptr, [this] { goToRoom(); })}, 40, 0,
+    popup->addButtonRow({Popup::tapButton("button4.png", kTagOkButton, nullptr, [this] { goToRoom(); })}, 40, 0,
                         kTagPopupMenu);
 }
 
-void WorkScene::goToRoom() {
-    if (Scene* room = Screens::create(Screens::Kind::Room))
-        Director::getInstance()->replaceScene(TransitionFade::create(2.5f, room, Color3B::BLACK));
-}
+void WorkScene::goToRoom() { Screens::fadeTo(Screens::Kind::Room, 2.5f); }
 
 // Forced shift.
 
@@ -635,16 +588,14 @@ void WorkScene::showForceWork() {
     Sprite* start = pictureSprite("zolvat_start.png");
     start->setPosition(Vec2(ps.width / 2, ps.height / 2 + 30));
     picture->addChild(start, 2, kTagForceStart);
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
+    SpeechBalloon::Look look;
+    look.picture = "zolvat_fukidashi.png";
+    look.fontSize = 16;
     const float startTop = start->getPositionY() + start->getContentSize().height / 2;
-    balloon->setPosition(Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2));
-    picture->addChild(balloon, 3, kTagBalloon);
-    if (Label* said = ttf(line, 16, kBlack)) {
-        said->setAlignment(TextHAlignment::CENTER);
-        said->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(said, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::show(
+        picture, line, look,
+        [ps, startTop](const Size& bs) { return Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2); }, 3,
+        kTagBalloon, kTagBalloonLabel);
 
     Node* panel = buildPanel(text(22), [this]() { goToRoom(); });
     if (!panel) return;
@@ -661,7 +612,7 @@ void WorkScene::showForceWork() {
     }
     setRemainText(getRemainString(remaining));
     // The first width spans the whole frame from 4 points in; refreshes use the inner room.
-    setGauge(WorkRules::gaugeWidth(fullWidth, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(fullWidth, kForceShiftSeconds, remaining));
     if (Node* gauge = frame->getChildByTag(kTagGauge)) gauge->setPositionX(4);
     schedule([this](float dt) { updateForceWorkTime(dt); }, 0.5f, "updateForceWorkTime");
 }
@@ -681,6 +632,6 @@ void WorkScene::updateForceWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, kForceShiftSeconds, remaining));
     if (Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr) gauge->setPositionX(3);
 }

@@ -103,9 +103,6 @@ private:
     void onTimeReply(const ServerReply& reply);
     void timeFailed();
     void freeFirstJobLock();
-    // A popup of the work view on parent (under tag): its "popup.png" panel at the size factors,
-    // in the popup's own panel tag, sliding in from above; closes once.
-    Popup* openPopup(engine::Node* parent, int tag, float widthFactor, float heightFactor);
     void showTutorial(const char* key);
     // Panel with the headline, gauge frame, remaining-time label and the hidden end button (which
     // runs onEnd once) of the job view and the forced shift.

@@ -11,11 +11,13 @@ namespace {
 std::mutex gMutex;
 std::string gJavaClass;
 std::vector<MessageBoxRecord> gRecords;
+std::function<void(const MessageBoxRecord&)> gObserver;
 
 }  // namespace
 
 void messageBox(const std::string& message, const std::string& title) {
     std::string javaClass;
+    std::function<void(const MessageBoxRecord&)> observer;
     {
         std::lock_guard<std::mutex> lock(gMutex);
         if (gJavaClass.empty()) {
@@ -23,9 +25,13 @@ void messageBox(const std::string& message, const std::string& title) {
             if (gRecords.size() >= kMessageBoxesKept)
                 gRecords.erase(gRecords.begin(), gRecords.begin() + kMessageBoxesKept / 2);
             gRecords.push_back({title, message});
-            return;
+            observer = gObserver;
         }
         javaClass = gJavaClass;
+    }
+    if (javaClass.empty()) {
+        if (observer) observer({title, message});
+        return;
     }
     JniHelper::callStaticVoidMethod(javaClass, "showDialog", "(Ljava/lang/String;Ljava/lang/String;)V",
                                     {title, message});
@@ -39,6 +45,11 @@ std::vector<MessageBoxRecord> recordedMessageBoxes() {
 void clearRecordedMessageBoxes() {
     std::lock_guard<std::mutex> lock(gMutex);
     gRecords.clear();
+}
+
+void setMessageBoxObserver(std::function<void(const MessageBoxRecord&)> observer) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gObserver = std::move(observer);
 }
 
 void setMessageBoxJavaClass(const std::string& className) {

@@ -91,6 +91,27 @@ TEST_F(SaveHelpersTest, FormatTextNeverTrustsTheText) {
     for (const auto& c : cases) EXPECT_EQ(Util::formatText(c.text, c.args), c.out) << c.text;
 }
 
+TEST_F(SaveHelpersTest, FormatTextPrintsNumbersAtFloatPlaceholdersAsPrintfWould) {
+    const struct {
+        const char* text;
+        std::vector<Util::TextArg> args;
+        const char* out;
+    } cases[] = {
+        {"%.1f倍で%s円", {2.0f * 1.5f, "15,000"}, "3.0倍で15,000円"},
+        {"%f", {0.25}, "0.250000"},
+        {"%.0f|%.2f|%.9f", {2.5, 1.005, 1.0 / 3}, "2|1.00|0.333333333"},  // printf's rounding
+        {"%.2f", {7}, "7.00"},                                             // an integer at a float
+        {"%.1f", {"text"}, "text"},
+        {"%s %d", {1.5, -0.5}, "1.500000 -0.500000"},                     // a number at %s and %d
+        {"%.10f %.f %5.2f %.1d", {1.5}, "%.10f %.f %5.2f %.1d"},          // other forms: as written
+        {"%.1f %.1f", {1.0}, "1.0 %.1f"},                                 // past the arguments
+        {"%.", {1.0}, "%."},
+        {"%.1", {1.0}, "%.1"},
+        {"%d %.1f %s", {1, 2.25, "x"}, "1 2.2 x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Util::formatText(c.text, c.args), c.out) << c.text;
+}
+
 TEST_F(SaveHelpersTest, SharedRandomEngineIsSeededFromTheDevice) {
     Util::init_rand();
     EXPECT_EQ(seedCalls_, 1);

@@ -1,5 +1,5 @@
 // The text tables: a CSV file read by the one text-table reader, each text then filled as the
-// screens fill theirs (a number and a text).
+// screens fill theirs (a number, a text and odds).
 #include "engine/platform/FileUtils.h"
 #include "shell/TextTable.h"
 #include "FuzzWorld.h"
@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              fuzz::writable() + "pkg/text/fuzz.csv");
     files->purgeCachedEntries();
     TextTable table("fuzz");
-    for (const auto& entry : table.all()) table.format(entry.first, {12345, "name"});
+    for (const auto& entry : table.all()) table.format(entry.first, {12345, "name", 1.5});
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "shell/SettingLayer.h"
 #include "story/AlbumScene.h"
 #include "story/BonusScene.h"
-#include "story/ExtrasPanel.h"
+#include "shell/parts/ScreenFrame.h"
 #include "work/ItemScene.h"
 #include "work/OtherScene.h"
 
@@ -62,7 +62,7 @@ protected:
             tap(viewer->getBackButton());
             advance(0.3);  // the button's pulse
         } else if (auto* extras = runningScreen<BonusScene>()) {
-            Node* back = findByTagPath({ExtrasPanel::kTagPanel, ExtrasPanel::kTagBackMenu}, extras);
+            Node* back = findByTagPath({ScreenFrame::kTagFrame, ScreenFrame::kTagBackMenu}, extras);
             ASSERT_NE(back, nullptr);
             tap(back->getChildren().front());
         } else if (auto* album = runningScreen<AlbumScene>()) {

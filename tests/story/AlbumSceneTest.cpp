@@ -2,6 +2,7 @@
 // popup with its blue span, replays that push the story player and pop back, the tutorial.
 #include <algorithm>
 
+#include "data/TextSpan.h"
 #include "shell/MessageLayer.h"
 #include "story/StoryTest.h"
 
@@ -66,21 +67,6 @@ TEST_F(AlbumTest, ButtonsUnlockByTheStoriesSeen) {
     }
 }
 
-// The span to colour: strictly between the last "[" and the last "]", by character, line breaks
-// counted; nothing without both or with the "]" first.
-TEST_F(AlbumTest, TheBlueSpanLiesBetweenTheLastBrackets) {
-    struct Case {
-        const char* message;
-        std::pair<int, int> span;
-    };
-    const Case cases[] = {
-        {"a[bc]d", {2, 4}},       {"レベル6の\n[りっぱ]に", {7, 10}}, {"[a][bc]", {4, 6}},
-        {"no brackets", {0, 0}},  {"]x[", {0, 0}},                   {"[open", {0, 0}},
-        {"close]", {0, 0}},       {"[]", {1, 1}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(AlbumScene::bracketSpan(c.message), c.span) << c.message;
-}
-
 // Locked buttons open the popup: texts 5, 2 and 4 (the first two filled with the level and its
 // rank name), the bracketed letters blue; OK slides it away once.
 TEST_F(AlbumTest, LockedButtonsShowTheirPopup) {
@@ -103,15 +89,15 @@ TEST_F(AlbumTest, LockedButtonsShowTheirPopup) {
         auto* label = dynamic_cast<engine::Label*>(child(panel, AlbumScene::kTagPopupText));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.text);
-        const std::pair<int, int> span = AlbumScene::bracketSpan(c.text);
+        const TextSpan span = TextSpan::lastBracketed(c.text);
         const int letters = static_cast<int>(Util::getOneChara(c.text).size());
         for (int i = 0; i < letters; ++i) {
             engine::Sprite* letter = label->getLetter(i);
             ASSERT_NE(letter, nullptr) << i;
-            const bool blue = i >= span.first && i < span.second;
+            const bool blue = span.contains(i);
             EXPECT_EQ(letter->getColor(), blue ? engine::Color3B::BLUE : engine::Color3B::WHITE) << i;
         }
-        EXPECT_EQ(span.first < span.second, c.n != 10);
+        EXPECT_EQ(!span.empty(), c.n != 10);
         advance(0.5);
         EXPECT_FLOAT_EQ(panel->getPositionY(), 284);
         Node* okMenu = child(panel, AlbumScene::kTagPopupMenu);
@@ -157,7 +143,7 @@ TEST_F(AlbumTest, AReplayPushesTheStoryAndComesBack) {
     EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
     StoryScene* story = waitFor<StoryScene>(1.2);
     ASSERT_NE(story, nullptr);
-    EXPECT_EQ(story->getStoryType(), StoryScene::kTypeAlbum);
+    EXPECT_EQ(story->getStoryType(), toInt(StoryScene::kTypeAlbum));
     EXPECT_EQ(story->getScenario(), 4);
     EXPECT_EQ(intKey("level", -1), 0);
     EXPECT_FALSE(sheetLoaded());

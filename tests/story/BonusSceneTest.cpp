@@ -5,7 +5,8 @@
 #include "story/EventsTest.h"
 #include "story/BonusScene.h"
 #include "story/EventHistoryScene.h"
-#include "story/ExtrasPanel.h"
+#include "shell/Popup.h"
+#include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
 
 using namespace engine;
@@ -20,9 +21,9 @@ protected:
         step();
         return screenOf<BonusScene>();
     }
-    static Node* panel(Node* s) { return child(s, ExtrasPanel::kTagPanel); }
+    static Node* panel(Node* s) { return child(s, ScreenFrame::kTagFrame); }
     static Node* popup(BonusScene* s) {
-        return child(child(panel(s), ExtrasPanel::kTagPopup), ExtrasPanel::kTagPopupPanel);
+        return child(child(panel(s), ScreenFrame::kTagPopup), Popup::kTagPanel);
     }
     MenuItem* item(Node* parent, int menuTag, int tag) {
         return dynamic_cast<MenuItem*>(child(child(parent, menuTag), tag));
@@ -183,10 +184,10 @@ TEST_F(BonusSceneTest, HistoryIsPushedAndBackPopsToTheScreenBelow) {
     useMain(extras, 1);
     auto* history = screenOf<EventHistoryScene>();
     ASSERT_NE(history, nullptr);
-    tap(child(panel(history), ExtrasPanel::kTagBackMenu)->getChildren().front());
+    tap(child(panel(history), ScreenFrame::kTagBackMenu)->getChildren().front());
     step();
     EXPECT_EQ(screenOf<BonusScene>(), extras);
-    tap(child(panel(extras), ExtrasPanel::kTagBackMenu)->getChildren().front());
+    tap(child(panel(extras), ScreenFrame::kTagBackMenu)->getChildren().front());
     step();
     EXPECT_EQ(room(), oldRoom.get());
 }

@@ -3,7 +3,8 @@
 #include "engine/node/SpriteFrame.h"
 #include "story/EventsTest.h"
 #include "story/EventHistoryScene.h"
-#include "story/ExtrasPanel.h"
+#include "shell/Popup.h"
+#include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
 
@@ -13,9 +14,9 @@ protected:
         show(EventHistoryScene::createScene());
         return screenOf<EventHistoryScene>();
     }
-    static Node* panel(EventHistoryScene* s) { return child(s, ExtrasPanel::kTagPanel); }
+    static Node* panel(EventHistoryScene* s) { return child(s, ScreenFrame::kTagFrame); }
     static Node* popup(EventHistoryScene* s) {
-        return child(child(panel(s), ExtrasPanel::kTagPopup), ExtrasPanel::kTagPopupPanel);
+        return child(child(panel(s), ScreenFrame::kTagPopup), Popup::kTagPanel);
     }
     MenuItem* levelButton(EventHistoryScene* s, int level) {
         MenuItem* found = nullptr;
@@ -83,7 +84,7 @@ TEST_F(EventHistorySceneTest, LevelButtonsRunFromTenToOneAndOpenThePopupAfterThe
     Node* closeMenu = child(popup(history), EventHistoryScene::kTagCloseMenu);
     ASSERT_NE(closeMenu, nullptr);
     auto* close = static_cast<MenuItem*>(closeMenu->getChildren().front());
-    auto* shown = static_cast<Popup*>(child(panel(history), ExtrasPanel::kTagPopup));
+    auto* shown = static_cast<Popup*>(child(panel(history), ScreenFrame::kTagPopup));
     Util::setSE(true);
     const size_t sounds = effectsPlayed("infl.mp3");
     tap(close);
@@ -92,7 +93,7 @@ TEST_F(EventHistorySceneTest, LevelButtonsRunFromTenToOneAndOpenThePopupAfterThe
     advance(0.25);
     EXPECT_NE(popup(history), nullptr);
     advance(0.3);
-    EXPECT_EQ(child(panel(history), ExtrasPanel::kTagPopup), nullptr);
+    EXPECT_EQ(child(panel(history), ScreenFrame::kTagPopup), nullptr);
 }
 
 TEST_F(EventHistorySceneTest, StampsPressOnTheAnsweredEpisodesAndRowsRunPastThePopup) {
@@ -139,7 +140,7 @@ TEST_F(EventHistorySceneTest, ItsSheetGoesWhenTheAlbumIsPoppedAndNothingIsWritte
     ASSERT_NE(history, nullptr);
     auto* frames = SpriteFrameCache::getInstance();
     EXPECT_NE(frames->getSpriteFrameByName("stamp1.png"), nullptr);
-    Node* back = child(panel(history), ExtrasPanel::kTagBackMenu);
+    Node* back = child(panel(history), ScreenFrame::kTagBackMenu);
     ASSERT_NE(back, nullptr);
     tap(back->getChildren().front());
     step();
