@@ -41,6 +41,7 @@ public:
     // Loads a sheet (the picture is named by its metadata or by the sheet's own name).
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Removes the sheet's frames but those another loaded sheet also names.
     void removeSpriteFramesFromFile(const std::string& plist);
     // Counted holds of a sheet by screens that load it while they show and unload it when they
     // leave: a screen replacing one of its kind loads before the old one leaves. release answers

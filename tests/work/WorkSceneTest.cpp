@@ -544,6 +544,8 @@ TEST_F(WorkSceneTest, TheWorkSheetGoesWithTheLastScreenThatUsesIt) {
     runPlainScreen();
     advance(0.1);
     EXPECT_FALSE(loaded());
+    // The frames it shares with the bars' sheets stay for them.
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("button1.png"), nullptr);
     Director::getInstance()->pushScene(OtherScene::createScene());
     advance(0.1);
     EXPECT_TRUE(loaded());
