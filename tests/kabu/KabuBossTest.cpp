@@ -98,7 +98,9 @@ TEST_F(KabuBossTest, EachDealScoresUntilASideHasFive) {
         step();
         auto* fade = dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene());
         EXPECT_EQ(fade != nullptr, c.storyType != 0);
-        if (fade) EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+        if (fade) {
+            EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+        }
         EXPECT_EQ(hasCommand("send_tracking_id", "71692"), c.tracked);
         // Boss deals cost nothing, count no deal and spend no action.
         EXPECT_EQ(Util::getMoney(), 50000);
