@@ -10,7 +10,7 @@ class Sprite;
 }  // namespace engine
 
 // What repayment day and a visitor ask of the room they play in: its nodes, its texts, its tap
-// state, its balloons and popups. The room is the one host; the visit and the day reach nothing else.
+// state, its balloons and popups. The tags they look up stay the room's own constants.
 class RoomHost {
 public:
     virtual ~RoomHost() = default;
