@@ -52,11 +52,11 @@ void KabuScene::checkCard(int hand) {
         switch (KabuRules::dealerTurn(cards, getTotal(cardsOf(chosen)))) {
             case KabuRules::DealerTurn::DealerSpecial:
                 showName();
-                loss();
+                endDeal(false);
                 break;
             case KabuRules::DealerTurn::Draws: later(kSettleDelay, [this] { hitCard(KabuRules::kDealer, true); }); break;
-            case KabuRules::DealerTurn::PlayerWins: plainWin(); break;
-            case KabuRules::DealerTurn::DealerWins: loss(); break;
+            case KabuRules::DealerTurn::PlayerWins: endDeal(true); break;
+            case KabuRules::DealerTurn::DealerWins: endDeal(false); break;
         }
         return;
     }
@@ -116,25 +116,17 @@ void KabuScene::wonAtOnce(int, Special special) {
         RemoveSelf::create()));
 }
 
-void KabuScene::plainWin() {
-    changeOyajiWipe(2);
+// A deal decided by the comparison or the dealer's special hand: the faces react, and the boss
+// match scores it or the ordinary table offers the double-up (won) or shows the loss.
+void KabuScene::endDeal(bool won) {
+    changeOyajiWipe(won ? 2 : 3);
     if (Node* table = this->table())
         if (Node* help = table->getChildByTag(kTagHelpButton)) help->setVisible(false);
-    later(kSettleDelay, [this] {
+    later(kSettleDelay, [this, won] {
         if (bossMatch())
-            showBossResult(1, 0);
-        else
+            showBossResult(won ? 1 : 2, 0);
+        else if (won)
             showDoubleUpConfirm(KabuRules::winAmount(Special::None, bet_));
-    });
-}
-
-void KabuScene::loss() {
-    changeOyajiWipe(3);
-    if (Node* table = this->table())
-        if (Node* help = table->getChildByTag(kTagHelpButton)) help->setVisible(false);
-    later(kSettleDelay, [this] {
-        if (bossMatch())
-            showBossResult(2, 0);
         else
             showResult(2, 0);
     });

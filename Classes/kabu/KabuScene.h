@@ -212,8 +212,7 @@ private:
     void leaveTable();
     void turnFaceUp(engine::Sprite* card, int hand, bool upsideDown);
     void wonAtOnce(int hand, KabuRules::Special special);
-    void plainWin();
-    void loss();
+    void endDeal(bool won);
     void addActionButtons();
     void tapAction(engine::MenuItem* item, int which);
     std::string amountText(int amount) const;

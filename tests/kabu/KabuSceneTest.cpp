@@ -1,6 +1,8 @@
 // The kabu table played through taps on the virtual clock with scripted draws: floors and their
 // gates, the stake and its one action, the opening deal's timeline and the line choice, scripted
 // deals through the settlement to the result popup, the boss match's score and the ways out.
+#include <algorithm>
+
 #include "data/HandOver.h"
 #include "engine/node/Sprite.h"
 #include "KabuTest.h"
@@ -27,11 +29,10 @@ protected:
         openingDeal();
         ASSERT_EQ(kabu()->gameState(), 2);
     }
-    size_t interstitials() const {
-        size_t n = 0;
-        for (const MessageBoxRecord& r : recordedMessageBoxes())
-            if (r.title == "show_interstitial") ++n;
-        return n;
+    // The full-screen ads asked for and shown.
+    static long interstitials() {
+        const auto& boxes = recordedMessageBoxes();
+        return std::count_if(boxes.begin(), boxes.end(), [](const MessageBoxRecord& r) { return r.title == "show_interstitial"; });
     }
     template <class T>
     T* waitForScreen(double seconds) {
@@ -251,7 +252,7 @@ TEST_F(KabuSceneTest, LeavingWithAndWithoutAStake) {
     tapItemTagged(panel(), KabuScene::kTagLeave);
     advance(0.6);
     EXPECT_NE(waitForScreen<CasinoScene>(3.0), nullptr);
-    EXPECT_EQ(interstitials(), 0u);
+    EXPECT_EQ(interstitials(), 0);
     EXPECT_EQ(Util::getActionCount(), 5);
 
     // After a stake, the ad is asked for: shown while the week has days left, not once the stake
@@ -276,7 +277,7 @@ TEST_F(KabuSceneTest, LeavingWithAndWithoutAStake) {
         tapItemTagged(panel(), KabuScene::kTagNewStake);
         advance(0.6);
         EXPECT_NE(waitForScreen<CasinoScene>(3.0), nullptr);
-        EXPECT_EQ(interstitials(), actions == 5 ? 1u : 0u);
+        EXPECT_EQ(interstitials(), actions == 5 ? 1 : 0);
         EXPECT_EQ(Util::getActionCount(), actions + 1);
     }
 }
