@@ -157,6 +157,8 @@ public:
     bool getIsEdge() const { return isEdge_; }
     bool getIsLeftHand() const { return isLeftHand_; }
     bool hasShareOffer() const { return shareOffer_; }
+    // The last gauge stop's code (-1 before the first stop).
+    int getStopCode() const { return stopCode_; }
     const std::vector<std::string>& getSpriteSheets() const { return spriteSheets_; }
     engine::Node* ring() const;
 
@@ -218,4 +220,5 @@ private:
     // The retry offer is open: its close press or the first shareOK spends it.
     bool shareOffer_ = false;
     bool sheetsLoaded_ = false;
+    int stopCode_ = -1;
 };

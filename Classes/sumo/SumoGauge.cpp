@@ -200,6 +200,7 @@ void SumoBattleScene::stopGauge(bool chance) {
     } else if (onZone(cursor, red)) {
         code = kCodeRed;
     }
+    stopCode_ = code;
     showStopCutIn(code, chance);
 }
 

@@ -157,5 +157,10 @@ protected:
         auto* sprite = dynamic_cast<engine::Sprite*>(n);
         return sprite ? sprite->getImageName() : "<none>";
     }
+    // The sheet frame a sprite shows, "<none>" without one.
+    static std::string frameOf(engine::Node* n) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(n);
+        return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : "<none>";
+    }
     static size_t loopingEffects() { return engine::AudioEngine::getInstance()->getLoopingEffects().size(); }
 };
