@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -28,13 +29,19 @@ const FixedReply kFixed[] = {
     {"/api/history_upload.php", "1"},
     {"/api/kyaba_money_upload.php", "1"},
     {"/api/kyaba_getRanking.php", "-1"},
-    {"/api/kyaba_getYesterdayNo1.php", "-1"},
-    {"/api/kyaba_getYesterdayInfo.php", "-1"},
     {"/api/getLimeAd.php", "-1"},
     {"/getlist.php", "-1"},
     {"/yoyakuinfo.php", "-1"},
     {"/getadpriority.php", "-1"},
 };
+
+// Yesterday on the device clock, as the game writes a day: "20261231".
+std::string yesterday() {
+    const std::tm day = engine::Clock::localTime(engine::Clock::unixTime() - 24 * 3600);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+    return text;
+}
 
 // Read on the server's threads, so not through the engine's file lookup.
 std::string readFile(const fs::path& path) {
@@ -126,6 +133,16 @@ void EmbeddedServer::routes() {
     });
     s.Post("/api/change_user.php", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(formField(req.body, "uu") == std::to_string(player_.load()) ? "1" : "0", "text/plain");
+    });
+    // Yesterday's club results: a sample of our own, the first shop's second hostess on top.
+    s.Post("/api/kyaba_getYesterdayNo1.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"date\":\"" + yesterday() +
+                            "\",\"no1_data\":[{\"level\":\"1\",\"girl_no\":\"2\",\"money\":\"48000\"}]}",
+                        "application/json");
+    });
+    s.Post("/api/kyaba_getYesterdayInfo.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"date\":\"" + yesterday() + "\",\"yesterday_info\":[{\"level\":\"1\",\"girl_no\":\"2\"}]}",
+                        "application/json");
     });
     for (const FixedReply& r : kFixed) {
         const std::string body = r.body;

@@ -28,15 +28,18 @@
 #include "ScreenView.h"
 #include "StoreStandIn.h"
 #include "WorkCommands.h"
+#include "app/AppDelegate.h"
 #include "casino/CasinoScene.h"
 #include "club/KyabaScene.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/GLView.h"
@@ -44,14 +47,15 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/node/Scene.h"
+#include "engine/node/Transition.h"
 #include "engine/node/TreeDump.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBox.h"
 #include "home/RoomScene.h"
-#include "shell/AppDelegate.h"
 #include "shell/RunningScreen.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.
@@ -67,15 +71,22 @@ struct Args {
     float width = 640, height = 1136;
     std::string data, server, script, content;
     bool dump = false;
+    bool verbose = false;
+    // The recording Java side's reward video: none loaded, watched to the end, closed early.
+    enum class Video { None, Watched, Closed } video = Video::None;
     bool fixedSeed = false;
     uint32_t seed = 0;
 };
 
 const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
-    "  [--seed N]\n"
-    "commands: a number taps what the view shows under it; tap NAME [#N]; wait S; type TEXT; back;\n"
-    "  act; later S; background; foreground; dump; quit\n";
+    "  [--seed N] [--verbose] [--video none|watched|closed]\n"
+    "commands: a number taps what the view shows under it; tap NAME [#N]; swipe left|right|up|down [N];\n"
+    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; later S; background;\n"
+    "  foreground; dump; quit\n";
+
+// A script that meets a step finding nothing ends with this status.
+constexpr int kScriptFailed = 3;
 
 bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -122,6 +133,21 @@ bool parseArgs(const std::vector<std::string>& args, Args* out, std::string* err
             out->seed = static_cast<uint32_t>(seed);
         } else if (a == "--dump") {
             out->dump = true;
+        } else if (a == "--verbose") {
+            out->verbose = true;
+        } else if (a == "--video") {
+            std::string v;
+            if (!value(&v)) return false;
+            if (v == "none")
+                out->video = Args::Video::None;
+            else if (v == "watched")
+                out->video = Args::Video::Watched;
+            else if (v == "closed")
+                out->video = Args::Video::Closed;
+            else {
+                *error = "--video wants none, watched or closed";
+                return false;
+            }
         } else {
             *error = "unknown argument " + a;
             return false;
@@ -246,6 +272,19 @@ private:
     bool command(const std::string& line);
     bool spendAction();
     void show(bool always);
+    // Quiet view: the screen's lines that changed since the last print, or all of it when more
+    // than its texts changed.
+    void showChanges();
+    // Lets the command take effect: frames until no change of screen is pending and the view has
+    // stayed the same a moment, within a bound.
+    void settle();
+    bool tapNamed(std::string part);
+    void touchPath(const Vec2& from, const Vec2& to, int moves);
+    bool expectText(const std::string& text, double seconds);
+    void flushTraces();
+    void trace(std::string line);
+    void fail(const std::string& message);
+    bool scripted() const { return !args_.script.empty(); }
 
     Args args_;
     HostOptions options_;
@@ -253,16 +292,35 @@ private:
     std::unique_ptr<EmbeddedServer> server_;
     // Seconds the `later` command has moved the device clock ahead (read on the server's threads).
     std::atomic<long long> clockOffset_{0};
+    // On the virtual clock the device clock starts at the system clock and moves with the frames
+    // stepped, so a job's countdown runs during a wait as it would on a device.
+    int64_t startUnix_ = 0;
+    std::atomic<long long> framesRun_{0};
     std::ofstream logFile_;
     std::mutex logMutex_;
     std::string lastView_;
+    bool shownWhole_ = false;  // the last print was the whole screen, not changed lines
     ScreenView view_;
+    ButtonNames names_;
+    std::string hostDir_;
+    bool ended_ = false;
+    // What the last command failed to find ("" when it did its part).
+    std::string failure_;
+    std::mutex traceMutex_;
+    std::vector<std::string> traces_;
+    size_t audioSeen_ = 0;
+    // Frames until the shown reward video ends (0: none running).
+    std::atomic<int> videoFrames_{0};
     std::chrono::steady_clock::time_point nextFrame_;
 };
 
 bool Runner::setUp() {
-    // The device clock, `later` seconds ahead of the system clock.
+    // The device clock, `later` seconds ahead of the system clock; on the virtual clock, of the
+    // system clock at start plus the game time stepped since.
+    startUnix_ = static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     Clock::setUnixTimeSource([this] {
+        if (options_.virtualClock) return startUnix_ + framesRun_.load() / 60 + clockOffset_.load();
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + clockOffset_.load();
     });
@@ -275,6 +333,7 @@ bool Runner::setUp() {
 #endif
                                                               : args_.content);
     const std::string hostDir = data + ".host/";
+    hostDir_ = hostDir;
 
     // A fresh engine, as a new process would have.
     Director::destroyInstance();
@@ -306,6 +365,15 @@ bool Runner::setUp() {
         out_ << "log: " << data << "velmisquor.log\n";
     }
     files->setWritablePath(data);
+    // `later` of an earlier run: the moved device clock stays moved.
+    {
+        const std::string kept = files->getStringFromFile(hostDir + "clock-offset");
+        char* end = nullptr;
+        const long long offset = std::strtoll(kept.c_str(), &end, 10);
+        if (!kept.empty() && end != kept.c_str() && offset > 0 && offset <= 100LL * 366 * 24 * 3600)
+            clockOffset_ = offset;
+    }
+    names_.load(files->getStringFromFile(content + "buttonnames.txt"));
     // The runner's own folder first: it holds the packaged manifest pointed at this run's server.
     files->setSearchPaths({hostDir, content});
 
@@ -340,6 +408,54 @@ bool Runner::setUp() {
     java.setAnswer(AppPlatform::kActivityClass, "getUUID", JavaValue::ofString(deviceId(hostDir)));
     java.setAnswer(AppPlatform::kActivityClass, "getAppVer", JavaValue::ofString("1.0.0"));
     installStoreStandIn();
+    // Every call to the Java side shows as a trace line; the queries the game polls do not.
+    java.setObserver([this](const JavaCall& call) {
+        static const char* const kQuiet[] = {"getUUID", "getAppVer", "createSha256", "isLoadVideo_Java",
+                                             "isAdMovieEnd_Java", "isAdMovieReward_Java"};
+        for (const char* q : kQuiet)
+            if (call.method == q) return;
+        std::string line = "java: ";
+        if (call.method == "shareSNS_Java")
+            line += "share";
+        else if (call.method == "sendMail_Java")
+            line += "mail";
+        else if (call.method == "requestPurchasing_Java")
+            line += "purchase";
+        else if (call.method == "checkIntalledApp_Java")
+            line += "installed?";
+        else
+            line += call.method;
+        for (size_t i = 0; i < call.args.size(); ++i) {
+            // The shared picture's path says nothing to the reader.
+            if (call.method == "shareSNS_Java" && i == 3) break;
+            const JavaArg& a = call.args[i];
+            line += " " + (a.kind == JavaArg::Kind::String ? a.text : std::to_string(a.integer));
+        }
+        trace(line);
+    });
+    engine::setMessageBoxObserver([this](const MessageBoxRecord& r) {
+        std::string line;
+        if (r.title == "show_site")
+            line = "openURL " + r.message;
+        else if (r.title == "send_tracking_id")
+            line = "track " + r.message;
+        else if (r.title == "show_interstitial")
+            line = "interstitial";
+        else if (r.title == "show_ad_movie")
+            line = "video start";
+        else
+            line = r.message.empty() ? r.title : r.title + " " + r.message;
+        trace("java: " + line);
+        if (r.title == "show_ad_movie" && args_.video != Args::Video::None) {
+            auto& recorder = JniHelper::recorder();
+            recorder.setAnswer(AppPlatform::kActivityClass, "isAdMovieEnd_Java", JavaValue::ofBool(false));
+            recorder.setAnswer(AppPlatform::kActivityClass, "isAdMovieReward_Java", JavaValue::ofBool(false));
+            // Watched: 3 s of game time; closed: a moment after it starts.
+            videoFrames_ = args_.video == Args::Video::Watched ? 180 : 30;
+        }
+    });
+    java.setAnswer(AppPlatform::kActivityClass, "isLoadVideo_Java", JavaValue::ofBool(args_.video != Args::Video::None));
+    audioSeen_ = AudioEngine::getInstance()->calls().size();
 
     AppDelegate::setLoadWorkerStarter(options_.virtualClock ? AppDelegate::gameTimeWorkers() : nullptr);
 
@@ -358,6 +474,9 @@ bool Runner::setUp() {
 }
 
 void Runner::tearDown() {
+    flushTraces();
+    JniHelper::recorder().setObserver(nullptr);
+    engine::setMessageBoxObserver(nullptr);
     Clock::setUnixTimeSource(nullptr);
     HttpClient::destroyInstance();
     // The requests the client dropped are released on the engine thread.
@@ -381,8 +500,63 @@ void Runner::settleNetwork() {
     }
 }
 
+void Runner::trace(std::string line) {
+    std::lock_guard<std::mutex> lock(traceMutex_);
+    traces_.push_back(std::move(line));
+}
+
+// The trace lines of the Java side and the audio engine since the last frame, on the terminal
+// and in the log.
+void Runner::flushTraces() {
+    const auto& calls = AudioEngine::getInstance()->calls();
+    if (audioSeen_ > calls.size()) audioSeen_ = 0;
+    for (; audioSeen_ < calls.size(); ++audioSeen_) {
+        const AudioEngine::Call& c = calls[audioSeen_];
+        if (c.op == "playMusic")
+            trace("music: " + c.file);
+        else if (c.op == "stopMusic")
+            trace("music: stop");
+        else if (c.op == "playEffect")
+            trace("effect: " + c.file);
+        else if (c.op == "musicVolume" || c.op == "effectsVolume")
+            trace(std::string(c.op == "musicVolume" ? "music" : "effect") + ": volume " +
+                  std::to_string(static_cast<int>(c.gain * 100 + 0.5f)) + "%");
+    }
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(traceMutex_);
+        lines.swap(traces_);
+    }
+    for (const auto& line : lines) {
+        out_ << line << "\n";
+        engine::log("%s", line.c_str());
+    }
+    if (!lines.empty()) out_.flush();
+}
+
+void Runner::fail(const std::string& message) {
+    out_ << message << "\n";
+    if (failure_.empty()) failure_ = message;
+}
+
 void Runner::frame() {
+    if (ended_) return;
     Director::getInstance()->step(kFrame);
+    ++framesRun_;
+    if (videoFrames_ > 0 && --videoFrames_ == 0) {
+        const bool watched = args_.video == Args::Video::Watched;
+        auto& recorder = JniHelper::recorder();
+        recorder.setAnswer(AppPlatform::kActivityClass, "isAdMovieReward_Java", JavaValue::ofBool(watched));
+        recorder.setAnswer(AppPlatform::kActivityClass, "isAdMovieEnd_Java", JavaValue::ofBool(true));
+        trace(watched ? "java: video watched to the end" : "java: video closed early");
+    }
+    flushTraces();
+    // The game's own exit (its exit confirmation) ends the runner.
+    if (Director::getInstance()->isEnded()) {
+        ended_ = true;
+        out_ << "the game has ended\n";
+        return;
+    }
     if (options_.virtualClock) {
         settleNetwork();
         return;
@@ -397,21 +571,137 @@ void Runner::frame() {
 
 void Runner::runFor(double seconds) {
     const long frames = static_cast<long>(seconds * 60 + 0.5);
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames && !ended_; ++i) frame();
+}
+
+void Runner::settle() {
+    runFor(0.1);
+    if (args_.verbose) return;
+    Director* director = Director::getInstance();
+    std::string last;
+    int stable = 0;
+    // Up to four seconds in all (a fade between screens takes up to 2.5 s); a screen that keeps
+    // changing is shown as it is then.
+    for (int i = 0; i < 234 && stable < 10 && !ended_; ++i) {
+        Scene* running = director->getRunningScene();
+        const bool changing = dynamic_cast<TransitionScene*>(running) || director->getNextScene();
+        const std::string now = describeScreen(running, names_).text;
+        stable = !changing && now == last ? stable + 1 : 0;
+        last = now;
+        if (stable < 10) frame();
+    }
+}
+
+void Runner::showChanges() {
+    if (args_.verbose) {
+        show(false);
+        return;
+    }
+    view_ = describeScreen(Director::getInstance()->getRunningScene(), names_);
+    if (view_.text == lastView_) return;
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    };
+    const auto before = lines(lastView_), now = lines(view_.text);
+    bool textsOnly = before.size() == now.size();
+    for (size_t i = 0; textsOnly && i < now.size(); ++i)
+        textsOnly = now[i] == before[i] || (now[i].compare(0, 3, "  \"") == 0 && before[i].compare(0, 3, "  \"") == 0);
+    lastView_ = view_.text;
+    shownWhole_ = !textsOnly;
+    if (!textsOnly) {
+        out_ << view_.text;
+    } else {
+        // A ticking countdown: one updated line.
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != before[i]) out_ << "~" << now[i].substr(1) << "\n";
+    }
+    out_.flush();
+}
+
+void Runner::touchPath(const Vec2& from, const Vec2& to, int moves) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->touchBegan(0, from);
+    for (int i = 1; i <= moves && !ended_; ++i) {
+        const float t = static_cast<float>(i) / moves;
+        events->touchMoved(0, from + (to - from) * t);
+        frame();
+    }
+    events->touchEnded(0, to);
+}
+
+bool Runner::expectText(const std::string& text, double seconds) {
+    const long frames = static_cast<long>(seconds * 60 + 0.5);
+    for (long i = 0;; ++i) {
+        view_ = describeScreen(Director::getInstance()->getRunningScene(), names_);
+        if (view_.text.find(text) != std::string::npos) return true;
+        if (i >= frames || ended_) return false;
+        frame();
+        if (i % 15 == 14) showChanges();
+    }
+}
+
+// The target `tap NAME` means: a whole name (caption, word, picture, with or without ".png")
+// before a part of one; " #N" picks the N-th of several.
+bool Runner::tapNamed(std::string part) {
+    int nth = 0;
+    const size_t mark = part.rfind(" #");
+    if (mark != std::string::npos && mark + 2 < part.size() &&
+        part.find_first_not_of("0123456789", mark + 2) == std::string::npos) {
+        // Digits only; a count past the int range finds nothing rather than throwing.
+        const long long n = std::strtoll(part.c_str() + mark + 2, nullptr, 10);
+        nth = n > 0 && n <= INT_MAX ? static_cast<int>(n) : -1;
+        part.erase(mark);
+    }
+    // A quoted name is a caption as the view prints it.
+    if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
+    view_ = describeScreen(Director::getInstance()->getRunningScene(), names_);
+    std::vector<size_t> whole, partial;
+    for (size_t i = 0; i < view_.targets.size(); ++i) {
+        const TapTarget& t = view_.targets[i];
+        bool isWhole = t.name == part, isPart = t.name.find(part) != std::string::npos;
+        for (const auto& n : t.names) {
+            isWhole = isWhole || n == part;
+            isPart = isPart || n.find(part) != std::string::npos;
+        }
+        if (isWhole)
+            whole.push_back(i);
+        else if (isPart)
+            partial.push_back(i);
+    }
+    const std::vector<size_t>& found = whole.empty() ? partial : whole;
+    if (found.empty() || nth < 0 || nth > static_cast<int>(found.size())) {
+        fail("nothing called " + part + (nth > 0 ? " #" + std::to_string(nth) : "") + " on this screen");
+        return false;
+    }
+    if (found.size() > 1 && nth == 0) {
+        std::string list;
+        for (size_t i : found) list += "\n  [" + std::to_string(i + 1) + "] " + view_.targets[i].name;
+        fail(part + " could mean any of (add #N):" + list);
+        return false;
+    }
+    const Vec2 p = view_.targets[found[nth > 0 ? nth - 1 : 0]].point;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->touchBegan(0, p);
+    events->touchEnded(0, p);
+    return true;
 }
 
 void Runner::show(bool always) {
-    view_ = describeScreen(Director::getInstance()->getRunningScene());
+    view_ = describeScreen(Director::getInstance()->getRunningScene(), names_);
     if (!always && view_.text == lastView_) return;
     lastView_ = view_.text;
+    shownWhole_ = true;
     out_ << view_.text;
     out_.flush();
 }
 
 // One paid action of the game week, as the action screens spend it (a job started, a first stake
-// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then back into
-// the room the way the footer leads there, so its header sees the new count. Only from the
-// footer's screens and while the week has an action left.
+// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then out as a
+// game is left after play: into an episode event, or through the fade into the room, whose header
+// sees the new count. Only from the footer's screens and while the week has an action left.
 bool Runner::spendAction() {
     // The work screen's action is its real start button.
     if (workAct(out_)) return true;
@@ -427,12 +717,9 @@ bool Runner::spendAction() {
         out_ << "the week has no action left; end it from the header\n";
         return false;
     }
-    Util::doAction();
+    Week::spendAction();
     out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
-    if (leadIntoEpisode(out_)) return true;
-    Util::setCurrentScene(SceneId::Room);
-    Util::clearDataForChangeScene();
-    if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
+    leaveAfterPlay(out_);
     return true;
 }
 
@@ -453,10 +740,85 @@ bool Runner::command(const std::string& raw) {
         double seconds = 0;
         // Up to a day of game time: the frame count stays in range.
         if (!(in >> seconds) || !(seconds >= 0 && seconds <= 86400)) {
-            out_ << "wait wants seconds up to a day, for example: wait 2.5\n";
+            fail("wait wants seconds up to a day, for example: wait 2.5");
             return true;
         }
-        runFor(seconds);
+        if (args_.verbose) {
+            runFor(seconds);
+        } else {
+            // What changes meanwhile, as it changes.
+            const long frames = static_cast<long>(seconds * 60 + 0.5);
+            for (long i = 1; i <= frames && !ended_; ++i) {
+                frame();
+                if (i % 15 == 0 && i < frames) showChanges();
+            }
+        }
+    } else if (word == "expect") {
+        // expect TEXT [S]: a last word that is a number is the time allowed.
+        std::string text;
+        std::getline(in, text);
+        while (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        double seconds = 5;
+        const size_t gap = text.rfind(' ');
+        if (gap != std::string::npos) {
+            const std::string last = text.substr(gap + 1);
+            char* end = nullptr;
+            const double s = std::strtod(last.c_str(), &end);
+            if (!last.empty() && end && *end == '\0' && s >= 0 && s <= 86400) {
+                seconds = s;
+                text.erase(gap);
+            }
+        }
+        if (text.empty()) {
+            fail("expect wants a text, for example: expect RoomScene 3");
+            return true;
+        }
+        if (!expectText(text, seconds)) {
+            std::ostringstream message;
+            message << "expected " << text << " within " << seconds << " s; not found";
+            fail(message.str());
+        } else {
+            out_ << "found " << text << "\n";
+        }
+    } else if (word == "swipe") {
+        // From the middle of the screen a third of its width or height across, as a finger's.
+        std::string way;
+        long long count = 1;
+        in >> way;
+        if (!(in >> count)) count = 1;
+        const Size win = Director::getInstance()->getWinSize();
+        const Vec2 mid(win.width / 2, win.height / 2);
+        Vec2 by;
+        if (way == "left")
+            by = Vec2(-win.width / 3, 0);
+        else if (way == "right")
+            by = Vec2(win.width / 3, 0);
+        else if (way == "up")
+            by = Vec2(0, win.height / 3);
+        else if (way == "down")
+            by = Vec2(0, -win.height / 3);
+        if ((by.x == 0 && by.y == 0) || count < 1 || count > 100) {
+            fail("swipe wants left, right, up or down and a count up to 100, for example: swipe left 2");
+            return true;
+        }
+        for (long long i = 0; i < count && !ended_; ++i) {
+            touchPath(mid, mid + by, 4);
+            runFor(0.2);
+        }
+    } else if (word == "drag") {
+        // drag X1 Y1 X2 Y2 [S], in the screen's points (0,0 bottom left), over S seconds.
+        float x1, y1, x2, y2;
+        double seconds = 0.5;
+        if (!(in >> x1 >> y1 >> x2 >> y2)) {
+            fail("drag wants X1 Y1 X2 Y2 [S] in screen points, for example: drag 100 300 220 300");
+            return true;
+        }
+        if (!(in >> seconds)) seconds = 0.5;
+        if (!(seconds > 0 && seconds <= 60)) {
+            fail("drag takes up to 60 seconds, for example: drag 100 300 220 300 1");
+            return true;
+        }
+        touchPath(Vec2(x1, y1), Vec2(x2, y2), std::max(1, static_cast<int>(seconds * 60 + 0.5)));
     } else if (word == "background" || word == "foreground") {
         // The app leaving and coming back, as the Android glue reports it.
         if (Application* app = Application::getInstance()) {
@@ -475,30 +837,12 @@ bool Runner::command(const std::string& raw) {
         if (EditBox* box = firstEditBox(Director::getInstance()->getRunningScene()))
             box->typeText(text);
         else
-            out_ << "nothing to type into\n";
+            fail("nothing to type into");
     } else if (word == "tap") {
-        // For scripts: the first target whose name holds the text, or with " #N" the N-th.
         std::string part;
         std::getline(in, part);
         if (!part.empty() && part[0] == ' ') part.erase(0, 1);
-        const TapTarget* target = nullptr;
-        int nth = 1;
-        const size_t mark = part.rfind(" #");
-        if (mark != std::string::npos && mark + 2 < part.size() &&
-            part.find_first_not_of("0123456789", mark + 2) == std::string::npos) {
-            // Digits only; a count past the int range finds nothing rather than throwing.
-            const long long n = std::strtoll(part.c_str() + mark + 2, nullptr, 10);
-            nth = n > 0 && n <= INT_MAX ? static_cast<int>(n) : 0;
-            part.erase(mark);
-        }
-        for (const auto& t : view_.targets)
-            if (!target && t.name.find(part) != std::string::npos && --nth == 0) target = &t;
-        if (!target) {
-            out_ << "nothing called " << part << " on this screen\n";
-            return true;
-        }
-        events->touchBegan(0, target->point);
-        events->touchEnded(0, target->point);
+        if (!tapNamed(part)) return true;
     } else if (word == "later") {
         // The device clock (and the embedded server's, which reads it) jumps ahead; game time
         // does not move, so jobs and the forced shift end at their next refresh.
@@ -506,12 +850,20 @@ bool Runner::command(const std::string& raw) {
         // A hundred years ahead at most, so the device clock's sum stays in range.
         constexpr long long kMaxAhead = 100LL * 366 * 24 * 3600;
         if (!(in >> seconds) || seconds < 0 || seconds > kMaxAhead - clockOffset_.load()) {
-            out_ << "later wants seconds, up to a hundred years ahead in all, for example: later 1800\n";
+            fail("later wants seconds, up to a hundred years ahead in all, for example: later 1800");
             return true;
         }
         clockOffset_ += seconds;
+        if (!FileUtils::getInstance()->writeStringToFile(std::to_string(clockOffset_.load()), hostDir_ + "clock-offset"))
+            out_ << "cannot keep the offset in " << hostDir_ << "; a restart starts from the system clock\n";
         out_ << "device clock " << clockOffset_.load() << " s ahead\n";
     } else if (word == "act") {
+        // As a tap on the footer would be, the act is kept from what a popup covers.
+        const ScreenView now = describeScreen(Director::getInstance()->getRunningScene(), names_);
+        if (now.covered && !now.footerReachable) {
+            out_ << "act: a popup covers the screen; answer it first\n";
+            return true;
+        }
         if (!spendAction()) return true;
     } else if (word == "dump") {
         out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
@@ -519,19 +871,29 @@ bool Runner::command(const std::string& raw) {
         // Digits only, so strtoull cannot fail; a number past the list (however long) is no target.
         const unsigned long long n = std::strtoull(word.c_str(), nullptr, 10);
         if (n == 0 || n > view_.targets.size()) {
-            out_ << "no [" << word << "] on this screen\n";
+            fail("no [" + word + "] on this screen");
             return true;
         }
         const Vec2 p = view_.targets[n - 1].point;
         events->touchBegan(0, p);
         events->touchEnded(0, p);
     } else {
-        out_ << "unknown command: " << line << "\n" << kUsage;
+        out_ << kUsage;
+        fail("unknown command: " + line);
         return true;
     }
     // Let the command take effect before the screen is shown again.
-    runFor(0.1);
-    show(true);
+    const bool timed = word == "wait" || word == "expect";
+    const std::string before = lastView_;
+    if (timed)
+        flushTraces();
+    else
+        settle();
+    if (ended_) return false;
+    // A wait that has shown the screen as it now is whole needs not show it again.
+    const bool shownMeanwhile = timed && !args_.verbose && shownWhole_ && lastView_ != before &&
+                                describeScreen(Director::getInstance()->getRunningScene(), names_).text == lastView_;
+    if (!shownMeanwhile) show(true);
     if (args_.dump) out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     return true;
 }
@@ -562,10 +924,21 @@ int Runner::run() {
         return 0;
     }
     if (!args_.script.empty() || options_.virtualClock) {
-        // One command after another, each when the one before has been carried out.
+        // One command after another, each when the one before has been carried out. A script
+        // ends at the first step that finds nothing, naming its line.
         std::string line;
-        while (std::getline(*source, line))
-            if (!command(line)) break;
+        int lineNo = 0;
+        while (!ended_ && std::getline(*source, line)) {
+            ++lineNo;
+            failure_.clear();
+            const bool goOn = command(line);
+            if (scripted() && !failure_.empty()) {
+                out_ << args_.script << ":" << lineNo << ": " << failure_ << "\n";
+                tearDown();
+                return kScriptFailed;
+            }
+            if (!goOn) break;
+        }
     } else {
         // Interactive: the engine runs on while the player types; the view follows the screen.
         LineReader reader(source);
@@ -574,14 +947,14 @@ int Runner::run() {
             std::string line;
             bool ended = false;
             if (reader.poll(&line, &ended)) {
-                if (!command(line)) break;
+                if (!command(line) || ended_) break;
                 sinceShown = 0;
                 continue;
             }
-            if (ended) break;
+            if (ended || ended_) break;
             frame();
             if (++sinceShown >= 15) {
-                show(false);
+                showChanges();
                 sinceShown = 0;
             }
         }

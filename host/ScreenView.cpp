@@ -2,9 +2,11 @@
 
 #include "WorkCommands.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
@@ -13,9 +15,48 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/Transition.h"
+#include "shell/FooterMenuLayer.h"
 #include "shell/ModalLayer.h"
 
 using namespace engine;
+
+void ButtonNames::load(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t gap = line.find_first_of(" \t");
+        if (gap == std::string::npos) continue;
+        const size_t word = line.find_first_not_of(" \t", gap);
+        if (word == std::string::npos) continue;
+        words_[line.substr(0, gap)] = line.substr(word);
+    }
+}
+
+namespace {
+
+std::string stem(std::string picture) {
+    if (picture.size() > 4 && picture.compare(picture.size() - 4, 4, ".png") == 0) picture.resize(picture.size() - 4);
+    return picture;
+}
+
+// The picture without its variant number: button_main1_2 -> button_main1.
+std::string baseStem(const std::string& picture) {
+    std::string s = stem(picture);
+    const size_t mark = s.rfind('_');
+    if (mark != std::string::npos && mark + 1 < s.size() && s.find_first_not_of("0123456789", mark + 1) == std::string::npos)
+        s.resize(mark);
+    return s;
+}
+
+}  // namespace
+
+std::string ButtonNames::wordFor(const std::string& picture) const {
+    auto it = words_.find(stem(picture));
+    if (it == words_.end()) it = words_.find(baseStem(picture));
+    return it == words_.end() ? std::string() : it->second;
+}
 
 namespace {
 
@@ -26,8 +67,9 @@ Rect worldRect(const Node* n) {
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-bool contains(const Rect& r, const Vec2& p) {
-    return p.x >= r.origin.x && p.x <= r.origin.x + r.size.width && p.y >= r.origin.y && p.y <= r.origin.y + r.size.height;
+Vec2 centre(const Node* n) {
+    const Rect r = worldRect(n);
+    return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
 }
 
 std::string oneLine(std::string text) {
@@ -35,89 +77,106 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-// A tappable node's listener: one that does something when a touch ends on it.
-bool takesTaps(const Node* node) {
-    for (EventListener* l : Director::getInstance()->getEventDispatcher()->getListeners()) {
-        if (l->getAssociatedNode() != node || !l->isEnabled() || l->getType() != EventListener::Type::TOUCH_ONE_BY_ONE)
-            continue;
-        if (static_cast<EventListenerTouchOneByOne*>(l)->onTouchEnded) return true;
+// The scene's drawing order (children below zero, the node, the others), as the dispatcher
+// offers touches in its reverse; only visible branches, as only they can be seen.
+struct Stacking {
+    std::unordered_map<const Node*, int> index;
+    std::vector<Node*> drawn;
+    void visit(Node* n) {
+        if (!n->isVisible()) return;
+        const auto kids = n->getSortedChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visit(kids[i]);
+        index[n] = static_cast<int>(drawn.size());
+        drawn.push_back(n);
+        for (; i < kids.size(); ++i) visit(kids[i]);
+    }
+};
+
+bool insideMenuItem(const Node* n) {
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (dynamic_cast<const MenuItem*>(p)) return true;
+    return false;
+}
+
+std::string captionOf(MenuItem* item) {
+    std::string caption;
+    std::function<void(Node*)> find = [&](Node* n) {
+        if (!n->isVisible()) return;
+        if (auto* label = dynamic_cast<Label*>(n)) {
+            if (!label->getString().empty()) caption += (caption.empty() ? "" : " ") + oneLine(label->getString());
+        }
+        for (Node* c : n->getSortedChildren()) find(c);
+    };
+    find(item);
+    return caption;
+}
+
+std::string pictureOf(MenuItem* item) {
+    if (auto* sprite = dynamic_cast<MenuItemSprite*>(item))
+        if (auto* normal = dynamic_cast<Sprite*>(sprite->getNormalImage()))
+            if (!normal->getImageName().empty()) return normal->getImageName();
+    for (Node* c : item->getChildren())
+        if (auto* s = dynamic_cast<Sprite*>(c))
+            if (!s->getImageName().empty()) return s->getImageName();
+    return std::string();
+}
+
+TapTarget buttonTarget(MenuItem* item, const ButtonNames& names) {
+    TapTarget t;
+    const std::string caption = captionOf(item);
+    const std::string picture = pictureOf(item);
+    const std::string word = picture.empty() ? std::string() : names.wordFor(picture);
+    if (!caption.empty()) {
+        t.name = "button \"" + caption + "\"";
+        t.names = {caption, "\"" + caption + "\""};
+    } else if (!word.empty()) {
+        t.name = "button " + word + " (" + picture + ")";
+        t.names = {word};
+    } else {
+        t.name = "button " + (picture.empty() ? std::string("(no picture)") : picture);
+    }
+    if (!picture.empty()) {
+        t.names.push_back(picture);
+        t.names.push_back(stem(picture));
+        if (baseStem(picture) != stem(picture)) t.names.push_back(baseStem(picture));
+    }
+    t.point = centre(item);
+    return t;
+}
+
+bool reaches(EventDispatcher* events, const Vec2& p, const EventListener* listener) {
+    for (EventListenerTouchOneByOne* l : events->listenersAt(p))
+        if (l == listener) return true;
+    return false;
+}
+
+// A point of the node where a tap reaches its listener, trying the centre first.
+bool reachablePoint(EventDispatcher* events, Node* node, const EventListener* listener, Vec2* out) {
+    const Rect r = worldRect(node);
+    const float fractions[][2] = {{0.5f, 0.5f}, {0.5f, 0.1f}, {0.5f, 0.9f}, {0.1f, 0.5f}, {0.9f, 0.5f},
+                                  {0.05f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}, {0.95f, 0.05f}};
+    for (const auto& f : fractions) {
+        const Vec2 p(r.origin.x + r.size.width * f[0], r.origin.y + r.size.height * f[1]);
+        if (reaches(events, p, listener)) {
+            *out = p;
+            return true;
+        }
     }
     return false;
 }
 
-std::string buttonName(MenuItem* item) {
-    std::string name;
-    std::function<void(Node*)> find = [&](Node* n) {
-        if (!name.empty()) return;
-        if (auto* label = dynamic_cast<Label*>(n)) {
-            if (!label->getString().empty()) name = "\"" + oneLine(label->getString()) + "\"";
-        }
-        for (Node* c : n->getChildren())
-            if (c->isVisible()) find(c);
-    };
-    find(item);
-    if (!name.empty()) return name;
-    for (Node* c : item->getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(c))
-            if (!s->getImageName().empty()) return s->getImageName();
-    return "button";
-}
-
-struct Section {
-    std::vector<std::string> lines;
-    std::vector<std::pair<std::string, Node*>> taps;  // name, node (buttons first as they come)
-    std::vector<Rect> buttons;
+struct Placed {
+    int stack;  // draw index of what the target belongs to
+    int order;  // order within the same node (menu items as the menu holds them)
+    TapTarget target;
+    bool button = false;
 };
-
-void collect(Node* node, Section& section, std::vector<Section>& popups, bool insideMenuItem) {
-    if (!node->isVisible()) return;
-    if (auto* label = dynamic_cast<Label*>(node)) {
-        if (!insideMenuItem && !label->getString().empty()) section.lines.push_back("  \"" + oneLine(label->getString()) + "\"");
-    }
-    auto* item = dynamic_cast<MenuItem*>(node);
-    if (item) {
-        auto* menu = dynamic_cast<Menu*>(item->getParent());
-        if (item->isEnabled() && (!menu || menu->isEnabled())) {
-            section.taps.push_back({"button " + buttonName(item), item});
-            section.buttons.push_back(worldRect(item));
-        }
-    } else if (auto* modal = dynamic_cast<ModalLayer*>(node)) {
-        // A popup's dimmed layer only blocks taps, unless a tap on it closes the popup.
-        if (modal->isTouchRemove()) section.taps.push_back({"tap to close", node});
-    } else if (std::string name; workTarget(node, &name)) {
-        section.taps.push_back({name, node});
-    } else if (!dynamic_cast<Menu*>(node) && !dynamic_cast<Scene*>(node) && takesTaps(node)) {
-        section.taps.push_back({"tap " + node->getDescription(), node});
-    }
-    for (Node* child : node->getSortedChildren()) {
-        if (dynamic_cast<ModalLayer*>(child) && child->isVisible()) {
-            Section popup;
-            collect(child, popup, popups, false);
-            popups.push_back(std::move(popup));
-            continue;
-        }
-        collect(child, section, popups, insideMenuItem || item);
-    }
-}
-
-// A point of the node that no button covers, so a tap there reaches the node itself.
-Vec2 freePoint(Node* node, const std::vector<Rect>& buttons) {
-    const Rect r = worldRect(node);
-    const float fractions[][2] = {{0.5f, 0.5f}, {0.5f, 0.1f}, {0.1f, 0.5f}, {0.9f, 0.5f}, {0.5f, 0.9f}, {0.05f, 0.05f}};
-    for (const auto& f : fractions) {
-        Vec2 p(r.origin.x + r.size.width * f[0], r.origin.y + r.size.height * f[1]);
-        bool covered = false;
-        for (const Rect& b : buttons) covered = covered || contains(b, p);
-        if (!covered) return p;
-    }
-    return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-}
 
 }  // namespace
 
-ScreenView describeScreen(Node* scene) {
+ScreenView describeScreen(Node* scene, const ButtonNames& names) {
     ScreenView view;
-    std::ostringstream out;
     if (!scene) {
         view.text = "== (no screen) ==\n";
         return view;
@@ -126,36 +185,118 @@ ScreenView describeScreen(Node* scene) {
         view.text = "== (changing screen) ==\n";
         return view;
     }
-    std::string name = "Scene";
+    std::string title = "Scene";
     for (Node* c : scene->getSortedChildren()) {
-        name = c->getDescription();
+        title = c->getDescription();
         break;
     }
-    Section screen;
-    std::vector<Section> popups;
-    collect(scene, screen, popups, false);
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    Stacking stacking;
+    stacking.visit(scene);
 
-    std::vector<Rect> allButtons = screen.buttons;
-    for (const auto& p : popups) allButtons.insert(allButtons.end(), p.buttons.begin(), p.buttons.end());
-
-    out << "== " << name << " ==\n";
-    auto emit = [&](const Section& s) {
-        for (const auto& line : s.lines) out << line << "\n";
-        for (const auto& [label, node] : s.taps) {
-            Vec2 point = dynamic_cast<MenuItem*>(node) ? worldRect(node).origin + Vec2(worldRect(node).size.width / 2,
-                                                                                         worldRect(node).size.height / 2)
-                                                       : freePoint(node, allButtons);
-            view.targets.push_back({label, point});
-            out << "  [" << view.targets.size() << "] " << label << "\n";
+    // What claims every touch and keeps it from what lies below: each starts a section.
+    std::vector<int> covers;
+    std::vector<Placed> placed;
+    for (EventListener* base : events->getListeners()) {
+        if (base->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !base->isEnabled()) continue;
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        Node* node = l->getAssociatedNode();
+        auto at = node ? stacking.index.find(node) : stacking.index.end();
+        if (at == stacking.index.end() || !node->isRunning()) continue;
+        if (l->isSwallowTouches() && !l->claimsAt) covers.push_back(at->second);
+        if (auto* menu = dynamic_cast<Menu*>(node)) {
+            int order = 0;
+            for (Node* child : menu->getSortedChildren()) {
+                auto* item = dynamic_cast<MenuItem*>(child);
+                auto itemAt = item ? stacking.index.find(item) : stacking.index.end();
+                if (itemAt == stacking.index.end() || !item->isEnabled()) continue;
+                TapTarget t = buttonTarget(item, names);
+                if (menu->itemAt(t.point) != item || !reaches(events, t.point, l)) continue;
+                for (const Node* p = menu; p && !view.footerReachable; p = p->getParent())
+                    view.footerReachable = dynamic_cast<const FooterMenuLayer*>(p) != nullptr;
+                placed.push_back({itemAt->second, order++, std::move(t), true});
+            }
+            continue;
         }
-    };
-    // The top-most popup first: only it can be tapped through to.
-    for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
-        out << "popup:\n";
-        emit(*it);
+        if (dynamic_cast<Scene*>(node)) continue;
+        // A layer that only blocks taps is no target; a popup's dimmed layer is one when a tap on
+        // it closes the popup.
+        if (auto* modal = dynamic_cast<ModalLayer*>(node)) {
+            if (!modal->isTouchRemove()) continue;
+        } else if (!l->onTouchEnded && !l->onTouchMoved) {
+            continue;
+        }
+        TapTarget t;
+        if (!reachablePoint(events, node, l, &t.point)) continue;
+        if (dynamic_cast<ModalLayer*>(node)) {
+            t.name = "tap to close";
+            t.names = {t.name, "close"};
+        } else {
+            t.name = "tap " + node->getDescription();
+            t.names = {t.name, node->getDescription()};
+        }
+        placed.push_back({at->second, 0, std::move(t)});
     }
-    if (!popups.empty()) out << "screen:\n";
-    emit(screen);
+    // Parts of a screen that its own listener serves by where the tap lands.
+    for (Node* n : stacking.drawn) {
+        std::string name;
+        if (!workTarget(n, &name)) continue;
+        TapTarget t;
+        t.point = centre(n);
+        t.name = name;
+        t.names = {name, name.substr(name.find(' ') + 1)};
+        const auto reached = events->listenersAt(t.point);
+        bool served = false;
+        for (auto* l : reached) served = served || l->getAssociatedNode() == n->getParent()->getParent();
+        if (served) placed.push_back({stacking.index[n], 0, std::move(t)});
+    }
+
+    std::sort(covers.begin(), covers.end(), std::greater<int>());
+    covers.erase(std::unique(covers.begin(), covers.end()), covers.end());
+    // Section 0 is the top-most; the last holds what no cover lies under.
+    auto sectionOf = [&covers](int stack) {
+        for (size_t i = 0; i < covers.size(); ++i)
+            if (stack >= covers[i]) return i;
+        return covers.size();
+    };
+    struct Section {
+        std::vector<std::string> lines;
+        std::vector<Placed> taps;
+    };
+    std::vector<Section> sections(covers.size() + 1);
+    for (Node* n : stacking.drawn) {
+        auto* label = dynamic_cast<Label*>(n);
+        if (!label || label->getString().empty() || insideMenuItem(n)) continue;
+        sections[sectionOf(stacking.index[n])].lines.push_back("  \"" + oneLine(label->getString()) + "\"");
+    }
+    // Within a section the buttons, which do not overlap, read as on the screen (top row first,
+    // left to right); then what takes taps around them, top-most first.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.button != b.button) return a.button;
+        if (a.button) {
+            const float ya = std::round(a.target.point.y), yb = std::round(b.target.point.y);
+            if (ya != yb) return ya > yb;
+            if (a.target.point.x != b.target.point.x) return a.target.point.x < b.target.point.x;
+        }
+        if (a.stack != b.stack) return a.stack > b.stack;
+        return a.order < b.order;
+    });
+    for (Placed& p : placed) sections[sectionOf(p.stack)].taps.push_back(std::move(p));
+    sections.erase(std::remove_if(sections.begin(), sections.end(),
+                                  [](const Section& s) { return s.lines.empty() && s.taps.empty(); }),
+                   sections.end());
+
+    std::ostringstream out;
+    out << "== " << title << " ==\n";
+    view.covered = sections.size() > 1;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (sections.size() > 1) out << (i + 1 < sections.size() ? "popup:\n" : "screen:\n");
+        for (const auto& line : sections[i].lines) out << line << "\n";
+        for (auto& p : sections[i].taps) {
+            view.targets.push_back(std::move(p.target));
+            out << "  [" << view.targets.size() << "] " << view.targets.back().name << "\n";
+        }
+    }
     view.text = out.str();
     return view;
 }

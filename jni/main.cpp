@@ -8,9 +8,9 @@
 #include "engine/base/Log.h"
 #endif
 
+#include "app/AppDelegate.h"
 #include "data/AppPlatform.h"
 #include "engine/platform/MessageBox.h"
-#include "shell/AppDelegate.h"
 
 namespace {
 // The owner of the delegate. It lives until the process ends, so it is never destroyed at exit

@@ -3,6 +3,8 @@
 //   pictures*.txt -> "relative/path.png W H" lines: plain PNG pictures of that size in pixels
 //   sheets*.txt   -> "sheet.plist frameName W H" lines: sprite sheets (plist + png); the tables
 //                    of one folder are read together
+//   *.csv         -> checked as the game reads a text table ("id,text" lines under a header line:
+//                    one comma, a whole-number id), then copied
 //   anything else -> copied as is
 // Usage: assetgen INPUT_DIR OUTPUT_DIR
 #include <png.h>
@@ -157,6 +159,30 @@ bool buildPictures(const fs::path& table, const fs::path& out) {
     return true;
 }
 
+// A text table the game would misread: each line after the header is "id,text", the id a whole
+// number and the text without a comma (the reader splits at every one). Names the file and line.
+bool checkTextTable(const fs::path& table) {
+    std::ifstream in(table);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (number == 1 || line.empty()) continue;
+        const size_t comma = line.find(',');
+        std::string fault;
+        if (comma == std::string::npos)
+            fault = "no comma between the id and the text";
+        else if (comma == 0 || line.find_first_not_of("0123456789") < comma)
+            fault = "the id is not a whole number";
+        else if (line.find(',', comma + 1) != std::string::npos)
+            fault = "a comma inside the text (the game would cut the text there)";
+        if (!fault.empty()) {
+            std::cerr << table.string() << ":" << number << ": " << fault << ": " << line << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +207,8 @@ int main(int argc, char** argv) {
             ok = buildPictures(entry.path(), out / rel.parent_path());
         } else if (name.rfind("sheets", 0) == 0 && rel.extension() == ".txt") {
             sheetTables[rel.parent_path()].push_back(entry.path());
+        } else if (rel.extension() == ".csv" && !checkTextTable(entry.path())) {
+            ok = false;
         } else {
             fs::create_directories((out / rel).parent_path());
             fs::copy_file(entry.path(), out / rel, fs::copy_options::overwrite_existing);

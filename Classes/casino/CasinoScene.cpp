@@ -10,7 +10,8 @@ CasinoScene* CasinoScene::create() { return createPlaceholder<CasinoScene>(); }
 
 bool CasinoScene::init() {
     if (!initWithName("CasinoScene")) return false;
-    Util::setCurrentScene(SceneId::Casino);
+    setSceneId(SceneId::Casino);
+    writeSceneId();
     return true;
 }
 

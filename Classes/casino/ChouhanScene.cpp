@@ -10,7 +10,8 @@ ChouhanScene* ChouhanScene::create() { return createPlaceholder<ChouhanScene>();
 
 bool ChouhanScene::init() {
     if (!initWithName("ChouhanScene")) return false;
-    Util::setCurrentScene(SceneId::Chouhan);
+    setSceneId(SceneId::Chouhan);
+    writeSceneId();
     Util::setCurrentUseItemNo(0);
     currentUseItem_ = 0;
     return true;

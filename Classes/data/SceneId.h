@@ -15,6 +15,9 @@ enum class SceneId : int {
     Repayment = 10,
     StatusMenu = 11,
     Options = 15,  // options and gold-wing purchase
+    // The item picker's caller id on the episode event (it offers the magnet); never written as
+    // the current scene.
+    EpisodeEvent = 16,
 };
 
 constexpr int toInt(SceneId id) { return static_cast<int>(id); }

@@ -99,6 +99,11 @@ public:
     static int getUserDefaultInt(std::string key);
     static bool isUserDefaultInt(std::string key);
     static void setUserDefaultInt(std::string key, int value);
+    // A tutorial step's app-db key ("tutorial1" to "tutorial55", also the step's name in the
+    // message layer); 0 until the step is done, then 1.
+    static std::string tutorialKey(int step);
+    static bool isTutorialDone(int step);
+    static void setTutorialDone(int step);
 
     static bool isBGM();
     static void setBGM(bool on);
@@ -127,6 +132,31 @@ public:
     static void setPushNotification(bool on);
     static bool isNativeAd();
     static void setNativeAd(bool loaded);
+    // The stored end of the running job ("work_end_time", -1 when none); the wife's figure,
+    // tapped, takes seconds off it (never below 0).
+    static int getWorkEndTime();
+    static void shortenWork(int seconds);
+    // "isReward": the app network's reward waits for the next header's checks; taking it clears it.
+    static void setAppNetworkRewardDue();
+    static bool takeAppNetworkRewardDue();
+    // "isYoyakuReward": the pre-registration answer waiting for the header (gold wings above 0,
+    // -1 or -2 a refusal, 0 none); "isYoyakuUID": the pre-registration code still to be checked.
+    static int getYoyakuReward();
+    static void setYoyakuReward(int answer);
+    static std::string getYoyakuUid();
+    static void setYoyakuUid(const std::string& uid);
+    // The day (yyyymmdd) of the last hostess-message check ("last_lime_check_day") and of the
+    // last daily scratch card ("last_scratch_day"); 0 before the first.
+    static int getLastLimeCheckDay();
+    static void setLastLimeCheckDay(int day);
+    static int getLastScratchDay();
+    static void setLastScratchDay(int day);
+    // App-db keys shared by screens: the lucky visitor's visits left ("lucky_visitor_count") and
+    // whether the all-clear bonus has been seen in the status menu ("clear_bonus").
+    static int getLuckyVisitorCount();
+    static void setLuckyVisitorCount(int visits);
+    static bool isClearBonusSeen();
+    static void setClearBonusSeen();
 
     // Text, number, random and date helpers
     static std::map<int, std::string> getText(std::string name);
@@ -238,6 +268,8 @@ public:
     // Episode events
     static bool checkEpisodeStatus();
     static void clearEpisodeStatus();
+    // One more episode answered this week ("episode_count"): no other follows until the week ends.
+    static void countEpisodeAnswered();
     // Covers the running screen's layer and opens the episode event. The screen work belongs to
     // the story screens, which install it at start; with no opener installed this logs and does
     // nothing.

@@ -223,6 +223,7 @@ void Util::doForceInit() {
 }
 
 void Util::clearEpisodeStatus() { setIntKey("episode_count", 0); }
+void Util::countEpisodeAnswered() { setIntKey("episode_count", settings()->getIntegerForKey("episode_count", 0) + 1); }
 
 namespace {
 

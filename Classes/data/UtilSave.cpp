@@ -211,7 +211,7 @@ void Util::initializeForNextReturnDays() {
 
 bool Util::isSlotFeverDay() {
     const int n = getActionCount();
-    if (getUserDefaultInt("tutorial9") == 0) return false;
+    if (!isTutorialDone(9)) return false;
     if (!AppPlatform::isAdMovie()) return false;
     return n != 0 && n % 3 == 0;
 }

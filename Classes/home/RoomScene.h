@@ -12,6 +12,7 @@
 #include "home/RepaymentDay.h"
 #include "home/VisitorVisit.h"
 #include "shell/GameScreen.h"
+#include "shell/ItemBarHost.h"
 
 namespace engine {
 class Action;
@@ -28,7 +29,7 @@ class Popup;
 // screen is repayment day (RepaymentDay) when the hand-over key "isZolvat" is set.
 //
 // Every return to the room builds a new instance, so per-visit state lives only here.
-class RoomScene : public GameScreen, public AdMovieDelegate, public engine::EditBoxDelegate {
+class RoomScene : public GameScreen, public AdMovieDelegate, public engine::EditBoxDelegate, public ItemBarHost {
 public:
     // Children of the room.
     static constexpr int kTagBackground = 1;
@@ -92,7 +93,7 @@ public:
     void completeAdMovie() override;
     void cancelAdMovie() override;
 
-    void updateItem();
+    void updateItem() override;
     bool checkTalkQue();
     void showFukidashi(const std::string& text, int speakerTag);
     void delFukidashi();

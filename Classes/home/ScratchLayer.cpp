@@ -38,6 +38,9 @@ bool ScratchLayer::init() {
     listener_->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch->getLocation()); };
     listener_->onTouchEnded = [](Touch*, Event*) {};
     listener_->onTouchCancelled = [](Touch*, Event*) {};
+    listener_->claimsAt = [this](const Vec2& p) {
+        return !touchDisabled_ && mark_->getBoundingBox().containsPoint(convertToNodeSpace(p));
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
     return true;
 }

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/BossBattleInfo.h"
@@ -28,13 +27,14 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack4(0, 0, 0, 255);
 
 bool isBossLevel(int level) { return level == 5 || level == 8 || level == 10; }
@@ -71,7 +71,7 @@ bool ZolvatResultScene::init() {
     Util::loadSpriteFrame(sheets_);
     // The popups' frames stay loaded with the room's sheet.
     Util::loadSpriteFrame({"room.plist"});
-    if (Util::getUserDefaultInt("tutorial36") == 0) Util::setUserDefaultInt("tutorial36", 1);
+    if (!Util::isTutorialDone(36)) Util::setTutorialDone(36);
 
     Sprite* backdrop = Sprite::create("bg_none.png");
     if (!backdrop) {
@@ -84,12 +84,12 @@ bool ZolvatResultScene::init() {
     addChild(backdrop, 1, kTagBackdrop);
     const Size B = backdrop->getContentSize();
 
-    outcome_ = toInt(HandOver::zolvatResult());
+    outcome_ = HandOver::zolvatResult();
     amountPaid_ = HandOver::takeZolvatMoney();
     levelAtStart_ = Util::getLevel();
-    engine::log("zolvat result screen => %d %d", outcome_, amountPaid_);
+    engine::log("zolvat result screen => %d %d", toInt(outcome_), amountPaid_);
 
-    Sprite* picture = Sprite::create(outcome_ == toInt(ZolvatResult::GaveUp) ? "zolvat_failed.png" : "zolvat_success.png");
+    Sprite* picture = Sprite::create(outcome_ == ZolvatResult::GaveUp ? "zolvat_failed.png" : "zolvat_success.png");
     if (!picture) picture = Sprite::create();
     picture->setPosition(Vec2(B.width / 2, B.height / 2 + picture->getContentSize().height / 4));
     backdrop->addChild(picture, 2);
@@ -114,9 +114,9 @@ bool ZolvatResultScene::init() {
 
     std::vector<int> ids;
     switch (outcome_) {
-        case toInt(ZolvatResult::Cash): ids = {41, 45, 46}; break;
-        case toInt(ZolvatResult::Helper): ids = {47, 48, 46}; break;
-        case toInt(ZolvatResult::GoldWings): ids = {50, 51, 52, 53}; break;
+        case ZolvatResult::Cash: ids = {41, 45, 46}; break;
+        case ZolvatResult::Helper: ids = {47, 48, 46}; break;
+        case ZolvatResult::GoldWings: ids = {50, 51, 52, 53}; break;
         default:
             if (levelAtStart_ <= 1) {
                 ids = {54, 55, 57};
@@ -143,7 +143,7 @@ void ZolvatResultScene::showNextMessage() {
     if (!panel) return;
     ++lineCount_;
 
-    if (outcome_ == toInt(ZolvatResult::GaveUp) && !gameOver_) {
+    if (outcome_ == ZolvatResult::GaveUp && !gameOver_) {
         char f1[64], f2[64];
         std::snprintf(f1, sizeof f1, "level%d_wife_3.png", levelAtStart_);
         std::snprintf(f2, sizeof f2, "level%d_wife_4.png", levelAtStart_);
@@ -186,9 +186,9 @@ void ZolvatResultScene::showNextMessage() {
     const std::string line = lines_.front();
     lines_.pop_front();
     backdrop->removeChildByTag(kTagLine);
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT, 0);
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT, 0);
     const Size ps = panel->getContentSize();
-    if (outcome_ == toInt(ZolvatResult::GaveUp)) {
+    if (outcome_ == ZolvatResult::GaveUp) {
         panel->stopAllActions();
         panel->setPosition(panelPosition_);
         panel->runAction(Repeat::create(Sequence::create(MoveBy::create(0.025f, Vec2(-15, 0)), MoveBy::create(0.025f, Vec2(15, 0)),
@@ -210,8 +210,8 @@ void ZolvatResultScene::showNextMessage() {
 // Outcome
 
 void ZolvatResultScene::applyOutcome() {
-    engine::log("apply zolvat result => %d", outcome_);
-    if (outcome_ == toInt(ZolvatResult::GaveUp)) {
+    engine::log("apply zolvat result => %d", toInt(outcome_));
+    if (outcome_ == ZolvatResult::GaveUp) {
         Util::setBossBattleInfo(nullptr);
         Util::initializeForNextReturnDays();
         if (gameOver_) {
@@ -222,7 +222,7 @@ void ZolvatResultScene::applyOutcome() {
         showChangLevelConfirm(false);
         return;
     }
-    if (outcome_ == toInt(ZolvatResult::Cash)) {
+    if (outcome_ == ZolvatResult::Cash) {
         Util::initializeForNextReturnDays();
         if (isBossLevel(Util::getLevel()) && bossStatus() == BossBattleInfo::STATUS_MAIL_READ) {
             Util::setMoney(Util::getMoney() - amountPaid_);
@@ -234,7 +234,7 @@ void ZolvatResultScene::applyOutcome() {
         return;
     }
     // Helper (2) or gold wings (3).
-    if (outcome_ == toInt(ZolvatResult::GoldWings)) Util::setGoldWing(Util::getGoldWing() - Util::getLevel());
+    if (outcome_ == ZolvatResult::GoldWings) Util::setGoldWing(Util::getGoldWing() - Util::getLevel());
     Util::initializeForNextReturnDays();
     Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
     if (Util::getLevel() >= 10 && bossStatus() == BossBattleInfo::STATUS_MAIL_READ) {
@@ -397,11 +397,11 @@ void ZolvatResultScene::sendHistory() {
     history_.uno = Util::getUserNo();
     history_.money = Util::getMoney();
     history_.level = Util::getLevel();
-    history_.paid = outcome_ == toInt(ZolvatResult::GaveUp) ? 0 : amountPaid_;
+    history_.paid = outcome_ == ZolvatResult::GaveUp ? 0 : amountPaid_;
     history_.debt = Util::getSyakin();
     history_.clears = Util::getClearCount();
     history_.wings = Util::getGoldWing();
-    history_.instalmentPaid = outcome_ != toInt(ZolvatResult::GaveUp) ? 1 : 0;
+    history_.instalmentPaid = outcome_ != ZolvatResult::GaveUp ? 1 : 0;
     const std::string sid = AppPlatform::createSha256(historySignedText().c_str());
     ServerRequest::post(ServerRequest::Service::Game, "/api/history_upload.php")
         .field("uno", history_.uno)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/HandOver.h"
 #include "engine/app/Create.h"
 #include "engine/base/Types.h"
 #include "engine/node/Scene.h"
@@ -44,7 +45,7 @@ public:
     std::string historyFields() const;
     std::string historySignedText() const;
 
-    int getOutcome() const { return outcome_; }
+    int getOutcome() const { return toInt(outcome_); }
     int getAmountPaid() const { return amountPaid_; }
     int getLineCount() const { return lineCount_; }
     bool isBusy() const { return busy_; }
@@ -61,7 +62,7 @@ private:
     void routeAfterLevelChange(bool up, int newLevel);
     engine::Node* openPopup(const std::string& line, std::function<void()> onOk);
 
-    int outcome_ = 0;
+    ZolvatResult outcome_{};  // as read from "zolvat_result" at set-up
     int amountPaid_ = 0;
     int lineCount_ = 0;
     int levelAtStart_ = 0;

@@ -10,7 +10,8 @@ KabuScene* KabuScene::create() { return createPlaceholder<KabuScene>(); }
 
 bool KabuScene::init() {
     if (!initWithName("KabuScene")) return false;
-    Util::setCurrentScene(SceneId::Kabu);
+    setSceneId(SceneId::Kabu);
+    writeSceneId();
     Util::setCurrentUseItemNo(0);
     currentUseItem_ = 0;
     return true;

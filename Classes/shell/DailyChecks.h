@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "data/SceneId.h"
+
 class HeaderMenuLayer;
 class Popup;
 
@@ -18,7 +20,7 @@ public:
     explicit DailyChecks(HeaderMenuLayer& header) : header_(header) {}
 
     // Runs the checks once for the screen of the scene id.
-    void run(int sceneId);
+    void run(SceneId sceneId);
     // Credits the gold wings at once and opens the popup that shows them.
     void showGoldWingMessage(const std::string& message, int goldWing);
     bool checkLime();

@@ -1,6 +1,5 @@
 #include "shell/GoldWingAskLayer.h"
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
 #include "engine/node/Label.h"
@@ -8,6 +7,7 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/ScreenFrame.h"
 
 using namespace engine;

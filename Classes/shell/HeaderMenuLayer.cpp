@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -22,6 +22,8 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -30,11 +32,6 @@ namespace {
 
 const Color3B kPressedTint(100, 100, 100);
 const Color3B kInertTint(255, 255, 135);
-
-bool bossBattleUnderWay() {
-    auto info = engine::adoptRef(Util::getBossBattleInfo());
-    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-}
 
 bool hasBossRecord() {
     return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
@@ -53,7 +50,7 @@ bool exitConfirmShown(Node* node) {
 
 }  // namespace
 
-HeaderMenuLayer::HeaderMenuLayer() : sceneId_(0), shownMoney_(0), shownDays_(0), checks_(*this) {}
+HeaderMenuLayer::HeaderMenuLayer() : sceneId_(SceneId::None), shownMoney_(0), shownDays_(0), checks_(*this) {}
 
 HeaderMenuLayer::~HeaderMenuLayer() = default;
 
@@ -62,7 +59,7 @@ HeaderMenuLayer* HeaderMenuLayer::create() { return createNode<HeaderMenuLayer>(
 bool HeaderMenuLayer::init() {
     if (!Layer::init()) return false;
 
-    sceneId_ = Util::getCurrentScene();
+    sceneId_ = Util::getCurrentSceneId();
     shownMoney_ = Util::getMoney();
     shownDays_ = kActionsPerWeek - Util::getActionCount();
     texts_.load("headermenutext");
@@ -71,24 +68,21 @@ bool HeaderMenuLayer::init() {
 
     schedule([this](float dt) { updateStatus(dt); }, 0.5f, "updateStatus");
 
-    const bool quietScreen = sceneId_ == toInt(SceneId::Repayment) || sceneId_ == toInt(SceneId::StatusMenu) || sceneId_ == toInt(SceneId::Shop) ||
-                             sceneId_ == toInt(SceneId::Options);
-    if (!quietScreen && !bossBattleUnderWay()) {
-        if (Util::getActionCount() >= kActionsPerWeek)
-            endOfWeek();
-        else
-            eventCheck();
+    switch (Week::atNewBar(sceneId_)) {
+        case Week::AtNewBar::EndOfWeek: endOfWeek(); break;
+        case Week::AtNewBar::DailyChecks: eventCheck(); break;
+        case Week::AtNewBar::Nothing: break;
     }
 
     switch (sceneId_) {
-        case toInt(SceneId::Repayment):
+        case SceneId::Repayment:
             Util::setBackgroundMusic("zolvat.mp3");
             break;
-        case toInt(SceneId::Sumo):
-        case toInt(SceneId::Chouhan):
-        case toInt(SceneId::Kabu):
-        case toInt(SceneId::Shop):
-        case toInt(SceneId::Options):
+        case SceneId::Sumo:
+        case SceneId::Chouhan:
+        case SceneId::Kabu:
+        case SceneId::Shop:
+        case SceneId::Options:
             break;
         default:
             Util::setBackgroundMusic("home.mp3");
@@ -172,27 +166,26 @@ void HeaderMenuLayer::buildBar() {
         engine::log("header icon missing => %s", "icon_gold.png");
     }
 
-    Label* multiply = makeLabel("X", 12, Color4B::BLACK);
-    const float mw = multiply->getContentSize().width;
-    multiply->setPosition(Vec2(iconPos.x + is.width / 2 + mw, iconPos.y));
-    addChild(multiply, 1, kTagMultiply);
-
     char count[16];
     std::snprintf(count, sizeof count, "%d", Util::getGoldWing());
-    goldWingLabel_ = makeLabel(count, 12, Color4B::BLACK);
-    goldWingLabel_->setPosition(
-        Vec2(multiply->getPositionX() + mw / 2 + goldWingLabel_->getContentSize().width, iconPos.y));
-    addChild(goldWingLabel_, 1, kTagGoldWing);
+    CountTag::Style style;
+    style.times = "X";
+    style.timesSize = style.countSize = 12;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagGoldWing;
+    CountTag wings = CountTag::make(count, style);
+    wings.addAfter(this, Vec2(iconPos.x + is.width / 2, iconPos.y), {CountTag::Flow::Trailing});
+    goldWingLabel_ = wings.count;
 }
 
-void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
+void HeaderMenuLayer::setMenu() {
     const int variant = HeaderMenuLayer::buttonVariant(Util::getLevel());
     char shopFrame[40], statusFrame[40];
     std::snprintf(shopFrame, sizeof shopFrame, "button_other2_%02d.png", variant);
     std::snprintf(statusFrame, sizeof statusFrame, "button_other1_%02d.png", variant);
 
     // The overlay's own bar shows its shop button inert.
-    const bool onShop = sceneId_ == toInt(SceneId::Shop);
+    const bool onShop = sceneId_ == SceneId::Shop;
     Sprite* shopNormal = frameSprite(shopFrame, onShop ? kInertTint : Color3B::WHITE);
     Sprite* shopPressed = frameSprite(shopFrame, onShop ? kInertTint : kPressedTint);
     Sprite* statusNormal = frameSprite(statusFrame);
@@ -202,8 +195,8 @@ void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
         return;
     }
 
-    const bool storyAlbumNew = Util::isClear() && Util::getUserDefaultInt("tutorial25") == 0;
-    const bool extrasNew = Util::isAllClear() && Util::getUserDefaultInt("clear_bonus") == 0;
+    const bool storyAlbumNew = Util::isClear() && !Util::isTutorialDone(25);
+    const bool extrasNew = Util::isAllClear() && !Util::isClearBonusSeen();
     if (storyAlbumNew || extrasNew) {
         addBadge(statusNormal, kTagBadge);
         addBadge(statusPressed, kTagBadge);
@@ -245,7 +238,7 @@ void HeaderMenuLayer::addBadge(Sprite* image, int tag) {
 }
 
 void HeaderMenuLayer::onShopButton(MenuItemSprite* button) {
-    if (!Util::isOnlyButton(1) || Util::getCurrentScene() == toInt(SceneId::Shop)) return;
+    if (!Util::isOnlyButton(1) || Util::getCurrentSceneId() == SceneId::Shop) return;
     openOverScreen(button, [] { return Screens::createShop(); });
 }
 
@@ -322,7 +315,7 @@ void HeaderMenuLayer::endOfWeek() {
         arrive(layer.width / 2, first->getPositionY()), CallFunc::create([second, arrive, layer] {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
-                                                   HandOver::setRepaymentDay(true);
+                                                   Week::end();
                                                    Screens::fadeTo(Screens::Kind::Room, 2.5f);
                                                })));
         })));
@@ -349,7 +342,7 @@ void HeaderMenuLayer::showConfirmExit() {
                       }, nullptr, kTagEndButton, "OK"};
     end.closes = false;
     Popup::Button cancel{"button2.png", [] { PopupParts::playTapSound(); }, [] {
-                             if (Util::getCurrentScene() != toInt(SceneId::Shop)) showCasinoAd();
+                             if (Util::getCurrentSceneId() != SceneId::Shop) showCasinoAd();
                          }, kTagCancelButton, "Cancel"};
     popup->addButtonRow({end, cancel}, ps.height / 2 - ps.height / 4, 10, kTagOkMenu);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/HandOver.h"
 #include "data/ItemData.h"
 #include "data/Util.h"
@@ -17,6 +16,8 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -55,18 +56,18 @@ bool ItemSelectLayer::init() {
 
 void ItemSelectLayer::update(float) {}
 
-std::vector<int> ItemSelectLayer::itemsForScene(int sceneId) {
+std::vector<int> ItemSelectLayer::itemsForScene(SceneId sceneId) {
     switch (sceneId) {
-        case toInt(SceneId::Room): return {2};
-        case toInt(SceneId::Repayment): return {1};
+        case SceneId::Room: return {2};
+        case SceneId::Repayment: return {1};
         case kEpisodeEventCaller: return {3};
-        case toInt(SceneId::Chouhan): return {201, 202, 203};
-        case toInt(SceneId::Kabu): return {301, 302, 303};
+        case SceneId::Chouhan: return {201, 202, 203};
+        case SceneId::Kabu: return {301, 302, 303};
         default: return {};
     }
 }
 
-void ItemSelectLayer::showItem(int sceneIdPassed, int layout) {
+void ItemSelectLayer::showItem(SceneId sceneIdPassed, int layout) {
     sceneId_ = sceneIdPassed;
     // A repeated call shows the counts of now: the earlier bar goes first.
     removeChildByTag(kTagBar);
@@ -147,16 +148,12 @@ void ItemSelectLayer::showPopup(int item) {
 
     log("itemNo:%d   %s => %d個", item, name.c_str(), owned);
 
-    Label* times = ttfLabel("x", 16, Color4B::BLACK);
-    Label* countLabel = ttfLabel(Util::formatNumber(owned), 18, Color4B::BLACK);
-    if (times && countLabel) {
-        const Size xs = times->getContentSize();
-        times->setPosition(Vec2(pic.width + xs.width, xs.height / 2));
-        picture->addChild(times);
-        const Size cs = countLabel->getContentSize();
-        countLabel->setPosition(Vec2(times->getPositionX() + xs.width / 2 + cs.width, cs.height / 2));
-        picture->addChild(countLabel);
-    }
+    CountTag::Style style;
+    style.countSize = 18;
+    CountTag::Layout layout{CountTag::Flow::Trailing};
+    layout.bottoms = true;
+    layout.z = 0;
+    CountTag::make(Util::formatNumber(owned), style).addAfter(picture, Vec2(pic.width, 0), layout);
 
     if (Label* detailLabel = ttfLabel(detail, 16, Color4B::BLACK)) {
         const float h = detailLabel->getContentSize().height;
@@ -166,11 +163,11 @@ void ItemSelectLayer::showPopup(int item) {
     }
 
     // On the cho-han and kabu tables the popup compares with the table's own item in use.
-    const bool gameItem = (sceneId_ == toInt(SceneId::Chouhan) && isChouhanItem(item)) ||
-                          (sceneId_ == toInt(SceneId::Kabu) && isKabuItem(item));
+    const bool gameItem = (sceneId_ == SceneId::Chouhan && isChouhanItem(item)) ||
+                          (sceneId_ == SceneId::Kabu && isKabuItem(item));
     int current = 0;
     if (gameItem) {
-        if (ItemUser* table = runningTable(static_cast<SceneId>(sceneId_))) current = table->getCurrentUseItem();
+        if (ItemUser* table = runningTable(sceneId_)) current = table->getCurrentUseItem();
     } else {
         current = Util::getCurrentUseItemNo();
     }
@@ -225,7 +222,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
             break;
         case 2:
             takeOne(item);
-            if (Util::getUserDefaultInt("tutorial33") == 0) Util::setUserDefaultInt("tutorial33", 1);
+            if (!Util::isTutorialDone(33)) Util::setTutorialDone(33);
             break;
         case 3:
             takeOne(item);
@@ -244,7 +241,7 @@ void ItemSelectLayer::afterUse(int item) {
         Util::setActionCount(kActionsPerWeek - 1);
         backToRoom();
     } else if (item == 2) {
-        Util::setUserDefaultInt("lucky_visitor_count", 3);
+        Util::setLuckyVisitorCount(3);
         backToRoom();
     } else if (item == 3) {
         removeFromParentAndCleanup(true);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SceneId.h"
 #include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
@@ -21,7 +22,7 @@ class ItemSelectLayer : public engine::Layer {
 public:
     enum Layout { kLayoutColumn = 1, kLayoutRow = 2 };
     // The episode event's caller id: it picks the magnet and is never stored as the scene id.
-    static constexpr int kEpisodeEventCaller = 16;
+    static constexpr SceneId kEpisodeEventCaller = SceneId::EpisodeEvent;
 
     static constexpr int kTagBar = 1;      // the menu of icons; each icon's tag is its item number
     static constexpr int kTagPopup = 2;    // the popup (its cover), z order 99
@@ -36,11 +37,13 @@ public:
     void update(float dt) override;
 
     // The items a scene id lists, in order, owned or not.
-    static std::vector<int> itemsForScene(int sceneId);
+    static std::vector<int> itemsForScene(SceneId sceneId);
 
     // Builds the bar of the owned items of the scene id (it replaces an earlier bar) and sizes
     // the picker to it.
-    void showItem(int sceneId, int layout);
+    void showItem(SceneId sceneId, int layout);
+    // The same for a caller that still holds the id as read from the store.
+    void showItem(int sceneId, int layout) { showItem(static_cast<SceneId>(sceneId), layout); }
     // Opens the use popup of the item; nothing without a master record.
     void showPopup(int item);
 
@@ -57,6 +60,6 @@ private:
     engine::MenuItem* popupButton(int tag) const;
 
     TextTable itemTexts;  // "itemtext"
-    int sceneId_ = 0;                       // as passed to showItem
+    SceneId sceneId_ = SceneId::None;       // as passed to showItem
     bool closing_ = false;
 };

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/app/Create.h"
-#include "engine/node/Layer.h"
+#include "shell/GameScreen.h"
 
 namespace engine {
 class Scene;
@@ -10,7 +10,7 @@ class Scene;
 
 // The stand-in of a screen that a later issue builds: it shows its own name and keeps every
 // touch; a tap calls onReturn, which by default does nothing. The real screen replaces it.
-class PlaceholderLayer : public engine::Layer {
+class PlaceholderLayer : public GameScreen {
 public:
     static constexpr int kTagName = 1;
 

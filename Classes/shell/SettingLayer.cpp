@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -12,11 +11,12 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
-#include "shell/Popup.h"
 #include "shell/NativeAdHost.h"
+#include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/ScreenFrame.h"
 #include "shell/RunningScreen.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -54,7 +54,7 @@ bool SettingLayer::init() {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    savedSceneId = Util::getCurrentScene();
+    savedSceneId = Util::getCurrentSceneId();
     Util::setCurrentScene(SceneId::StatusMenu);
 
     ScreenFrame::swallowTouches(this);
@@ -131,9 +131,9 @@ void SettingLayer::showStatusLayer() {
     const bool allClear = Util::isAllClear();
     MenuItem* itemViewer = makeButton("button_status1.png", kTagItemButton, false, false);
     MenuItem* album = makeButton("button_status3.png", kTagAlbumButton, !clear,
-                                 clear && Util::getUserDefaultInt("tutorial25") == 0);
+                                 clear && !Util::isTutorialDone(25));
     MenuItem* extras = makeButton("button_status4.png", kTagExtrasButton, !allClear,
-                                  allClear && Util::getUserDefaultInt("clear_bonus") == 0);
+                                  allClear && !Util::isClearBonusSeen());
     MenuItem* options = makeButton("button_status2.png", kTagOptionsButton, false, false);
     MenuItem* close = makeButton("close.png", kTagCloseButton, false, false);
     if (itemViewer) itemViewer->setCallback([this](Ref* s) { onItemViewer(static_cast<MenuItem*>(s)); });
@@ -180,7 +180,7 @@ void SettingLayer::onExtras(MenuItem* button) {
         showErrorPopup(otherTexts.text(25));
         return;
     }
-    Util::setUserDefaultInt("clear_bonus", 1);
+    Util::setClearBonusSeen();
     push(Screens::create(Screens::Kind::Bonus));
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "data/SceneId.h"
 #include "engine/app/Create.h"
 #include "engine/node/Layer.h"
 #include "shell/TextTable.h"
@@ -44,7 +45,7 @@ public:
     // A small panel with the text in red and an OK button on top of the menu.
     void showErrorPopup(std::string text);
 
-    int getSavedSceneId() const { return savedSceneId; }
+    int getSavedSceneId() const { return toInt(savedSceneId); }
     // The button of a tag above (for the header's and the tests' use), null when absent.
     engine::MenuItem* getButton(int tag) const;
 
@@ -62,7 +63,7 @@ private:
     void onOptions(engine::MenuItem* button);
     void onClose();
 
-    int savedSceneId = 0;                   // the scene id found at set-up
+    SceneId savedSceneId = SceneId::None;   // the scene id found at set-up
     TextTable otherTexts;  // "othertext", texts 22 to 25
     bool closing_ = false;
 };

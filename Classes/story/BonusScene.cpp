@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -12,6 +11,7 @@
 #include "engine/node/Sprite.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"

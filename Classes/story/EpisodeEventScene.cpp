@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/EventData.h"
 #include "data/EventEpisodeData.h"
@@ -19,19 +18,19 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack(0, 0, 0, 255);
 const Color3B kMarked(255, 255, 0);
 constexpr int kMagnet = 3;
@@ -230,7 +229,7 @@ void EpisodeEventScene::showLine(const std::string& message, const std::string& 
             engine::log("picture missing => %s", picture.c_str());
         }
     }
-    if (LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    if (LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                                   static_cast<int>(ws.width - 20))) {
         label->setDimensions(ws.width - 20, ws.height - 10);
         label->setTextColor(kBlack);
@@ -238,7 +237,7 @@ void EpisodeEventScene::showLine(const std::string& message, const std::string& 
         window->addChild(label, 5, kTagLineLabel);
         label->setStringWithRunText(message, 0.05f);
     } else {
-        engine::log("font missing => %s", kFont);
+        engine::log("font missing => %s", GameLabel::kFontFile);
     }
     lockLineFor(0.5f);
 }
@@ -271,8 +270,8 @@ void EpisodeEventScene::showSelect(bool marked) {
     const Size bs = bg->getContentSize();
     const std::string choices[3] = {episode_->getSelect1(), episode_->getSelect2(), episode_->getSelect3()};
 
-    if (Util::getUserDefaultInt("tutorial54") == 0) {
-        TutorialSlide::show(bg, "tutorial54", 8, kTagTutorial);
+    if (!Util::isTutorialDone(54)) {
+        TutorialSlide::show(bg, Util::tutorialKey(54), 8, kTagTutorial);
         const int magnets = Util::getUserItemNum(kMagnet);
         if (magnets < 1) Util::setUserItem(kMagnet, magnets + 1);
         addPicker(true);
@@ -376,9 +375,7 @@ void EpisodeEventScene::checkResult(int selectNo) {
     moneyChange_ = change;
     Util::setMoney(money + change);
 
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("episode_count", keys->getIntegerForKey("episode_count", 0) + 1);
-    keys->flush();
+    Util::countEpisodeAnswered();
 
     if (!episode_) return;
     const int level = Util::getLevel();
@@ -438,7 +435,7 @@ void EpisodeEventScene::showResultImage() {
 }
 
 void EpisodeEventScene::useMagnet() {
-    if (Util::getUserDefaultInt("tutorial54") == 0) Util::setUserDefaultInt("tutorial54", 1);
+    if (!Util::isTutorialDone(54)) Util::setTutorialDone(54);
     Node* bg = background();
     if (!bg || state_ != kStateChoices || answered_) return;
     // The used picker stays, hidden and untagged; showSelect adds a fresh one under the tag.

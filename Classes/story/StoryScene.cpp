@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Screens.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -19,16 +18,17 @@
 #include "engine/node/Sprite.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/CutIn.h"
 #include "shell/parts/ParticleBurst.h"
 #include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color3B kPressedTint(100, 100, 100);
 
 // Z orders on the screen: the curtain above the level background, every cover above all.
@@ -103,10 +103,10 @@ void addDarkSheet(Node* background) {
 // A typed message in a box, as a story line and the cross-promotion's word are shown.
 LabelRPG* typeInto(Node* box, const std::string& message) {
     const Size size = box->getContentSize();
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                               static_cast<int>(size.width - 20));
     if (!label) {
-        engine::log("story font missing => %s", kFont);
+        engine::log("story font missing => %s", GameLabel::kFontFile);
         return nullptr;
     }
     label->setDimensions(size.width - 20, size.height - 10);
@@ -150,9 +150,9 @@ bool StoryScene::init() {
     // Through another tune first, so the type's own music starts from its beginning.
     Util::setBackgroundMusic("ending_1.mp3");
 
-    readType_ = toInt(HandOver::takeStoryType());
+    readType_ = HandOver::takeStoryType();
     storyType_ = readType_;
-    engine::log("story_type => %d", readType_);
+    engine::log("story_type => %d", toInt(readType_));
 
     if (!startType()) {
         engine::log("unexpected !!");
@@ -176,7 +176,7 @@ bool StoryScene::startType() {
     const bool bossStory = storyType_ == kTypeBossMail || storyType_ == kTypeBattleStart ||
                            storyType_ == kTypeBossWon || storyType_ == kTypeBossLost;
     if (bossStory && !boss.exists) {
-        engine::log("story_type %d without a boss record", storyType_);
+        engine::log("story_type %d without a boss record", toInt(storyType_));
         return false;
     }
     switch (storyType_) {
@@ -515,8 +515,8 @@ void StoryScene::endLevelStory(bool levelUp) {
         AppPlatform::showInterstitialAd();
         return;
     }
-    if (Util::getUserDefaultInt("tutorial46") == 0 ||
-        (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0)) {
+    if (!Util::isTutorialDone(46) ||
+        (Util::getLevel() >= 10 && !Util::isTutorialDone(52))) {
         AppPlatform::showInterstitialAd();
         return;
     }

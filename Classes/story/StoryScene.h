@@ -26,18 +26,18 @@ class StoryData;
 // cut-in that opens the boss game, and the ending closes with the cross-promotion page.
 class StoryScene : public GameScreen {
 public:
-    // Story types; 12, the ending, is entered only in place after the last boss was won.
-    static constexpr int kTypeOpening = toInt(StoryType::Opening);
-    static constexpr int kTypeGameOver = toInt(StoryType::GameOver);
-    static constexpr int kTypeBossMail = toInt(StoryType::BossMail);
-    static constexpr int kTypeBattleStart = toInt(StoryType::BattleStart);
-    static constexpr int kTypeCutIn = toInt(StoryType::BattleCutIn);
-    static constexpr int kTypeBossWon = toInt(StoryType::BossWon);
-    static constexpr int kTypeBossLost = toInt(StoryType::BossLost);
-    static constexpr int kTypeLevelUp = toInt(StoryType::LevelUp);
-    static constexpr int kTypeLevelDown = toInt(StoryType::LevelDown);
-    static constexpr int kTypeAlbum = toInt(StoryType::AlbumReplay);
-    static constexpr int kTypeEnding = 12;
+    // Story types; the ending is entered only in place after the last boss was won.
+    static constexpr StoryType kTypeOpening = StoryType::Opening;
+    static constexpr StoryType kTypeGameOver = StoryType::GameOver;
+    static constexpr StoryType kTypeBossMail = StoryType::BossMail;
+    static constexpr StoryType kTypeBattleStart = StoryType::BattleStart;
+    static constexpr StoryType kTypeCutIn = StoryType::BattleCutIn;
+    static constexpr StoryType kTypeBossWon = StoryType::BossWon;
+    static constexpr StoryType kTypeBossLost = StoryType::BossLost;
+    static constexpr StoryType kTypeLevelUp = StoryType::LevelUp;
+    static constexpr StoryType kTypeLevelDown = StoryType::LevelDown;
+    static constexpr StoryType kTypeAlbum = StoryType::AlbumReplay;
+    static constexpr StoryType kTypeEnding = StoryType::Ending;
     static constexpr int kScenarioEnding = 1002;
 
     // Children of the screen.
@@ -83,8 +83,8 @@ public:
     void showRozir();
 
     // The type read from "story_type", and the type playing now (12 once the ending runs).
-    int getStoryType() const { return readType_; }
-    int getPlayingType() const { return storyType_; }
+    int getStoryType() const { return toInt(readType_); }
+    int getPlayingType() const { return toInt(storyType_); }
     int getScenario() const { return scenario_; }
     bool isTapLocked() const { return tapLock_; }
     const std::string& getCurrentSceneImage() const { return sceneImage_; }
@@ -118,8 +118,8 @@ private:
     void loadRows();
     void clearRows();
 
-    int readType_ = 0;
-    int storyType_ = 0;
+    StoryType readType_ = StoryType::None;
+    StoryType storyType_ = StoryType::None;
     int scenario_ = 0;
     int albumLevel_ = 0;
     bool tapLock_ = false;

@@ -9,7 +9,8 @@ SumoScene* SumoScene::create() { return createPlaceholder<SumoScene>(); }
 
 bool SumoScene::init() {
     if (!initWithName("SumoScene")) return false;
-    Util::setCurrentScene(SceneId::Sumo);
+    setSceneId(SceneId::Sumo);
+    writeSceneId();
     Util::setCurrentUseItemNo(0);
     return true;
 }

@@ -81,7 +81,4 @@ private:
     void toggleSound(engine::MenuItemSprite* button);
     engine::Label* messageLine() const;
     void onNameReply(const ServerReply& reply, const std::string& name);
-
-    // False once the settings popup closes (each popup has its own).
-    std::shared_ptr<bool> settingsOpen_;
 };

@@ -201,6 +201,22 @@ void EventDispatcher::touchBegan(int id, const Vec2& location) {
     for (auto* l : list) l->release();
 }
 
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::listenersAt(const Vec2& location) {
+    std::vector<EventListenerTouchOneByOne*> reached;
+    if (!enabled_ || transitionRunning()) return reached;
+    const void* swallowedBy = nullptr;
+    for (auto* base : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        const void* owner = l->node_ ? static_cast<const void*>(l->node_) : static_cast<const void*>(l);
+        if (swallowedBy && owner != swallowedBy) break;
+        if (!listenerLive(l) || !l->onTouchBegan) continue;
+        if (l->claimsAt && !l->claimsAt(location)) continue;
+        reached.push_back(l);
+        if (l->swallow_) swallowedBy = owner;
+    }
+    return reached;
+}
+
 void EventDispatcher::touchMoved(int id, const Vec2& location) {
     Touch* touch = nullptr;
     for (auto* t : touches_)

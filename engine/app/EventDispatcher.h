@@ -79,6 +79,9 @@ public:
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
+    // Whether onTouchBegan would claim a touch beginning at this world point, for tools that look
+    // where a touch would land without sending one. Unset: the listener claims every touch.
+    std::function<bool(const Vec2&)> claimsAt;
 
 protected:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
@@ -143,6 +146,9 @@ public:
     void touchCancelled(int id, const Vec2& location);
     void keyEvent(KeyCode key, bool pressed);
     bool hasActiveTouch(int id) const;
+    // The listeners a touch beginning at `location` would be given, in the order they would be
+    // offered it, up to the swallowing claim that hides it from the rest. Sends nothing.
+    std::vector<EventListenerTouchOneByOne*> listenersAt(const Vec2& location);
 
 private:
     std::vector<EventListener*> ordered(EventListener::Type type);

@@ -153,6 +153,9 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener->claimsAt = [this](const Vec2& p) {
+        return !tracking_ && enabled_ && isVisibleInTree() && itemAt(p) != nullptr;
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
@@ -184,12 +187,14 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-MenuItem* Menu::itemForTouch(const Touch* touch) const {
+MenuItem* Menu::itemForTouch(const Touch* touch) const { return itemAt(touch->getLocation()); }
+
+MenuItem* Menu::itemAt(const Vec2& world) const {
     auto kids = getSortedChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertTouchToNodeSpace(touch);
+        Vec2 local = item->convertToNodeSpace(world);
         const Size& s = item->getContentSize();
         if (local.x >= 0 && local.y >= 0 && local.x <= s.width && local.y <= s.height) return item;
     }

@@ -88,6 +88,8 @@ public:
     void alignItemsHorizontallyWithPadding(float padding);
     void onExit() override;
     ~Menu() override;
+    // The item a touch at this world point would press (visible, enabled, top-most), or null.
+    MenuItem* itemAt(const Vec2& world) const;
 
 protected:
     Menu() = default;

@@ -137,16 +137,22 @@ struct RecordingJavaBackend::State {
     std::map<std::pair<std::string, std::string>, JavaValue> answers;
     std::set<std::pair<std::string, std::string>> missing;
     std::map<std::pair<std::string, std::string>, Handler> handlers;
+    Handler observer;
 };
 
 RecordingJavaBackend::RecordingJavaBackend() : state_(new State) {}
 RecordingJavaBackend::~RecordingJavaBackend() = default;
 
 bool RecordingJavaBackend::callStatic(const JavaCall& call, JavaValue* result) {
-    Handler handler;
+    Handler handler, observer;
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->calls.push_back(call);
+        observer = state_->observer;
+    }
+    if (observer) observer(call);
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
         auto key = std::make_pair(call.className, call.method);
         if (state_->missing.count(key)) return false;
         auto it = state_->answers.find(key);
@@ -197,8 +203,14 @@ void RecordingJavaBackend::setHandler(const std::string& className, const std::s
         state_->handlers.erase({className, method});
 }
 
+void RecordingJavaBackend::setObserver(Handler observer) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->observer = std::move(observer);
+}
+
 void RecordingJavaBackend::reset() {
     std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->observer = nullptr;
     state_->calls.clear();
     state_->answers.clear();
     state_->missing.clear();

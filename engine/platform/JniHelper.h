@@ -86,7 +86,10 @@ public:
     // stand-in for the Java side answers through it.
     using Handler = std::function<void(const JavaCall& call)>;
     void setHandler(const std::string& className, const std::string& method, Handler handler);
-    // Forgets calls, answers, missing methods and handlers.
+    // Runs after every recorded call, as a handler does (the host's trace of the Java side); an
+    // empty one removes it.
+    void setObserver(Handler observer);
+    // Forgets calls, answers, missing methods, handlers and the observer.
     void reset();
 
 private:

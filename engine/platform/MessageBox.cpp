@@ -11,18 +11,24 @@ namespace {
 std::mutex gMutex;
 std::string gJavaClass;
 std::vector<MessageBoxRecord> gRecords;
+std::function<void(const MessageBoxRecord&)> gObserver;
 
 }  // namespace
 
 void messageBox(const std::string& message, const std::string& title) {
     std::string javaClass;
+    std::function<void(const MessageBoxRecord&)> observer;
     {
         std::lock_guard<std::mutex> lock(gMutex);
         if (gJavaClass.empty()) {
             gRecords.push_back({title, message});
-            return;
+            observer = gObserver;
         }
         javaClass = gJavaClass;
+    }
+    if (javaClass.empty()) {
+        if (observer) observer({title, message});
+        return;
     }
     JniHelper::callStaticVoidMethod(javaClass, "showDialog", "(Ljava/lang/String;Ljava/lang/String;)V",
                                     {title, message});
@@ -36,6 +42,11 @@ std::vector<MessageBoxRecord> recordedMessageBoxes() {
 void clearRecordedMessageBoxes() {
     std::lock_guard<std::mutex> lock(gMutex);
     gRecords.clear();
+}
+
+void setMessageBoxObserver(std::function<void(const MessageBoxRecord&)> observer) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gObserver = std::move(observer);
 }
 
 void setMessageBoxJavaClass(const std::string& className) {

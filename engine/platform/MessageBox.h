@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct MessageBoxRecord {
 // The recorded calls, oldest first (host only), and forgetting them. Safe from any thread.
 std::vector<MessageBoxRecord> recordedMessageBoxes();
 void clearRecordedMessageBoxes();
+
+// Told of each recorded call as it comes, on the caller's thread (the host's trace of the Java
+// side); null tells no one.
+void setMessageBoxObserver(std::function<void(const MessageBoxRecord&)> observer);
 
 // The Java class (slash form) that receives the calls; "" records them again.
 void setMessageBoxJavaClass(const std::string& className);

@@ -58,6 +58,11 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* normalBa
         Vec2 p = convertTouchToNodeSpace(t);
         return p.x >= 0 && p.y >= 0 && p.x < contentSize_.width && p.y < contentSize_.height;
     };
+    listener->claimsAt = [this](const Vec2& world) {
+        if (!enabled_ || !isVisibleInTree()) return false;
+        Vec2 p = convertToNodeSpace(world);
+        return p.x >= 0 && p.y >= 0 && p.x < contentSize_.width && p.y < contentSize_.height;
+    };
     listener->onTouchEnded = [this](Touch* t, Event*) {
         Vec2 p = convertTouchToNodeSpace(t);
         if (p.x >= 0 && p.y >= 0 && p.x < contentSize_.width && p.y < contentSize_.height) openKeyboard();

@@ -32,6 +32,11 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
         dragging_ = false;
         return true;
     };
+    listener->claimsAt = [this](const Vec2& world) {
+        const Vec2 p = convertToNodeSpace(world);
+        return touchEnabled_ && isVisibleInTree() && touchId_ < 0 && p.x >= 0 && p.y >= 0 && p.x < viewSize_.width &&
+               p.y < viewSize_.height;
+    };
     listener->onTouchMoved = [this](Touch* t, Event*) {
         if (t->getId() != touchId_) return;
         // The finger's movement in this view's own space.

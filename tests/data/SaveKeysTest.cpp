@@ -176,6 +176,42 @@ TEST_F(SaveKeysTest, WorkTimers) {
     EXPECT_EQ(Util::getCurrentWorkRemainSec(), -200);  // over, not clamped
 }
 
+TEST_F(SaveKeysTest, SharedKeysThroughTheirAccessors) {
+    EXPECT_EQ(Util::getWorkEndTime(), -1);
+    Util::shortenWork(1);  // no end stored: written as 0, as the figure's tap always did
+    restart();
+    EXPECT_EQ(settings()->getIntegerForKey("work_end_time", -7), 0);
+    Util::setCurrentWorkNo(2);
+    Util::setWorkEndTime(3);
+    Util::shortenWork(1);
+    restart();
+    EXPECT_EQ(Util::getCurrentWorkRemainSec(), 2);
+    Util::shortenWork(2000000000);
+    EXPECT_EQ(Util::getWorkEndTime(), 0);
+
+    EXPECT_FALSE(Util::takeAppNetworkRewardDue());
+    Util::setAppNetworkRewardDue();
+    restart();
+    EXPECT_TRUE(Util::takeAppNetworkRewardDue());
+    restart();
+    EXPECT_FALSE(Util::takeAppNetworkRewardDue());
+
+    EXPECT_EQ(Util::tutorialKey(19), "tutorial19");
+    EXPECT_FALSE(Util::isTutorialDone(19));
+    Util::setTutorialDone(19);
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial19"), 1);
+    EXPECT_TRUE(Util::isTutorialDone(19));
+    EXPECT_FALSE(Util::isTutorialDone(1));
+
+    EXPECT_FALSE(Util::isClearBonusSeen());
+    Util::setClearBonusSeen();
+    EXPECT_EQ(Util::getUserDefaultInt("clear_bonus"), 1);
+    Util::countEpisodeAnswered();
+    Util::countEpisodeAnswered();
+    restart();
+    EXPECT_EQ(settings()->getIntegerForKey("episode_count", 0), 2);
+}
+
 TEST_F(SaveKeysTest, ForcedWorkKeepsCountingBelowZero) {
     Util::setForceWork(true);
     Util::setForceWorkEndTime(300);

@@ -269,6 +269,52 @@ TEST_F(NodesTest, TouchGoesFrontMostFirstAndSwallowingHidesIt) {
     EXPECT_EQ(log.front(), "front");
 }
 
+// The query of where a touch would land agrees with a real touch, honours swallowing and the
+// menus' own hit test, and sends nothing.
+TEST_F(NodesTest, ListenersAtNamesWhatATouchWouldReachWithoutSendingIt) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> log;
+    target(Rect(0, 0, 320, 568), 0, &log, "screen", false);
+    int fired = 0;
+    auto* left = MenuItemSprite::create(Sprite::create(), nullptr, [&](Ref*) { ++fired; });
+    left->setContentSize(Size(40, 40));
+    left->setPosition(Vec2(-100, 0));
+    Menu* menu = Menu::create(left, nullptr);
+    layer->addChild(menu, 1);
+    const Vec2 onItem(60, 284), beside(200, 284);
+    EXPECT_EQ(menu->itemAt(onItem), left);
+    EXPECT_EQ(menu->itemAt(beside), nullptr);
+
+    // The menu claims only on its item, and swallows: the screen below is not reached there.
+    auto reached = events->listenersAt(onItem);
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_EQ(reached[0]->getAssociatedNode(), menu);
+    reached = events->listenersAt(beside);
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_EQ(log, std::vector<std::string>{}) << "a query calls no onTouchBegan";
+    EXPECT_FALSE(left->isSelected());
+    tap(onItem);
+    EXPECT_EQ(fired, 1);
+
+    // A swallowing layer above that claims every touch hides both.
+    Node* cover = Node::create();
+    layer->addChild(cover, 5);
+    auto* blocker = EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
+    events->addEventListenerWithSceneGraphPriority(blocker, cover);
+    reached = events->listenersAt(onItem);
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_EQ(reached[0], blocker);
+    tap(onItem);
+    EXPECT_EQ(fired, 1);
+
+    // A listener that says where it claims is asked; one that declines lets the touch through.
+    blocker->claimsAt = [](const Vec2& p) { return p.x > 150; };
+    EXPECT_EQ(events->listenersAt(onItem).front()->getAssociatedNode(), menu);
+    EXPECT_EQ(events->listenersAt(beside).front(), blocker);
+}
+
 TEST_F(NodesTest, NodeRemovedInsideItsTouchCallbackIsSafe) {
     Node* n = Node::create();
     n->setContentSize(Size(100, 100));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AppHooks.h"
 #include "data/AppSettings.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
@@ -73,6 +74,7 @@ void setUp() {
     director->setOpenGLView(view);
     director->setContentScaleFactor(2);
     view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::EXACT_FIT);
+    installAppHooks();
 
     AppSettings::reset();
     AppSettings::set(AppSettings::kGameServerUrl, "http://fuzz.invalid");
@@ -82,7 +84,7 @@ void setUp() {
     sql("INSERT INTO user_status (uno,uuid,name) VALUES(7,'uuid-7','taro')");
 }
 
-void settle() {
+void awaitReplies() {
     auto* director = engine::Director::getInstance();
     for (int i = 0; i < 64; ++i) {
         director->step(0);

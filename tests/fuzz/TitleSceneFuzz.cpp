@@ -1,8 +1,8 @@
 // The title screen's own replies (the apology gift, and the promoted-app list it asks for) on a
 // running title screen.
 #include "FuzzWorld.h"
+#include "boot/TitleScene.h"
 #include "engine/app/Director.h"
-#include "shell/TitleScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         director->runWithScene(scene);
     }
-    fuzz::settle();
+    fuzz::awaitReplies();
     return 0;
 }

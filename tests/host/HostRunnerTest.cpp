@@ -17,15 +17,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "HostRunner.h"
+#include "app/AppDelegate.h"
+#include "data/Util.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
-#include "data/Util.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ struct Session {
     }
 };
 
-Session play(const std::vector<std::string>& args, const std::string& script) {
+// Commands one after another on the virtual clock, or with `realTime` typed into the engine
+// running at 60 frames a real second (the device clock then moves along).
+Session play(const std::vector<std::string>& args, const std::string& script, bool realTime = false) {
     Session s;
     std::istringstream in(script);
     std::ostringstream out;
@@ -53,7 +56,7 @@ Session play(const std::vector<std::string>& args, const std::string& script) {
     HostOptions options;
     options.commands = &in;
     options.out = &out;
-    options.virtualClock = true;
+    options.virtualClock = !realTime;
     options.logSink = [&](const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex);
         s.logs.push_back(line);
@@ -110,7 +113,7 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("server: http://127.0.0.1:"), std::string::npos);
     // Consent, then the nickname panel.
-    EXPECT_NE(after(first.out, "wait 2.5").find("button button14.png"), std::string::npos) << first.out;
+    EXPECT_NE(after(first.out, "wait 2.5").find("button agree (button14.png)"), std::string::npos) << first.out;
     EXPECT_NE(after(first.out, "wait 0.5").find("pre_button_ok.png"), std::string::npos) << first.out;
     EXPECT_NE(after(first.out, "type たろう").find("\"たろう\""), std::string::npos) << first.out;
     // Registration, the update from the embedded server, the preload and the title.
@@ -129,10 +132,11 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
 
     // The same folder again: registered and up to date, straight to the title; its tap leads
     // into the room.
-    // Numbers tap what the view lists; --dump adds the scene tree.
+    // Numbers tap what the view lists, top first (the title's repair button over the title's own
+    // tap); --dump adds the scene tree.
     const Session second = play({"--data", data, "--frame", "640x1136", "--dump"},
                                 "wait 2\n"
-                                "1\n"
+                                "2\n"
                                 "wait 1\n"
                                 "quit\n");
     ASSERT_EQ(second.code, 0) << second.out;
@@ -142,7 +146,7 @@ TEST_F(RunnerTest, FirstStartThenSecondStart) {
     EXPECT_FALSE(second.hasLog("create_user"));
     const std::string title = after(second.out, "wait 2");
     EXPECT_NE(title.find("== TitleScene ==\n"), std::string::npos) << second.out;
-    EXPECT_NE(title.find("[1] tap TitleScene"), std::string::npos) << second.out;
+    EXPECT_NE(title.find("[2] tap TitleScene"), std::string::npos) << second.out;
     EXPECT_NE(title.find("\n  TitleScene (0,0) 320x568"), std::string::npos) << second.out;  // the tree
     EXPECT_NE(after(second.out, "wait 1").find("== RoomScene =="), std::string::npos) << second.out;
 }
@@ -177,6 +181,20 @@ bool setMoney(const std::string& data, int money) {
     return runSql(data, "UPDATE user_status SET money = " + std::to_string(money));
 }
 
+// A first start through consent, nickname and registration to the title, then the opening
+// skipped into the room.
+const char* const kFirstStartIntoTheRoom =
+    "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+    "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
+
+// From the title into the room, past the casino step's message, and through the footer into the
+// work screen's offer, past its message.
+const char* const kIntoTheWorkOffer =
+    "wait 2\ntap TitleScene\nwait 1\n"
+    "tap MessageLayer\nwait 1\n"
+    "tap button_main4\nwait 1\n"  // the footer's work button
+    "tap MessageLayer\nwait 1\n";
+
 // The episode event that the first action of the week meets with seed 3: its lines, the first
 // time's help, the first choice (half the level-3 instalment, after a picture change) and OK.
 const char* const kFirstEpisode =
@@ -204,8 +222,8 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     const Session week = play({"--data", data, "--seed", "3"},
                               std::string("wait 2\ntap TitleScene\nwait 1\n"
                               "act\n") + kFirstEpisode +
-                              "act\nact\nact\nact\nact\nact\n"
-                              "act\n"        // the week is full
+                              "act\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\n"
+                              "act\n"        // the week is full: its end-of-week popup, up since the seventh act settled, covers the room
                               "wait 10\n"    // the header's end of the week, then repayment day
                               "tap RoomScene\nwait 1\n"  // the collector's line
                               "tap RoomScene\nwait 1\n"  // the decision: the cash popup
@@ -223,7 +241,7 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     EXPECT_NE(week.out.find("\"所持金が 25,000円 ふえた!\""), std::string::npos) << week.out;
     EXPECT_EQ(week.out.find("an episode event follows", week.out.find("action 2 of 7")), std::string::npos)
         << week.out;  // one a week
-    EXPECT_NE(week.out.find("the week has no action left"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("act: a popup covers the screen"), std::string::npos) << week.out;
     const std::string full = week.out.substr(std::min(week.out.find("action 7 of 7"), week.out.size()));
     EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
     EXPECT_NE(full.find("今週の行動は / おわりです"), std::string::npos) << week.out;  // the end-of-week popup
@@ -262,9 +280,7 @@ bool setAppKeys(const std::string& data, const std::vector<std::string>& keys) {
 // the last boss is beaten: until the sumo boss exists the test sets "all_clear" itself, and marks
 // the room's first-time help and today's scratch card done so that the header's buttons answer.
 TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     // Today's scratch card as done, in the engine key store of the data folder.
     engine::FileUtils::getInstance()->setWritablePath(data);
@@ -307,18 +323,13 @@ TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
 // offer's start through `act`, the job's end through `later`, the pay-out into the room; then
 // the player's new name through the status menu's options screen.
 TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     // The casino step is done: the room shows the work step.
     ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
 
     const Session job = play({"--data", data},
-                             "wait 2\ntap TitleScene\nwait 1\n"
-                             "tap MessageLayer\nwait 1\n"
-                             "tap button_main4\nwait 1\n"  // the footer's work button
-                             "tap MessageLayer\nwait 1\n"  // the offer's step
+                             std::string(kIntoTheWorkOffer) +
                              "act\nwait 3.5\n"
                              "act\n"  // the job runs: no offer
                              "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
@@ -334,8 +345,9 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     ASSERT_EQ(job.code, 0) << job.out;
     EXPECT_NE(job.out.find("job started: action 1 of 7"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("バイトを はじめますか"), std::string::npos) << job.out;
-    // The device clock is the system's: a loaded machine may let a few real seconds pass.
-    EXPECT_NE(after(job.out, "tap working figure").find("59分5"), std::string::npos) << job.out;
+    // The device clock moves with the game time: about twelve seconds of taps and waits, and the
+    // tap on the working figure takes one more off.
+    EXPECT_NE(after(job.out, "tap working figure").find("59分47秒"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 1.5").find("おわりました"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("6,200円 かせぎました"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 3.5").find("== RoomScene =="), std::string::npos) << job.out;
@@ -353,6 +365,33 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     sqlite3_close(db);
 }
 
+// The week's seventh action spent by the work screen's real start button: the new work screen's
+// header has seen six and lets the week go on; the room's header, next, ends it.
+TEST_F(RunnerTest, TheSeventhActionAsAJobEndsTheWeekAtTheNextHeader) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 6"));
+
+    const Session job = play({"--data", data},
+                             std::string(kIntoTheWorkOffer) +
+                             "act\nwait 3.5\n"
+                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
+                             "tap button_main5\nwait 2\n"
+                             "quit\n");
+    ASSERT_EQ(job.code, 0) << job.out;
+    EXPECT_NE(job.out.find("job started: action 7 of 7"), std::string::npos) << job.out;
+    const std::string onWork = after(job.out, "wait 3.5");
+    EXPECT_NE(onWork.find("== WorkScene =="), std::string::npos) << job.out;
+    EXPECT_NE(onWork.find("あと0日"), std::string::npos) << job.out;
+    // Only the room's header ends the week.
+    const std::string beforeRoom = job.out.substr(0, job.out.rfind("> wait 2\n"));
+    EXPECT_EQ(beforeRoom.find("今週の行動は / おわりです"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 2").find("今週の行動は / おわりです"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 2").find("== RoomScene =="), std::string::npos) << job.out;
+    EXPECT_EQ(playerRow(data), "30000 3 7");
+}
+
 TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
     const Session tiny = play({"--data", data, "--frame", "320x480"}, "wait 1\nquit\n");
     ASSERT_EQ(tiny.code, 0);
@@ -365,6 +404,7 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 
     EXPECT_EQ(play({"--frame", "wide"}, "").code, 2);
     EXPECT_EQ(play({"--bogus"}, "").code, 2);
+    EXPECT_EQ(play({"--video", "sometimes"}, "").code, 2);
 
     // Times out of range are refused with a hint; the runner goes on to the next command.
     const Session far = play({"--data", data, "--frame", "320x480"},
@@ -380,9 +420,7 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 // from the store stand-in, the purchase finished in the confirmation left open, and the count
 // found in the room's item bar and in the item viewer.
 TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     // Six gold wings, and the room's first steps done so its buttons are free.
     ASSERT_TRUE(runSql(data,
@@ -397,7 +435,7 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
                               "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"
                               "tap \"x\" #2\nwait 1\ntap button5.png\nwait 1\n"  // short: the prompt
                               "tap button1.png\nwait 1\n"                   // into the purchase screen
-                              "tap \"x\"\ntap \"x\"\ntap \"x\"\n"            // three times 1 gold wing
+                              "tap x 1 ￥120\ntap x 1 ￥120\ntap x 1 ￥120\n"   // three times 1 gold wing
                               "tap button_return\nwait 1\n"
                               "tap button5.png\nwait 1\n"                   // the confirmation still open
                               "tap button13.png\nwait 1\n"                  // close the shop
@@ -416,8 +454,8 @@ TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
     // Back from the purchase screen the confirmation is open, and the purchase goes through.
     const std::string back = after(shop.out, "tap button_return");
     EXPECT_NE(back.find("== RoomScene ==\npopup:\n  \"まねきねこ\""), std::string::npos) << shop.out;
-    EXPECT_NE(back.find("button button5.png"), std::string::npos) << shop.out;
-    EXPECT_NE(after(shop.out, "tap button13.png").find("button icon_item02.png"), std::string::npos) << shop.out;
+    EXPECT_NE(back.find("button buy (button5.png)"), std::string::npos) << shop.out;
+    EXPECT_NE(after(shop.out, "tap button13.png").find("button item 2 (icon_item02.png)"), std::string::npos) << shop.out;
     const std::string bar = after(shop.out, "tap icon_item02.png");
     EXPECT_NE(bar.find("\"まねきねこ\"\n  \"x\"\n  \"3\""), std::string::npos) << shop.out;
     const std::string viewer = after(shop.out, "tap \"x\" #2");
@@ -450,6 +488,164 @@ TEST_F(RunnerTest, RelativeDataFolderIsTakenFromTheWorkingFolder) {
     EXPECT_TRUE(s.hasLog("update finished")) << s.out;
     EXPECT_NE(after(s.out, "wait 2").find("== TitleScene =="), std::string::npos) << s.out;
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(data + "rel/assets/data.db"));
+}
+
+const char* const kFirstStart =
+    "wait 2.5\ntap agree\nwait 0.5\ntype たろう\ntap OK\nwait 2\ntap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
+
+// A registered player past the first steps of the room and the work screen; `scratched` also
+// marks today's scratch card done, so the room opens free.
+void startPlayer(const std::string& data, bool scratched) {
+    const Session first = play({"--data", data}, kFirstStart);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial19", "tutorial20", "tutorial28",
+                                  "tutorial30", "tutorial33"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET gold_wing = 0"));
+    if (!scratched) return;
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+}
+
+// The part of the output from the echo of a command to the next echo.
+std::string between(const std::string& out, const std::string& command) {
+    const std::string from = after(out, command);
+    const size_t next = from.find("\n> ");
+    return next == std::string::npos ? from : from.substr(0, next + 1);
+}
+
+// The daily card takes its scratches from touches that move: a drag over a spot scratches it, and
+// so does a swipe from the middle of the screen over the middle spot.
+TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
+    startPlayer(data, false);
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ndrag 62 284 112 284\nwait 1\nswipe right\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("あと 3 回 けずれます"), std::string::npos) << s.out;
+    EXPECT_NE(between(s.out, "drag 62 284 112 284").find("あと 2 回 けずれます"), std::string::npos) << s.out;
+    EXPECT_TRUE(s.hasLog("scrached add => 1000")) << s.out;
+    EXPECT_NE(between(s.out, "swipe right").find("あと 1 回 けずれます"), std::string::npos) << s.out;
+}
+
+// A running job: its countdown is one changed line a second between the screens the commands
+// print (the device clock moves with the game time waited). Then the quick end's confirmation with too few gold
+// wings opens the prompt over it, and the view lists the prompt's two buttons first and none of
+// the confirmation's, which no tap reaches.
+TEST_F(RunnerTest, ACountdownTicksInOneLineAndThePromptCoversTheQuickEnd) {
+    startPlayer(data, true);
+    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n");
+    ASSERT_EQ(job.code, 0) << job.out;
+    const size_t started = job.out.find("job started: action 1 of 7");
+    ASSERT_NE(started, std::string::npos) << job.out;
+    const std::string running = job.out.substr(started);
+    const size_t first = running.find("== WorkScene =="), last = running.rfind("== WorkScene ==");
+    ASSERT_LT(first, last) << running;  // after act and after the wait
+    EXPECT_EQ(running.find("== WorkScene ==", first + 1), last) << running;
+    const std::string ticking = running.substr(first, last - first);
+    EXPECT_GE(std::count(ticking.begin(), ticking.end(), '~'), 2) << running;
+    EXPECT_NE(ticking.find("\n~ \"59分5"), std::string::npos) << running;
+
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\ntap quick end\nwait 1\ntap yes\nwait 1\n"
+                           "1\nwait 1\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const std::string confirmation = between(s.out, "tap quick end");
+    EXPECT_NE(confirmation.find("button yes (button1.png)"), std::string::npos) << confirmation;
+    EXPECT_NE(confirmation.find("button no (button2.png)"), std::string::npos) << confirmation;
+    const std::string prompt = between(s.out, "tap yes");
+    EXPECT_NE(prompt.find("== WorkScene ==\npopup:\n  \"金の羽が たりません。\"\n  \"金の羽を 買いますか？\"\n"
+                          "  [1] button yes (button1.png)\n  [2] button close (button11.png)\npopup:\n"),
+              std::string::npos)
+        << prompt;
+    EXPECT_EQ(prompt.find("[3]"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find("button no (button2.png)"), std::string::npos) << prompt;
+    // [1] is the prompt's buy button: into the purchase screen.
+    EXPECT_NE(between(s.out, "1").find("== BuyScene =="), std::string::npos) << s.out;
+}
+
+// The extras screen by words and pictures: the other app's link leaves a trace line of the page
+// it opens, and "tap button4" presses back (button4.png), not the link (bonus_button4.png); a
+// part of several names says which targets it could mean.
+TEST_F(RunnerTest, WholeNamesFirstAndATraceOfTheOpenedPage) {
+    startPlayer(data, true);
+    ASSERT_TRUE(setAppKeys(data, {"all_clear", "tutorial22", "tutorial25", "tutorial36", "tutorial46", "tutorial47"}));
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap extras\nwait 1\n"
+                           "tap other app #1\nwait 1\ntap button4\nwait 1\ntap button_status\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const std::string extras = between(s.out, "tap extras");
+    EXPECT_NE(extras.find("[4] button other app (bonus_button4.png)"), std::string::npos) << extras;
+    EXPECT_NE(extras.find("button back (button4.png)"), std::string::npos) << extras;
+    const std::string link = between(s.out, "tap other app #1");
+    EXPECT_NE(link.find("\njava: openURL http"), std::string::npos) << link;
+    EXPECT_TRUE(s.hasLog("java: openURL http")) << s.out;
+    EXPECT_NE(between(s.out, "tap button4").find("== RoomScene =="), std::string::npos) << s.out;
+    const std::string vague = between(s.out, "tap button_status");
+    EXPECT_NE(vague.find("button_status could mean any of (add #N):\n  [2] button items (button_status1.png)"),
+              std::string::npos)
+        << vague;
+}
+
+// A caption names its button; the game's own exit ends the runner with 0, and `act` is refused
+// while the exit confirmation covers the room.
+TEST_F(RunnerTest, CaptionsNameButtonsAndTheGamesExitEndsTheRunner) {
+    startPlayer(data, true);
+    const Session s = play({"--data", data},
+                           "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap options\nwait 1\n"
+                           "tap back\nwait 1\ntap close\nwait 1\nback\nwait 1\nact\ntap yes\nwait 5\ndump\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(between(s.out, "tap options").find("button \"設定\""), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "act").find("act: a popup covers the screen"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "tap yes").find("the game has ended\n"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("> wait 5"), std::string::npos) << s.out;  // nothing runs after the end
+}
+
+// In --script mode a step that finds nothing ends the run with a failing status naming the line;
+// `expect` waits on game time for its text first.
+TEST_F(RunnerTest, AFailingScriptStepEndsTheRunNamingItsLine) {
+    const std::string script = data + "check.txt";
+    std::ofstream(script) << "# the consent comes first\nexpect LoadingScene\nexpect 同意して 3\n"
+                             "expect まだない画面 0.5\nwait 1\n";
+    const Session s = play({"--data", data, "--script", script}, "");
+    EXPECT_EQ(s.code, 3) << s.out;
+    EXPECT_NE(s.out.find("found 同意して"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find(script + ":4: expected まだない画面 within 0.5 s; not found\n"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("> wait 1"), std::string::npos) << s.out;
+
+    std::ofstream(script) << "wait 2.5\ntap nothing-like-this\n";
+    const Session tap = play({"--data", data, "--script", script}, "");
+    EXPECT_EQ(tap.code, 3) << tap.out;
+    EXPECT_NE(tap.out.find(script + ":2: nothing called nothing-like-this on this screen"), std::string::npos) << tap.out;
+
+    // Typed (not scripted) the same step reports and goes on.
+    const Session typed = play({"--data", data}, "tap nothing-like-this\nwait 0.1\nquit\n");
+    EXPECT_EQ(typed.code, 0) << typed.out;
+    EXPECT_NE(typed.out.find("> wait 0.1"), std::string::npos) << typed.out;
+}
+
+// The repayment day's helper through the scripted reward video: watched to the end 3 s of game
+// time after it starts, it answers as the Java side would; each step leaves its trace line.
+TEST_F(RunnerTest, TheRewardVideoIsWatchedOnTheRepaymentDay) {
+    startPlayer(data, true);
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 7, money = 10000"));
+    const Session s = play({"--data", data, "--video", "watched"},
+                           "wait 2\ntap TitleScene\nwait 10\ntap RoomScene\nwait 1\ntap RoomScene\nwait 1\n"
+                           "tap 助っ人を呼ぶ\nwait 1\ntap 長屋のご隠居\nwait 1.5\nwait 2\nquit\n");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(between(s.out, "tap 長屋のご隠居").find("java: video start\n"), std::string::npos) << s.out;
+    EXPECT_EQ(between(s.out, "wait 1.5").find("video watched"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "wait 2").find("java: video watched to the end\n"), std::string::npos) << s.out;
+    EXPECT_TRUE(s.hasLog("java: video watched to the end")) << s.out;
+    EXPECT_FALSE(s.hasLog("reply shape error")) << s.out;  // the embedded server's samples
+}
+
+// `later` moves the device clock for good: a restart on the same folder keeps the offset.
+TEST_F(RunnerTest, LaterIsKeptAcrossARestart) {
+    const Session first = play({"--data", data, "--frame", "320x480"}, "later 1800\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const Session second = play({"--data", data, "--frame", "320x480"}, "later 60\nquit\n");
+    EXPECT_NE(second.out.find("device clock 1860 s ahead"), std::string::npos) << second.out;
 }
 
 // Typed commands: the reading thread may still be reading after "quit" ended the session (a

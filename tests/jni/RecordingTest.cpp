@@ -149,6 +149,28 @@ TEST_F(RecordingBackendTest, AHandlerRunsAfterTheCallIsRecordedAndMayCallAgain) 
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// The host's trace of the Java side: an observer hears every recorded call, a handled or a
+// missing one too, and every recorded message-box command; a reset removes the first.
+TEST_F(RecordingBackendTest, ObserversHearEveryCallAndCommand) {
+    auto& rec = JniHelper::recorder();
+    std::vector<std::string> heard;
+    rec.setObserver([&](const JavaCall& call) { heard.push_back(call.method); });
+    rec.setMissing("a/B", "gone");
+    JniHelper::callStaticVoidMethod("a/B", "share", "(Ljava/lang/String;)V", {"t"});
+    JniHelper::callStaticVoidMethod("a/B", "gone", "()V");
+    EXPECT_EQ(heard, (std::vector<std::string>{"share", "gone"}));
+    rec.reset();
+    JniHelper::callStaticVoidMethod("a/B", "share", "(Ljava/lang/String;)V", {"t"});
+    EXPECT_EQ(heard.size(), 2u);
+
+    std::vector<engine::MessageBoxRecord> commands;
+    engine::setMessageBoxObserver([&](const engine::MessageBoxRecord& r) { commands.push_back(r); });
+    engine::messageBox("http://127.0.0.1/x", "show_site");
+    engine::setMessageBoxObserver(nullptr);
+    engine::messageBox("", "show_interstitial");
+    EXPECT_EQ(commands, (std::vector<engine::MessageBoxRecord>{{"show_site", "http://127.0.0.1/x"}}));
+}
+
 TEST(MaskForLog, ShowsFourCharactersAndTheLength) {
     EXPECT_EQ(AppPlatform::maskForLog("ABCDEFGH12"), "ABCD...(10)");
     EXPECT_EQ(AppPlatform::maskForLog("AB"), "AB...(2)");

@@ -1,6 +1,6 @@
 // The way into an episode event from the running screen, and the title's resume of a pending
 // episode that the master data no longer holds.
-#include "BootTest.h"
+#include "boot/BootTest.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
@@ -85,7 +85,7 @@ TEST_F(EpisodeEventTest, TitleResumeOfAnEpisodeGoneFromTheMasterDataReturnsToThe
     Util::setCurrentEpisodeNo(5, 2);
     Util::setUserDefaultInt("show_opening", 1);
     runScene(TitleScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     advance(0.5);
     tap(Vec2(20, 20));
     advance(1.25);

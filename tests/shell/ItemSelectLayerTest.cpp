@@ -21,7 +21,7 @@ protected:
     ItemSelectLayer* addPicker(Node* screen, int sceneId, int layout, int z = 5) {
         ItemSelectLayer* picker = ItemSelectLayer::create();
         EXPECT_NE(picker, nullptr);
-        picker->showItem(sceneId, layout);
+        picker->showItem(static_cast<SceneId>(sceneId), layout);
         picker->setPosition(Vec2(40, 300));
         screen->addChild(picker, z);
         return picker;
@@ -100,7 +100,7 @@ TEST_F(ItemSelectTest, BarListsTheOwnedItemsOfTheSceneId) {
 
     // A second showItem rebuilds the bar for the counts of now.
     Util::setUserItem(2, 4);
-    empty->showItem(1, 1);
+    empty->showItem(SceneId::Room, ItemSelectLayer::kLayoutColumn);
     EXPECT_EQ(icons(empty), std::vector<int>{2});
 }
 

@@ -1,51 +1,71 @@
-// Fading into a screen the opener makes: the fade's length, the pushed fade, and a screen that
-// cannot be made leaving the running one in place.
-#include "LayersTest.h"
-#include "app/Screens.h"
-#include "engine/node/Transition.h"
-#include "shell/NotPlayScene.h"
+// The screen opener's table: filled at start, looked up by scene id or kind, and an empty entry
+// answered with null and a log line rather than a crash.
+#include "EngineTest.h"
+#include "engine/node/Scene.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 
 namespace {
 
-class ScreensTest : public LayersTest {};
+Scene* g_made = nullptr;
+int g_calls = 0;
 
-TEST_F(ScreensTest, FadeToReplacesTheRunningSceneAfterTheFade) {
-    runPlainScreen();
-    Scene* before = Director::getInstance()->getRunningScene();
-    Scene* next = Screens::fadeTo(Screens::Kind::NotPlay, 2.5f);
-    ASSERT_NE(next, nullptr);
-    step();
-    EXPECT_NE(dynamic_cast<TransitionFade*>(Director::getInstance()->getRunningScene()), nullptr);
-    advance(2.4);
-    EXPECT_NE(Director::getInstance()->getRunningScene(), next);
-    advance(0.2);
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
-    EXPECT_NE(findByClass<NotPlayScene>(), nullptr);
-    EXPECT_NE(next, before);
-}
-
-TEST_F(ScreensTest, APushedFadeReturnsToTheScreenBelowOnAPop) {
-    runPlainScreen();
-    Scene* below = Director::getInstance()->getRunningScene();
-    Scene* pushed = Screens::pushFade(Screens::Kind::NotPlay, 1.0f);
-    ASSERT_NE(pushed, nullptr);
-    advance(1.1);
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), pushed);
-    Director::getInstance()->popScene();
-    step();
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), below);
-}
-
-TEST_F(ScreensTest, AScreenThatCannotBeMadeLeavesTheRunningOneWithALogLine) {
-    runPlainScreen();
-    Scene* before = Director::getInstance()->getRunningScene();
-    EXPECT_EQ(Screens::fadeTo(static_cast<Scene*>(nullptr), 1.0f), nullptr);
-    EXPECT_EQ(Screens::fadeTo(SceneId::Shop, 1.0f), nullptr);  // an overlay, no scene of its own
-    advance(1.5);
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), before);
-    EXPECT_EQ(countLog("fade without a screen to fade to"), 2u);
+Scene* countingFactory() {
+    ++g_calls;
+    g_made = Scene::create();
+    return g_made;
 }
 
 }  // namespace
+
+class ScreensTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_made = nullptr;
+        g_calls = 0;
+    }
+};
+
+TEST_F(ScreensTest, ScenesWithAnIdOfTheirOwnOpenThroughTheirKind) {
+    const struct {
+        SceneId id;
+        Screens::Kind kind;
+    } cases[] = {
+        {SceneId::Room, Screens::Kind::Room},     {SceneId::Club, Screens::Kind::Club},
+        {SceneId::Casino, Screens::Kind::Casino}, {SceneId::Sumo, Screens::Kind::Sumo},
+        {SceneId::Chouhan, Screens::Kind::Chouhan}, {SceneId::Kabu, Screens::Kind::Kabu},
+        {SceneId::Work, Screens::Kind::Work},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toInt(c.id));
+        Screens::setFactory(c.kind, &countingFactory);
+        g_calls = 0;
+        EXPECT_EQ(Screens::create(c.id), g_made);
+        EXPECT_EQ(g_calls, 1);
+    }
+    // The shop is an overlay and repayment day is the room: no scene of their own.
+    for (SceneId id : {SceneId::None, SceneId::Shop, SceneId::Repayment, SceneId::StatusMenu, SceneId::Options})
+        EXPECT_EQ(Screens::create(id), nullptr) << toInt(id);
+}
+
+TEST_F(ScreensTest, TheAppFillsEveryEntryAtStart) {
+    for (int k = 0; k <= static_cast<int>(Screens::Kind::Other); ++k) {
+        Scene* scene = Screens::create(static_cast<Screens::Kind>(k));
+        EXPECT_NE(scene, nullptr) << "kind " << k;
+    }
+    EXPECT_NE(Screens::createShop(), nullptr);
+    EXPECT_NE(Screens::createStatusMenu(), nullptr);
+    EXPECT_NE(Screens::createScratchCard(), nullptr);
+    EXPECT_FALSE(hasLogContaining("Screens: no factory"));
+}
+
+TEST_F(ScreensTest, AnEmptyEntryGivesNullAndALogLine) {
+    Screens::setFactory(Screens::Kind::Album, nullptr);
+    Screens::setFactory(Screens::Overlay::Shop, nullptr);
+    EXPECT_EQ(Screens::create(Screens::Kind::Album), nullptr);
+    EXPECT_EQ(Screens::createShop(), nullptr);
+    EXPECT_TRUE(hasLogContaining("Screens: no factory for screen kind"));
+    EXPECT_TRUE(hasLogContaining("Screens: no factory for overlay"));
+}

@@ -143,7 +143,7 @@ TEST_F(AlbumTest, AReplayPushesTheStoryAndComesBack) {
     EXPECT_FLOAT_EQ(fade->getDuration(), 1.0f);
     StoryScene* story = waitFor<StoryScene>(1.2);
     ASSERT_NE(story, nullptr);
-    EXPECT_EQ(story->getStoryType(), StoryScene::kTypeAlbum);
+    EXPECT_EQ(story->getStoryType(), toInt(StoryScene::kTypeAlbum));
     EXPECT_EQ(story->getScenario(), 4);
     EXPECT_EQ(intKey("level", -1), 0);
     EXPECT_FALSE(sheetLoaded());

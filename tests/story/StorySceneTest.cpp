@@ -539,7 +539,7 @@ TEST_F(StoryTest, TheLastBossLeadsToTheEndingAndTheCrossPromotion) {
     advance(0.6);
     tapStory();
     tapStory();  // the end of the won story: the ending follows in place
-    EXPECT_EQ(s->getPlayingType(), StoryScene::kTypeEnding);
+    EXPECT_EQ(s->getPlayingType(), toInt(StoryScene::kTypeEnding));
     EXPECT_EQ(bossRecord(), "none");
     EXPECT_EQ(intKey("story_type"), 0);
     std::vector<std::string> bgm;

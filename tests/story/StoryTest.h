@@ -3,12 +3,12 @@
 // Java side recorded), with the story rows and pictures of the test data set.
 #include <string>
 
+#include "boot/TitleScene.h"
 #include "casino/ChouhanScene.h"
 #include "engine/platform/JniHelper.h"
 #include "home/HomeTest.h"
 #include "kabu/KabuScene.h"
 #include "shell/LabelRPG.h"
-#include "shell/TitleScene.h"
 #include "story/AlbumScene.h"
 #include "story/StoryScene.h"
 #include "sumo/SumoBattleScene.h"

@@ -24,7 +24,7 @@ protected:
     ShopScene* openShop(Node* screen, Node* header = nullptr) {
         if (!header) {
             HeaderMenuLayer* own = HeaderMenuLayer::create();
-            own->setMenu(true);
+            own->setMenu();
             screen->addChild(own, 12, 23);
             header = own;
         }
@@ -128,7 +128,7 @@ TEST_F(ShopSceneTest, ItsHeaderNeitherEndsTheWeekNorRunsTheDailyChecks) {
         Util::setCurrentScene(3);
         Layer* screen = runPlainScreen();
         HeaderMenuLayer* below = HeaderMenuLayer::create();
-        below->setMenu(true);
+        below->setMenu();
         screen->addChild(below, 12, 23);
         // Filled after the bar below was made, so only the shop's bar could act on them.
         Util::setActionCount(c.actions);

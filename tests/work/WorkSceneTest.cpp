@@ -128,7 +128,7 @@ TEST_F(WorkSceneTest, AReplyAfterTheScreenWasReplacedBuildsNothing) {
     Util::setCurrentScene(1);
     Director::getInstance()->replaceScene(RoomScene::createScene());
     step();
-    settle();
+    awaitReplies();
     step();
     EXPECT_FALSE(Util::isTimeError());
     EXPECT_FALSE(hasLogContaining("time check error"));
@@ -152,7 +152,7 @@ TEST_F(WorkSceneTest, AReplyUnderTheShopOrAPushedScreenShowsOnReturn) {
             step();
             ASSERT_EQ(Util::getCurrentScene(), 15);
         }
-        settle();
+        awaitReplies();
         step();
         EXPECT_TRUE(screen->hasOffer());
         if (covering == 15) {
@@ -223,7 +223,7 @@ TEST_F(WorkSceneTest, StartWritesTheJobBeforeTheSwitchSpendsOneActionAndASecondT
     WorkScene* next = waitFor<WorkScene>(3.0);
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, screen);
-    settle();
+    awaitReplies();
     EXPECT_NE(child(next->jobPicture(), WorkScene::kTagFigure), nullptr);
 }
 
@@ -533,7 +533,7 @@ TEST_F(WorkSceneTest, TutorialFifteenIsMarkedOnTheFirstVisitOnly) {
     Util::setOnlyButton(5);
     runScene(WorkScene::createScene());
     EXPECT_EQ(intKey("only_button_id"), 5);  // a later visit keeps the lock
-    settle();
+    awaitReplies();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Screens.h"
 #include "data/BossBattleInfo.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
@@ -14,6 +13,7 @@
 #include "engine/node/SpriteFrame.h"
 #include "engine/node/Transition.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 

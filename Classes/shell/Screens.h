@@ -6,9 +6,10 @@ class Node;
 class Scene;
 }
 
-// The one place that opens screens: shared layers and the title ask for a screen by its scene
-// id or its kind, never through a screen's header. Each call ends in the screen's own
-// createScene; null when it cannot be made.
+// The one place that opens screens: shared layers and screens ask for a screen by its scene id
+// or its kind, never through a screen's header. The table of factories is filled by the app at
+// start (installAppHooks); each call ends in the screen's own createScene, and is null when the
+// screen cannot be made or has no factory.
 namespace Screens {
 
 enum class Kind {
@@ -23,6 +24,7 @@ enum class Kind {
     EventHistory,
     EpisodeEvent,
     Club,
+    KyabaFloor,
     Casino,
     Chouhan,
     Kabu,
@@ -53,5 +55,19 @@ engine::Scene* pushFade(Kind kind, float seconds);
 engine::Node* createShop();
 engine::Node* createStatusMenu();
 engine::Node* createScratchCard();
+
+// The overlays by name, for the table.
+enum class Overlay {
+    Shop,
+    StatusMenu,
+    ScratchCard,
+};
+
+using SceneFactory = engine::Scene* (*)();
+using NodeFactory = engine::Node* (*)();
+
+// Fill the table (the app, once at start); a null factory empties the entry.
+void setFactory(Kind kind, SceneFactory factory);
+void setFactory(Overlay overlay, NodeFactory factory);
 
 }  // namespace Screens

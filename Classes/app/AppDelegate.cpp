@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/AppHooks.h"
-#include "app/Screens.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -15,6 +14,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "shell/Screens.h"
 
 using namespace engine;
 
@@ -140,7 +140,7 @@ void AppDelegate::applicationWillEnterForeground() {
         store->flush();
         director->replaceScene(Screens::create(Screens::Kind::Title));
     }
-    if (!store->getStringForKey("isYoyakuUID", "").empty()) director->replaceScene(Screens::create(Screens::Kind::Loading));
+    if (!Util::getYoyakuUid().empty()) director->replaceScene(Screens::create(Screens::Kind::Loading));
 }
 
 void AppDelegate::startLoadWorker(float seconds) {
