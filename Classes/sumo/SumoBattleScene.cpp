@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <random>
 
-#include "app/Screens.h"
-#include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/SumoData.h"
@@ -23,6 +21,7 @@
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/BossBoard.h"
 #include "shell/parts/CutIn.h"
 #include "shell/parts/TutorialSlide.h"
@@ -43,8 +42,6 @@ constexpr float kCasinoFade = 2.5f;
 Scene* SumoBattleScene::createScene() { return createSceneWith<SumoBattleScene>(); }
 
 SumoBattleScene* SumoBattleScene::create() { return createNode<SumoBattleScene>(); }
-
-SumoBattleScene::~SumoBattleScene() { AppPlatform::releaseShareDelegate(this); }
 
 bool SumoBattleScene::init() {
     if (!GameScreen::init()) return false;
@@ -319,7 +316,7 @@ void SumoBattleScene::update(float) {
 
 void SumoBattleScene::onTap(const Vec2& worldPoint) {
     Node* bg = ring();
-    if (!bg || Util::getUserDefaultInt("tutorial40") == 0 || battleState_ != kStateFight) return;
+    if (!bg || !Util::isTutorialDone(40) || battleState_ != kStateFight) return;
     playerPush();
     const Vec2 at = bg->convertToNodeSpace(worldPoint);
     Sprite* hand = PopupParts::partSprite("sumou_hand.png");
@@ -348,7 +345,6 @@ void SumoBattleScene::onExit() {
         Util::unloadSpriteFrame(spriteSheets_);
         sheetsLoaded_ = false;
     }
-    AppPlatform::releaseShareDelegate(this);
     GameScreen::onExit();
 }
 

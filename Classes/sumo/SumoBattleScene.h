@@ -94,7 +94,6 @@ public:
 
     static engine::Scene* createScene();
     static SumoBattleScene* create();
-    ~SumoBattleScene() override;
     bool init() override;
     void update(float dt) override;
     void onExit() override;

@@ -106,8 +106,8 @@ void SumoBattleScene::showLastCorner(bool chance) {
     battleState_ = kStateLastCorner;
     jikkyo(text(kTextLastCorner));
     const bool boss = raceNo_ == kBossRace;
-    if (chance && Util::getUserDefaultInt("tutorial31") == 0) addTutorial("tutorial31");
-    if (!chance && !boss && Util::getUserDefaultInt("tutorial41") == 0) addTutorial("tutorial41");
+    if (chance && !Util::isTutorialDone(31)) addTutorial(Util::tutorialKey(31));
+    if (!chance && !boss && !Util::isTutorialDone(41)) addTutorial(Util::tutorialKey(41));
 
     const Size rs = bg->getContentSize();
     Sprite* gauge = Scale9Sprite::createWithSpriteFrameName("keiba_gage.png");
@@ -117,7 +117,7 @@ void SumoBattleScene::showLastCorner(bool chance) {
     gauge->setPosition(at);
     bg->addChild(gauge, kZGauge, kTagGauge);
 
-    if (useItemNo_ == 103 && Util::getUserDefaultInt("tutorial22") == 0) Util::setUserDefaultInt("tutorial22", 1);
+    if (useItemNo_ == 103 && !Util::isTutorialDone(22)) Util::setTutorialDone(22);
     const int level = selectedSumoData_ ? selectedSumoData_->getLevel() : 0;
     const float zone = static_cast<float>(zoneWidth(level, raceNo_, enemySumoNo_, !chance, useItemNo_));
     const float height = gs.height - 10;
@@ -183,11 +183,11 @@ void SumoBattleScene::stopGauge(bool chance) {
                      bg->getChildByTag(kTagRightMark)};
     if (chance ? !green || !marks[0] || !marks[1] || !marks[2] : !red) return;
 
-    if (chance && Util::getUserDefaultInt("tutorial31") == 0) {
-        Util::setUserDefaultInt("tutorial31", 1);
+    if (chance && !Util::isTutorialDone(31)) {
+        Util::setTutorialDone(31);
         cursor->setPositionX(green->getPositionX());
-    } else if (!chance && raceNo_ != kBossRace && Util::getUserDefaultInt("tutorial41") == 0) {
-        Util::setUserDefaultInt("tutorial41", 1);
+    } else if (!chance && raceNo_ != kBossRace && !Util::isTutorialDone(41)) {
+        Util::setTutorialDone(41);
         cursor->setPositionX(red->getPositionX());
     }
 

@@ -6,6 +6,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 #include "sumo/SumoBattleScene.h"
 
 using namespace engine;
@@ -48,9 +49,9 @@ void SumoBattleScene::startBattle() {
     if (!bg) return;
     battleState_ = kStateFight;
     Util::setBackgroundMusic("sumo_battle.mp3");
-    if (Util::getUserDefaultInt("tutorial40") == 0) {
-        addTutorial("tutorial40");
-        Util::setUserDefaultInt("tutorial40", 1);
+    if (!Util::isTutorialDone(40)) {
+        addTutorial(Util::tutorialKey(40));
+        Util::setTutorialDone(40);
     }
 
     const Size rs = bg->getContentSize();
@@ -59,11 +60,9 @@ void SumoBattleScene::startBattle() {
     guide->setPosition(Vec2(rs.width / 2, rs.height / 2 - hs.height));
     guide->setOpacity(150);
     bg->addChild(guide, kZHand, kTagHand);
-    if (Label* caption = PopupParts::ttfLabel(text(kTextHandGuide), 22, Color4B::BLACK)) {
-        caption->enableOutline(Color4B::WHITE, 3);
-        caption->setPosition(Vec2(hs.width / 2, hs.height + caption->getContentSize().height / 2));
-        guide->addChild(caption);
-    }
+    Label* caption = GameLabel::outlined(text(kTextHandGuide), 22, Color4B::BLACK, 3);
+    caption->setPosition(Vec2(hs.width / 2, hs.height + caption->getContentSize().height / 2));
+    guide->addChild(caption);
     guide->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
 
     if (Sprite* enemy = wrestler(kTagEnemy)) {
@@ -91,7 +90,7 @@ void SumoBattleScene::playerPush() {
 }
 
 void SumoBattleScene::enemyPush(float) {
-    if (battleState_ >= kStateCutIn || Util::getUserDefaultInt("tutorial31") == 0) return;
+    if (battleState_ >= kStateCutIn || !Util::isTutorialDone(31)) return;
     const int distance = enemyPushDistance(raceNo_, enemySumoNo_);
     ++enemyPushCount_;
     if (!ring()) return;
@@ -116,7 +115,7 @@ void SumoBattleScene::setKumi() {
 }
 
 void SumoBattleScene::sevenSecondTest() {
-    if (battleState_ >= kStateCutIn || Util::getUserDefaultInt("tutorial31") == 0) return;
+    if (battleState_ >= kStateCutIn || !Util::isTutorialDone(31)) return;
     Node* bg = ring();
     Sprite* player = wrestler(kTagPlayer);
     if (!bg || !player) return;

@@ -9,6 +9,8 @@
 #include "engine/node/SpriteFrame.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/BossBoard.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/SpeechBalloon.h"
 #include "sumo/SumoBattleScene.h"
 
 using namespace engine;
@@ -35,12 +37,9 @@ void SumoBattleScene::jikkyo(std::string line) {
         board = PopupParts::partSprite("keibajikkyou.png");
         const Size bs = board->getContentSize();
         board->setPosition(Vec2(bg->getContentSize().width / 2, bs.height / 2 + 60));
-        if (Label* label = PopupParts::ttfLabel(line, 12, Color4B::BLACK)) {
-            label->setDimensions(bs.width - 20, 0);
-            label->setAlignment(TextHAlignment::CENTER);
-            label->setPosition(Vec2(bs.width / 2, bs.height / 2));
-            board->addChild(label, 1, kTagLine);
-        }
+        Label* label = GameLabel::create(line, 12, Color4B::BLACK, TextHAlignment::CENTER, bs.width - 20);
+        label->setPosition(Vec2(bs.width / 2, bs.height / 2));
+        board->addChild(label, 1, kTagLine);
         bg->addChild(board, kZJikkyo, kTagJikkyo);
     }
     board->setVisible(true);
@@ -50,25 +49,18 @@ void SumoBattleScene::showGyojiFukidashi(std::string line) {
     Node* bg = ring();
     Node* gyoji = bg ? bg->getChildByTag(kTagGyoji) : nullptr;
     if (!gyoji) return;
-    if (Node* old = bg->getChildByTag(kTagBalloon)) {
-        old->stopAllActions();
-        old->removeFromParent();
-    }
-    Sprite* balloon = PopupParts::partSprite("dealer_fukidashi.png");
-    balloon->setScale(0.95f);
-    const Size bs = balloon->getContentSize();
-    const float width = bs.width * 0.95f;
-    const float height = bs.height * 0.95f;
-    balloon->setPosition(
-        Vec2(bg->getContentSize().width - 10 - width / 2, gyoji->getPositionY() + height / 4));
-    if (Label* label = PopupParts::ttfLabel(line, 13, Color4B::BLACK)) {
-        label->setDimensions(bs.width, 0);
-        label->setAlignment(TextHAlignment::CENTER);
-        label->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(label, 1, kTagLine);
-    }
-    bg->addChild(balloon, kZBalloon, kTagBalloon);
-    balloon->runAction(Sequence::create(DelayTime::create(kBalloonStay), RemoveSelf::create(), nullptr));
+    SpeechBalloon::Look look;
+    look.picture = "dealer_fukidashi.png";
+    look.scale = 0.95f;
+    look.fontSize = 13;
+    look.wrapInset = 0;
+    const float right = bg->getContentSize().width;
+    const float above = gyoji->getPositionY();
+    Sprite* balloon = SpeechBalloon::show(
+        bg, line, look,
+        [right, above](const Size& size) { return Vec2(right - 10 - size.width / 2, above + size.height / 4); },
+        kZBalloon, kTagBalloon, kTagLine);
+    SpeechBalloon::endAfter(balloon, kBalloonStay);
 }
 
 void SumoBattleScene::gyojiTimer(float) {

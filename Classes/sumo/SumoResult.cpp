@@ -1,5 +1,3 @@
-#include "app/Screens.h"
-#include "data/AppPlatform.h"
 #include "data/BossMatch.h"
 #include "data/SumoData.h"
 #include "data/Util.h"
@@ -10,7 +8,10 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/Screens.h"
 #include "shell/parts/BossBoard.h"
+#include "shell/parts/GameExit.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ResultPopup.h"
 #include "sumo/SumoBattleScene.h"
@@ -26,7 +27,6 @@ constexpr int kTextPaid = 37;
 constexpr int kTextLost = 38;
 constexpr float kFireworksAfter = 0.4f;
 constexpr float kSumoFade = 2.5f;
-constexpr float kCasinoFade = 2.5f;
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
 const char* const kSeenWithTheFirstResult[] = {"tutorial1", "tutorial2", "tutorial3", "tutorial4",
@@ -50,10 +50,9 @@ void SumoBattleScene::showResult(bool won, std::string technique) {
     Sprite* bar = PopupParts::partSprite("titlebar.png");
     bar->setPosition(Vec2(rs.width / 2, rs.height - bar->getContentSize().height / 2));
     bg->addChild(bar, kZOverlay - 1, kTagTitleBar);
-    if (Label* title = PopupParts::ttfLabel(text(kTextTitle), 18, Color4B::BLACK)) {
-        title->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
-        bar->addChild(title);
-    }
+    Label* title = GameLabel::create(text(kTextTitle), 18);
+    title->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
+    bar->addChild(title);
 
     const bool boss = raceNo_ == kBossRace;
     const float odds = selectedSumoData_ ? selectedSumoData_->getRate() * (isDoubleOdds_ ? 2 : 1) : 0.0f;
@@ -111,16 +110,9 @@ void SumoBattleScene::endBout() {
     leaveOrdinaryBout();
 }
 
-// Leaving as a game does: after play (the bout counts once the early tutorial is over) an
-// episode may follow, else the casino menu with an interstitial.
+// Leaving as a game does; the bout counts as play once the early tutorial is over.
 void SumoBattleScene::leaveOrdinaryBout() {
-    const bool played = Util::getUserDefaultInt("tutorial28") == 1;
-    if (played && Util::checkEpisodeStatus()) {
-        Util::showEventEpisode(this);
-        return;
-    }
-    Screens::fadeTo(Screens::Kind::Casino, kCasinoFade);
-    if (played) AppPlatform::showInterstitialAd();
+    GameExit::leave(this, Util::getUserDefaultInt("tutorial28") == 1, Screens::Kind::Casino);
 }
 
 void SumoBattleScene::stopAllEffects() { AudioEngine::getInstance()->stopAllEffects(); }

@@ -51,6 +51,7 @@ void SumoBattleScene::showRetryChance(std::string technique) {
         const std::string post =
             Util::formatText(text(kTextPost), {Util::getLifeLevelName(Util::getLevel()), kTitlePhrase});
         log("m_sns_message => %s", post.c_str());
+        fillShareSlot(this);
         SharePost::postPicture(this, post, kSharePicture);
     });
     share.closes = false;
