@@ -6,28 +6,6 @@ using namespace engine;
 
 class SumoBattleDecisionTest : public SumoBattleTest {
 protected:
-    // A bout at its gauge (chance or pinch, at the ring's edge or by the 7-second test), grappling
-    // when asked, decided with code and the draws given.
-    Bout* decide(int wrestler, int race, int code, bool chance, bool edge, bool kumi, std::vector<int> draws) {
-        Bout* b = openBout(wrestler, race, 1);
-        toFight();
-        if (edge) {
-            if (chance)
-                onRing(b, Bout::kTagEnemy)->setPositionX(270);
-            else
-                onRing(b, Bout::kTagPlayer)->setPositionX(50);
-            step();
-        } else {
-            b->showPinchOrChance(chance);
-        }
-        b->unschedule("gyojiTimer");
-        scriptRand({1});
-        toGauge();
-        if (kumi) b->setKumi();
-        scriptRand(std::move(draws));
-        b->showGoal(code, chance);
-        return b;
-    }
     static std::string commentary(Bout* b) {
         Node* board = b->ring() ? b->ring()->getChildByTag(Bout::kTagJikkyo) : nullptr;
         return labelText(board, 1);

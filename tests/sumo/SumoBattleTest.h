@@ -138,6 +138,29 @@ protected:
     // From the decision to the result or the offer (3.75 s).
     void toResult() { advance(3.8); }
 
+    // A bout at its gauge (chance or pinch, at the ring's edge or by the 7-second test), grappling
+    // when asked, decided with code and the draws given.
+    Bout* decide(int wrestler, int race, int code, bool chance, bool edge, bool kumi, std::vector<int> draws) {
+        Bout* b = openBout(wrestler, race, 1);
+        toFight();
+        if (edge) {
+            if (chance)
+                onRing(b, Bout::kTagEnemy)->setPositionX(270);
+            else
+                onRing(b, Bout::kTagPlayer)->setPositionX(50);
+            step();
+        } else {
+            b->showPinchOrChance(chance);
+        }
+        b->unschedule("gyojiTimer");
+        scriptRand({1});
+        toGauge();
+        if (kumi) b->setKumi();
+        scriptRand(std::move(draws));
+        b->showGoal(code, chance);
+        return b;
+    }
+
     static engine::TransitionFade* fadeNow() {
         return dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
     }
