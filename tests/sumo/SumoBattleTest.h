@@ -1,14 +1,14 @@
 #pragma once
-// The sumo bout on a fresh engine: save tables in a real app.db with a player row (level 3,
-// 50,000 in money), the test data.db as the asset update's copy, the Java side answered by the
-// recording back end, and the early tutorial done (no tutorial window, the opponent pushes).
+// The sumo bout on the home suite's engine (a real app.db with a player row at level 3 and 50,000
+// in money, the test data.db as the asset update's copy, the Java side answered by the recording
+// back end), with the early tutorial done (no tutorial window, the opponent pushes).
 // Wrestlers of the test data: 1, 3 and 5 (race 1, levels 1, 3, 5), 6 and 10 (race 2, levels 9
 // and 10), 11 and 15 (race 3, levels 11 and 15); the ring's front is 280 points wide on a
 // 320-point ring, the wrestlers 60 points wide.
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "home/HomeTest.h"
 #include "data/AppPlatform.h"
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
@@ -26,44 +26,19 @@
 #include "engine/platform/MessageBox.h"
 #include "sumo/SumoBattleScene.h"
 
-class SumoBattleTest : public ScreenTest {
+class SumoBattleTest : public HomeTest {
 protected:
     using Bout = SumoBattleScene;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        setNow(kNoon);
-        engine::AudioEngine::destroyInstance();
-        engine::clearRecordedMessageBoxes();
-        engine::JniHelper::recorder().reset();
-        copyDataDb();
-        Util::init_db();
-        Util::initUserStatus(42, "sumo-uuid", "sumo");
-        Util::setMoney(50000);
-        Util::setLevel(3);
-        dailyChecksDoneToday();
-        for (const char* t : {"tutorial1", "tutorial2", "tutorial3", "tutorial4", "tutorial5", "tutorial6",
-                              "tutorial7", "tutorial22", "tutorial28", "tutorial31", "tutorial40", "tutorial41"})
+        HomeTest::SetUp();
+        for (const char* t : {"tutorial2", "tutorial3", "tutorial4", "tutorial5", "tutorial6", "tutorial7",
+                              "tutorial31", "tutorial40", "tutorial41"})
             Util::setUserDefaultInt(t, 1);
         // Not the first loss of the game: no share offer unless a test asks for one.
         Util::setSumoPlayCount(1);
     }
 
-    void TearDown() override {
-        engine::JniHelper::recorder().reset();
-        engine::AudioEngine::destroyInstance();
-        ScreenTest::TearDown();
-    }
-
-    void copyDataDb() {
-        auto* files = engine::FileUtils::getInstance();
-        std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-        ASSERT_FALSE(bytes.empty());
-        files->createDirectory(writablePath() + "assets");
-        ASSERT_TRUE(files->writeDataToFile(bytes, writablePath() + "assets/data.db"));
-    }
-
-    // A bet handed over as the bet confirmation does, and the bout opened on it.
     // A bout already running leaves first: its sheets go when it leaves, after the next screen
     // has loaded them.
     Bout* openBout(int sumoNo, int race, int sheets, int item = 0) {
