@@ -17,11 +17,8 @@ class SumoBattleShareTest : public JvmTest {
 protected:
     void SetUp() override {
         JvmTest::SetUp();
+        useFixtureAssets();
         auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({VELMI_FIXTURE_ASSETS});
-        files->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", "sound/se", "particle", dir_ + "assets"});
-        files->purgeCachedEntries();
-        engine::Director::getInstance()->setContentScaleFactor(2);
         std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
         ASSERT_FALSE(bytes.empty());
         files->createDirectory(dir_ + "assets");
