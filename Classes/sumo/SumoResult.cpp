@@ -43,7 +43,10 @@ void SumoBattleScene::showResult(bool won, std::string technique) {
     Node* bg = ring();
     if (!bg) return;
     bg->removeAllChildren();
-    Util::replaceSpriteImage(dynamic_cast<Sprite*>(bg), named("sumou%d_bg.png", raceNo_));
+    // The ring shows its own picture again (already there, unless something changed it).
+    auto* ringPicture = dynamic_cast<Sprite*>(bg);
+    const std::string ringFile = named("sumou%d_bg.png", raceNo_);
+    if (ringPicture && ringPicture->getImageName() != ringFile) Util::replaceSpriteImage(ringPicture, ringFile);
     addFront();
     const Size rs = bg->getContentSize();
 
