@@ -870,7 +870,7 @@ bool Runner::command(const std::string& raw) {
         std::string answer;
         in >> answer;
         if (!answerShare(answer, out_)) {
-            fail("share wants ok or cancel");
+            fail("share wants ok or cancel, for example: share ok");
             return true;
         }
     } else if (word == "dump") {

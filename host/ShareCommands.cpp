@@ -8,10 +8,7 @@
 
 bool answerShare(const std::string& answer, std::ostream& out) {
     const bool ok = answer == "ok";
-    if (!ok && answer != "cancel") {
-        out << "share wants ok or cancel, for example: share ok\n";
-        return false;
-    }
+    if (!ok && answer != "cancel") return false;
     if (!AppPlatform::getShareDelegate()) out << "no screen waits for a share answer\n";
     std::thread java([ok] {
         if (ok)

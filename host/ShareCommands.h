@@ -5,5 +5,5 @@
 // The runner's part of share posts: `share ok` or `share cancel` answers the last post as the
 // Java side would, through the exported native callback from a thread of its own, so the answer
 // reaches the screen in the share slot at the next frame (the sumo bout's retry).
-// False, with a line on out, for any other answer.
+// False for any other answer (nothing is sent).
 bool answerShare(const std::string& answer, std::ostream& out);
