@@ -281,3 +281,59 @@ TEST_F(KabuSceneTest, LeavingWithAndWithoutAStake) {
         EXPECT_EQ(Util::getActionCount(), actions + 1);
     }
 }
+
+TEST_F(KabuSceneTest, TenDealsAVisitThenTheTableCloses) {
+    Util::setActionCount(1);
+    Util::setMoney(100000);
+    openKabu();
+    enterFloor(2);
+    scriptRand({6, 1, 7, 2});
+    tapStake(KabuScene::kTagStake1);
+    for (int deal = 1; deal <= 10; ++deal) {
+        SCOPED_TRACE(deal);
+        openingDeal();
+        ASSERT_EQ(kabu()->gameState(), 2);
+        chooseLine(1);
+        scriptRand({2, 1});
+        tapStart();
+        advance(0.6);
+        scriptRand({2, 2, 4, 3, 1, 3});
+        tapAction(KabuScene::kTagStand);
+        advance(5.0);
+        ASSERT_TRUE(panelSays("You lost"));
+        EXPECT_EQ(kabu()->visit().playCount(), deal);
+        // The same stake deals again at once, without the bet popup.
+        scriptRand({6, 1, 7, 2});
+        tapItemTagged(panel(), KabuScene::kTagSameStake);
+        advance(0.6);
+        if (deal < 10) {
+            EXPECT_EQ(popup(), nullptr);
+        }
+    }
+    // The eleventh table is the close warning, which leaves as after play.
+    EXPECT_TRUE(hasLog("KabuScene::showCloseWarning"));
+    EXPECT_NE(waitForScreen<CasinoScene>(3.0), nullptr);
+    EXPECT_EQ(interstitials(), 1);
+    EXPECT_EQ(Util::getActionCount(), 2);
+    EXPECT_EQ(Util::getMoney(), 100000 - 10 * 5000);
+}
+
+TEST_F(KabuSceneTest, AWonDoubleUpRunPaysOnceWithoutAShareBelowTwoGames) {
+    Util::setMoney(50000);
+    dealTo(2, {4, 1, 5, 2});
+    chooseLine(1);
+    scriptRand({1, 1});
+    tapStart();
+    advance(4.2);
+    // Until the high/low game is built the double-up declines into the amount won.
+    tapItemTagged(panel(), KabuScene::kTagDoubleUp);
+    advance(1.2);
+    EXPECT_TRUE(hasLog("KabuScene::showDoubleUpChance => 30000"));
+    EXPECT_TRUE(panelSays("You won 15,000!"));
+    EXPECT_EQ(Util::getMoney(), 60000);
+    // Kinds 4 and 5 on their own: paid once, and no share before a second game.
+    kabu()->showResult(4, 40000);
+    advance(0.6);
+    EXPECT_EQ(Util::getMoney(), 100000);
+    EXPECT_EQ(findTagged(panel(), KabuScene::kTagShare), nullptr);
+}
