@@ -337,3 +337,44 @@ TEST_F(KabuSceneTest, AWonDoubleUpRunPaysOnceWithoutAShareBelowTwoGames) {
     EXPECT_EQ(Util::getMoney(), 100000);
     EXPECT_EQ(findTagged(panel(), KabuScene::kTagShare), nullptr);
 }
+
+TEST_F(KabuSceneTest, TheLessonOfTheFirstOne) {
+    Util::setUserDefaultInt("tutorial43", 0);
+    // Line 1's first card is forced to a 1; the lesson starts at the line choice.
+    dealTo(2, {7, 2, 5, 2});
+    EXPECT_EQ(kabu()->cardsOf(1), (std::vector<int>{1}));
+    EXPECT_TRUE(kabu()->isTutorialDeal());
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial43"), 1);
+    ASSERT_NE(table()->getChildByTag(KabuScene::kTagArrow), nullptr);
+    EXPECT_NE(table()->getChildByTag(KabuScene::kTagTutorial), nullptr);
+    table()->removeChildByTag(KabuScene::kTagTutorial);
+    // Line 2, whose first card is no 1, does not start the lesson's deal.
+    chooseLine(2);
+    tapStart();
+    EXPECT_EQ(kabu()->gameState(), 2);
+    chooseLine(1);
+    scriptRand({7, 3});
+    tapStart();
+    EXPECT_EQ(table()->getChildByTag(KabuScene::kTagArrow), nullptr);
+    advance(0.6);
+    // Its second card is a 4: a Shippin.
+    EXPECT_EQ(kabu()->cardsOf(1), (std::vector<int>{1, 4}));
+    EXPECT_FALSE(kabu()->isTutorialDeal());
+    EXPECT_EQ(totalOf(KabuScene::kTagLine1Total), "Shippin");
+}
+
+TEST_F(KabuSceneTest, ATableBuildEndsTheLesson) {
+    Util::setUserDefaultInt("tutorial43", 0);
+    dealTo(2, {7, 2, 5, 2});
+    ASSERT_TRUE(kabu()->isTutorialDeal());
+    // A rebuild during the lesson (as an item use makes) deals afresh without it: any line starts.
+    scriptRand({6, 1, 7, 2});
+    kabu()->showFloor(2, false);
+    EXPECT_FALSE(kabu()->isTutorialDeal());
+    openingDeal();
+    EXPECT_EQ(kabu()->cardsOf(1), (std::vector<int>{6}));
+    chooseLine(2);
+    scriptRand({2, 1});
+    tapStart();
+    EXPECT_EQ(kabu()->gameState(), 3);
+}
