@@ -378,3 +378,46 @@ TEST_F(KabuSceneTest, ATableBuildEndsTheLesson) {
     tapStart();
     EXPECT_EQ(kabu()->gameState(), 3);
 }
+
+TEST_F(KabuSceneTest, TheFirstTableWaitsForItsLessonThenTheBetPopupOpens) {
+    Util::setUserDefaultInt("tutorial37", 0);
+    openKabu();
+    enterFloor(1);
+    ASSERT_NE(table()->getChildByTag(KabuScene::kTagTutorial), nullptr);
+    EXPECT_EQ(popup(), nullptr);
+    table()->removeChildByTag(KabuScene::kTagTutorial);
+    advance(0.5);
+    ASSERT_NE(popup(), nullptr);
+    advance(0.6);
+    scriptRand({3, 1, 5, 2});
+    tapStake(KabuScene::kTagStake1);
+    openingDeal();
+    // The first line choice ever marks the lesson seen.
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial37"), 1);
+    EXPECT_EQ(kabu()->gameState(), 2);
+
+    // The help popup offers its close button.
+    Node* help = table()->getChildByTag(KabuScene::kTagHelpButton);
+    ASSERT_NE(help, nullptr);
+    tap(help->getChildren().front());
+    advance(0.6);
+    Node* helpLayer = table()->getChildByTag(KabuScene::kTagHelpLayer);
+    ASSERT_NE(helpLayer, nullptr);
+    EXPECT_TRUE(hasLog("KabuScene::showHelp => 1"));
+    auto* close = findByClass<MenuItem>(helpLayer);
+    ASSERT_NE(close, nullptr);
+    tap(close);
+    advance(0.6);
+    EXPECT_EQ(table()->getChildByTag(KabuScene::kTagHelpLayer), nullptr);
+}
+
+TEST_F(KabuSceneTest, TheReturnButtonLeavesForTheCasinoAtOnce) {
+    openKabu();
+    MenuItem* back = nullptr;
+    for (MenuItem* item : findAllByClass<MenuItem>(table()))
+        if (item->getTag() != KabuScene::kTagFloorButton) back = item;
+    ASSERT_NE(back, nullptr);
+    tap(back);
+    advance(0.5);
+    EXPECT_NE(waitForScreen<CasinoScene>(0.2), nullptr);
+}
