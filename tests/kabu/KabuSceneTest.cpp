@@ -29,6 +29,17 @@ protected:
         openingDeal();
         ASSERT_EQ(kabu()->gameState(), 2);
     }
+    // From the line choice after the opening 6 of suit 1 and 7 of suit 2: line 1 chosen and stood
+    // at 8, line 2 stands at 9, the dealer opens a Shippin; until the result popup of the loss.
+    void loseToDealerShippin() {
+        chooseLine(1);
+        scriptRand({2, 1});
+        tapStart();
+        advance(0.6);
+        scriptRand({2, 2, 4, 3, 1, 3});
+        tapAction(KabuScene::kTagStand);
+        advance(5.0);
+    }
     // The full-screen ads asked for and shown.
     static long interstitials() {
         const auto& boxes = recordedMessageBoxes();
@@ -96,14 +107,8 @@ TEST_F(KabuSceneTest, AStakeNeedsTheMoneyAndTheVisitSpendsOneAction) {
     EXPECT_EQ(Util::getMoney(), 5000);
 
     // Lost deal (dealer Shippin), then a new stake: no second action.
-    chooseLine(1);
-    scriptRand({2, 1});
-    tapStart();
+    loseToDealerShippin();
     EXPECT_EQ(Util::getMoney(), 0);
-    advance(0.6);
-    scriptRand({2, 2, 4, 3, 1, 3});
-    tapAction(KabuScene::kTagStand);
-    advance(4.0);
     EXPECT_TRUE(panelSays("You lost"));
     // Too little money for the same stake: only a new stake and leaving are offered.
     EXPECT_EQ(findTagged(panel(), KabuScene::kTagSameStake), nullptr);
@@ -264,13 +269,7 @@ TEST_F(KabuSceneTest, LeavingWithAndWithoutAStake) {
         Util::setMoney(50000);
         dealTo(2, {6, 1, 7, 2});
         EXPECT_EQ(Util::getActionCount(), actions + 1);
-        chooseLine(1);
-        scriptRand({2, 1});
-        tapStart();
-        advance(0.6);
-        scriptRand({2, 2, 4, 3, 1, 3});
-        tapAction(KabuScene::kTagStand);
-        advance(5.0);
+        loseToDealerShippin();
         ASSERT_TRUE(panelSays("You lost"));
         tapItemTagged(panel(), KabuScene::kTagLeave);
         // The other choices do nothing once leaving has begun.
@@ -293,13 +292,7 @@ TEST_F(KabuSceneTest, TenDealsAVisitThenTheTableCloses) {
         SCOPED_TRACE(deal);
         openingDeal();
         ASSERT_EQ(kabu()->gameState(), 2);
-        chooseLine(1);
-        scriptRand({2, 1});
-        tapStart();
-        advance(0.6);
-        scriptRand({2, 2, 4, 3, 1, 3});
-        tapAction(KabuScene::kTagStand);
-        advance(5.0);
+        loseToDealerShippin();
         ASSERT_TRUE(panelSays("You lost"));
         EXPECT_EQ(kabu()->visit().playCount(), deal);
         // The same stake deals again at once, without the bet popup.
