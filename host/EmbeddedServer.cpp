@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -79,13 +80,26 @@ bool EmbeddedServer::start() {
         return false;
     }
     // Connections wait in the bound socket's backlog until the loop runs.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    loopEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        loopEnded_ = true;
+    });
     return true;
 }
 
 void EmbeddedServer::stop() {
     if (!server_) return;
-    server_->stop();
+    // A stop that comes before the accept loop has started does not reach it (the loop would
+    // then run for ever and the join wait with it), so wait until it runs, or has
+    // ended without running.
+    while (thread_.joinable() && !loopEnded_) {
+        if (server_->is_running()) {
+            server_->stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (thread_.joinable()) thread_.join();
     server_.reset();
 }
