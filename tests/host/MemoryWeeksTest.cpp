@@ -4,9 +4,7 @@
 // resident size must stay flat while the weeks go by (it grew with every server worker a long
 // session reached). VELMI_WEEKS sets how many weeks (30 by default; 100 for the full figure).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,20 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "HostData.h"
 #include "HostRunner.h"
+#include "ResidentSize.h"
 #include "engine/base/Ref.h"
 
 namespace {
-
-// Resident size of the process in MB.
-double residentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // What the runner printed since the player's last command.
 class Tail : public std::streambuf {
@@ -71,12 +61,9 @@ private:
         const std::string screen = view_.substr(3, view_.find(" ==") - 3);
         if (screen == "ZolvatResultScene" && lastScreen_ != "ZolvatResultScene") {
             repay_ = false;
-            // A week at level 4 finds no money for its instalment: the level falls back to 2.
-            sqlite3* db = nullptr;
-            if (sqlite3_open((data_ + "app.db").c_str(), &db) == SQLITE_OK)
-                sqlite3_exec(db, "UPDATE user_status SET money = CASE WHEN level = 3 THEN 0 ELSE 1000000000 END",
-                             nullptr, nullptr, nullptr);
-            sqlite3_close(db);
+            // The next week's money, as if earned: none left after the level-3 instalment, so the
+            // week at level 4 gives up and the level falls back to 2; plenty at every other level.
+            runSql(data_, "UPDATE user_status SET money = CASE WHEN level = 3 THEN 50000 ELSE 1000000000 END");
             ++week;
             rss.push_back(residentMb());
             live.push_back(engine::Ref::liveCount());
@@ -119,28 +106,21 @@ private:
             if (noAction) return "wait 10";
             return "act\nwait 3";
         }
+        // A screen the player does not know: tap it, and now and then press back.
         if (++elsewhere_ % 3 == 0) return "back\nwait 1";
         if (!number("tap " + screen).empty()) return "tap " + screen + "\nwait 1";
         return "wait 1";
     }
-    int elsewhere_ = 0;
     Tail* tail_;
     int weeks_;
     std::string data_;
     int commands_ = 0;
+    int elsewhere_ = 0;
     bool repay_ = false;
     std::string view_ = "== ==";
     std::string lastScreen_;
     std::string line_;
 };
-
-bool runSql(const std::string& data, const std::string& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 
 }  // namespace
 
@@ -177,5 +157,5 @@ TEST(MemoryWeeks, ResidentSizeStaysFlatOverPlayedWeeks) {
         std::printf("week %d: resident %.1f MB, live objects %ld\n", w, player.rss[w - 1], player.live[w - 1]);
     EXPECT_LT(player.rss[weeks - 1] - player.rss[0], 2.0);
     EXPECT_LT(std::abs(player.live[weeks - 1] - player.live[0]), 20);
-    std::system(("rm -rf '" + data + "'").c_str());
+    if (std::system(("rm -rf '" + data + "'").c_str()) != 0) ADD_FAILURE() << "could not remove " << data;
 }
