@@ -73,6 +73,12 @@ EmbeddedServer::~EmbeddedServer() { stop(); }
 
 bool EmbeddedServer::start() {
     server_ = std::make_unique<httplib::Server>();
+    // A few workers, each closing its connection after one exchange so that none is held idle:
+    // every worker thread keeps a malloc arena of its own (about 1 MB resident), and the default
+    // pool of one worker a core grew the runner by that much for each worker a long session
+    // reached.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_keep_alive_max_count(1);
     routes();
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {

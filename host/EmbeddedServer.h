@@ -33,6 +33,7 @@ public:
     void setPlayer(int userNo) { player_ = userNo; }
 
 private:
+    static constexpr size_t kWorkers = 2;
     void routes();
 
     std::string content_;
