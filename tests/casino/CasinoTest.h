@@ -12,6 +12,7 @@
 #include "data/RandSource.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "home/HomeTest.h"
+#include "shell/MessageLayer.h"
 #include "shell/parts/GameExit.h"
 
 class CasinoTest : public HomeTest {
@@ -106,6 +107,14 @@ protected:
         toCall();
         dice({die1, 1, die2});
         call(which);
+    }
+    // Taps a tutorial window on the table through its lines until it has gone.
+    void readTutorial() {
+        for (int i = 0; i < 20 && findByClass<MessageLayer>(bg()); ++i) {
+            tap(findByClass<MessageLayer>(bg()));
+            advance(0.6);
+        }
+        EXPECT_EQ(findByClass<MessageLayer>(bg()), nullptr);
     }
     void tapChoice(int tag) { tap(findTagged(child(popupPanel(), ChouhanScene::kTagChoices), tag)); }
 };
