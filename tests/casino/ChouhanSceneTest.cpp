@@ -258,3 +258,21 @@ TEST_F(ChouhanTest, FiguresSitFiftyLowerOnTheShortScreen) {
         else EXPECT_FLOAT_EQ(player->getPositionY(), tall - 50);
     }
 }
+
+// On a fever day the bet popup waits only for an open fever offer: with none open (the offer is
+// the next issue's), entering and changing the stake after the stake that made the week's count
+// 3 both open it.
+TEST_F(ChouhanTest, AFeverDayStillOpensTheBetPopupWithoutAnOpenOffer) {
+    setVideo(true);
+    Util::setActionCount(2);
+    openTable();
+    enter(1);
+    EXPECT_FALSE(Util::isSlotFeverDay());
+    ASSERT_NE(popupPanel(), nullptr);
+    deal(ChouhanScene::kHan, 1, 2);
+    EXPECT_TRUE(Util::isSlotFeverDay());
+    tapChoice(ChouhanScene::kTagChangeStake);
+    advance(0.6);
+    EXPECT_NE(popupPanel(), nullptr);
+    EXPECT_NE(child(popupPanel(), ChouhanScene::kTagBetMenu), nullptr);
+}
