@@ -121,7 +121,7 @@ void CasinoScene::addGameButtons() {
         item->setPosition(centre);
         bg->addChild(menu, z, tag);
     };
-    auto button = [this](const char* frame, int lockId, int kind) {
+    auto button = [this](const char* frame, int lockId, Screens::Kind kind) {
         MenuItemSprite* item = PopupParts::tintedButton(frame, [this, lockId, kind](Ref* sender) {
             tapGame(dynamic_cast<MenuItem*>(sender), lockId, kind);
         });
@@ -129,12 +129,12 @@ void CasinoScene::addGameButtons() {
         return item;
     };
 
-    if (MenuItemSprite* sumo = button("gambling1.png", 0, static_cast<int>(Screens::Kind::Sumo))) {
+    if (MenuItemSprite* sumo = button("gambling1.png", 0, Screens::Kind::Sumo)) {
         const Size s = sumo->getContentSize();
         place(sumo, Vec2(s.width / 2 + 5, bs.height / 2 + s.height / 2 + 20), kZSideButton, kTagSumoMenu);
     }
 
-    if (MenuItemSprite* chouhan = button("gambling2.png", kChouhanButtonId, static_cast<int>(Screens::Kind::Chouhan))) {
+    if (MenuItemSprite* chouhan = button("gambling2.png", kChouhanButtonId, Screens::Kind::Chouhan)) {
         if (Util::isSlotFeverDay()) {
             Node* normal = chouhan->getNormalImage();
             Sprite* sign = PopupParts::partSprite("chouhan_gal1.png");
@@ -148,17 +148,17 @@ void CasinoScene::addGameButtons() {
         place(chouhan, Vec2(visibleWidth - 2 - s.width / 2, y), kZChouhanButton, kTagChouhanMenu);
     }
 
-    if (MenuItemSprite* kabu = button("gambling3.png", kKabuButtonId, static_cast<int>(Screens::Kind::Kabu))) {
+    if (MenuItemSprite* kabu = button("gambling3.png", kKabuButtonId, Screens::Kind::Kabu)) {
         const Size s = kabu->getContentSize();
         place(kabu, Vec2(s.width / 2 + 5, bs.height / 2 - s.height / 2 - 55), kZSideButton, kTagKabuMenu);
     }
 }
 
-void CasinoScene::tapGame(MenuItem* item, int lockId, int kind) {
+void CasinoScene::tapGame(MenuItem* item, int lockId, Screens::Kind kind) {
     if (!item) return;
     if (lockId != 0 && !Util::isOnlyButton(lockId)) return;
     HouseTap::mainTap(item, this, [kind] {
-        if (Scene* next = Screens::create(static_cast<Screens::Kind>(kind))) Director::getInstance()->replaceScene(next);
+        if (Scene* next = Screens::create(kind)) Director::getInstance()->replaceScene(next);
     });
 }
 

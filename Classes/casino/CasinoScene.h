@@ -2,6 +2,7 @@
 #include "engine/app/Create.h"
 #include "shell/GameScreen.h"
 #include "shell/NativeAdHost.h"
+#include "shell/Screens.h"
 
 namespace engine {
 class MenuItem;
@@ -67,7 +68,8 @@ protected:
 
 private:
     void addGameButtons();
-    void tapGame(engine::MenuItem* item, int lockId, int kind);
+    // The house tap, then the game replaces the menu at once; lockId 0 is never locked.
+    void tapGame(engine::MenuItem* item, int lockId, Screens::Kind kind);
     void showTutorial();
     void countDay();
 };
