@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
+#include "BenchScreen.h"
 #include "SaveFileCounter.h"
 #include "casino/ChouhanScene.h"
 #include "data/Util.h"
@@ -25,38 +26,13 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr double kFrameMs = 1000.0 / 60;
+constexpr float kFrame = kBenchFrame;
+constexpr double kFrameMs = kBenchFrameMs;
+using Run = FrameRun;
 constexpr int kDeals = 10;
 
-struct Run {
-    double totalMs = 0;
-    double worstMs = 0;
-    long frames = 0;
-    long opens = 0;
-};
-
-template <class Fn>
-void timedFrame(Run& run, Fn before) {
-    before();
-    const long opens = SaveFileCounter::opens();
-    const auto start = std::chrono::steady_clock::now();
-    Director::getInstance()->step(kFrame);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.opens += SaveFileCounter::opens() - opens;
-    run.totalMs += ms;
-    run.worstMs = std::max(run.worstMs, ms);
-    ++run.frames;
-}
-
 void setUpEngine() {
-    const std::string dir = setUpBenchEngine("chouhan");
-    FileUtils* files = FileUtils::getInstance();
-    std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-    files->createDirectory(dir + "assets");
-    files->writeDataToFile(bytes, dir + "assets/data.db");
-    Util::init_db();
-    if (Util::getUserNo() == 0) Util::initUserStatus(7, "bench", "bench");
+    setUpBenchPlayer(setUpBenchEngine("chouhan"));
     for (const char* t : {"tutorial1", "tutorial2", "tutorial8", "tutorial9", "tutorial10", "tutorial28",
                           "tutorial42", "tutorial49", "tutorial51"})
         Util::setUserDefaultInt(t, 1);
