@@ -73,7 +73,7 @@ void setKyabaRanking(int shopNo, int type) {
     keys()->flush();
 }
 int takeKyabaRankingShopNo() { return takeInt("kyaba_ranking_shop_no", 0); }
-int takeKyabaRankingType() { return takeInt("kyaba_ranking_type", 0); }
+int takeKyabaRankingType() { return takeInt("kyaba_ranking_type", 2); }
 
 void setUseItemNo(int itemNo) { Util::setCurrentUseItemNo(itemNo); }
 int useItemNo() { return Util::getCurrentUseItemNo(); }

@@ -74,7 +74,7 @@ int takeSheetNum();
 // "kyaba_no" (int, 0): the hostess visited.
 void setKyabaNo(int no);
 int takeKyabaNo();
-// "kyaba_ranking_shop_no", "kyaba_ranking_type" (int, 0): the ranking asked for.
+// "kyaba_ranking_shop_no" (int, 0), "kyaba_ranking_type" (int, 2: yesterday): the ranking asked for.
 void setKyabaRanking(int shopNo, int type);
 int takeKyabaRankingShopNo();
 int takeKyabaRankingType();

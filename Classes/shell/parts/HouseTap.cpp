@@ -34,11 +34,11 @@ void tableTap(MenuItem* button, std::function<void()> act, bool startsSomething)
     if (act) act();
 }
 
-void pulseTap(MenuItem* button, std::function<void()> act) {
+void pulseTap(MenuItem* button, std::function<void()> act, bool staysDisabled) {
     PopupParts::playTapSound();
     button->setEnabled(false);
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([button, act = std::move(act)] {
-                                           button->setEnabled(true);
+    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([button, act = std::move(act), staysDisabled] {
+                                           if (!staysDisabled) button->setEnabled(true);
                                            if (act) act();
                                        })));
 }
@@ -71,8 +71,8 @@ MenuItemSprite* tableButton(const std::string& frame, std::function<void()> act,
     });
 }
 
-MenuItemSprite* pulseButton(const std::string& frame, std::function<void()> act) {
-    return wired(frame, [act = std::move(act)](MenuItem* button) { pulseTap(button, act); });
+MenuItemSprite* pulseButton(const std::string& frame, std::function<void()> act, bool staysDisabled) {
+    return wired(frame, [act = std::move(act), staysDisabled](MenuItem* button) { pulseTap(button, act, staysDisabled); });
 }
 
 MenuItemSprite* backButton(Node* screen, const std::string& frame, std::function<void()> act, int coverZ,
