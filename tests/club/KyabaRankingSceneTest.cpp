@@ -251,8 +251,10 @@ TEST_F(KyabaRankingSceneTest, LateRepliesAreDroppedAfterBackAnotherHostessOrTheP
                                         ? reply("1", row("1", "second", "1", "1"))
                                         : reply("1", row("1", "late", "1", "1")));
     });
-    askFor(2);
-    EXPECT_NE(findLabel("second", rboard()), nullptr);
+    // The earlier request is still held at the server while hers is answered.
+    tap(hostessButton(2));
+    advance(0.5);
+    EXPECT_TRUE(pumpUntil([this] { return findLabel("second", rboard()) != nullptr; }));
     late.open();
     ASSERT_TRUE(pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }));
     step();

@@ -17,9 +17,9 @@ protected:
     // Taps the tutorial window through its lines until it has gone.
     void dismissTutorial() {
         for (int i = 0; i < 12; ++i) {
+            advance(1.0);
             MessageLayer* window = findByClass<MessageLayer>(board());
             if (!window) return;
-            advance(1.0);
             tap(window);
         }
         advance(1.0);
