@@ -41,15 +41,24 @@ TEST_F(KyabaSceneTest, SignboardsLightAboveTheirLevelsEachAfterItsDelay) {
             ASSERT_NE(signboard(shop), nullptr);
             Node* l = lightOf(shop);
             EXPECT_EQ(l != nullptr, c.lit[shop - 1]) << "shop " << shop;
-            if (l) EXPECT_EQ(l->getOpacity(), 0);
+            if (l) {
+                EXPECT_EQ(l->getOpacity(), 0);
+            }
         }
         // Each overlay starts its 0.5 s fade at its own delay.
         advance(0.25 + 0.25);
-        if (c.lit[0]) EXPECT_GT(lightOf(1)->getOpacity(), 100);
-        if (c.lit[2]) EXPECT_EQ(lightOf(3)->getOpacity(), 0);
+        if (c.lit[0]) {
+            EXPECT_GT(lightOf(1)->getOpacity(), 100);
+        }
+        if (c.lit[2]) {
+            EXPECT_EQ(lightOf(3)->getOpacity(), 0);
+        }
         advance(0.6);
-        for (int shop = 1; shop <= 3; ++shop)
-            if (c.lit[shop - 1]) EXPECT_EQ(lightOf(shop)->getOpacity(), 255) << "shop " << shop;
+        for (int shop = 1; shop <= 3; ++shop) {
+            if (c.lit[shop - 1]) {
+                EXPECT_EQ(lightOf(shop)->getOpacity(), 255) << "shop " << shop;
+            }
+        }
     }
 }
 
