@@ -68,8 +68,9 @@ void KyabaRankingScene::drawRanking(const KyabaRanking& ranking) {
         name->setPosition(Vec2(visW / 2 - 55, y));
         b->addChild(name, kZReply, tag + 1);
 
-        Label* money = GameLabel::create(Util::formatText(text(6), {Util::formatNumber(ServerJson::decimal(row.money))}),
-                                         20, color, TextHAlignment::RIGHT, bs.width / 3);
+        const std::string amount = Util::formatNumber(ServerJson::decimal(row.money));
+        Label* money =
+            GameLabel::create(Util::formatText(text(6), {amount}), 20, color, TextHAlignment::RIGHT, bs.width / 3);
         money->setPosition(Vec2(visW - money->getContentSize().width / 2 - 10, y));
         b->addChild(money, kZReply, tag + 2);
     }

@@ -37,10 +37,11 @@ void tableTap(MenuItem* button, std::function<void()> act, bool startsSomething)
 void pulseTap(MenuItem* button, std::function<void()> act, bool staysDisabled) {
     PopupParts::playTapSound();
     button->setEnabled(false);
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([button, act = std::move(act), staysDisabled] {
-                                           if (!staysDisabled) button->setEnabled(true);
-                                           if (act) act();
-                                       })));
+    auto done = [button, act = std::move(act), staysDisabled] {
+        if (!staysDisabled) button->setEnabled(true);
+        if (act) act();
+    };
+    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create(std::move(done))));
 }
 
 namespace {
@@ -72,7 +73,9 @@ MenuItemSprite* tableButton(const std::string& frame, std::function<void()> act,
 }
 
 MenuItemSprite* pulseButton(const std::string& frame, std::function<void()> act, bool staysDisabled) {
-    return wired(frame, [act = std::move(act), staysDisabled](MenuItem* button) { pulseTap(button, act, staysDisabled); });
+    return wired(frame, [act = std::move(act), staysDisabled](MenuItem* button) {
+        pulseTap(button, act, staysDisabled);
+    });
 }
 
 MenuItemSprite* backButton(Node* screen, const std::string& frame, std::function<void()> act, int coverZ,
