@@ -1,6 +1,5 @@
 #include "data/HandOver.h"
 
-#include "data/Util.h"
 #include "engine/platform/UserDefault.h"
 
 namespace {
@@ -80,8 +79,5 @@ int takeKyabaRankingType() {
     putInt("kyaba_ranking_type", 0);
     return type;
 }
-
-void setUseItemNo(int itemNo) { Util::setCurrentUseItemNo(itemNo); }
-int useItemNo() { return Util::getCurrentUseItemNo(); }
 
 }  // namespace HandOver

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "HostData.h"
 #include "HostRunner.h"
 #include "app/AppDelegate.h"
 #include "data/Util.h"
@@ -166,15 +167,6 @@ std::string playerRow(const std::string& data) {
     }
     sqlite3_close(db);
     return row;
-}
-
-// Runs SQL on the data folder's app.db.
-bool runSql(const std::string& data, const std::string& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 bool setMoney(const std::string& data, int money) {
@@ -414,6 +406,13 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
     EXPECT_EQ(far.count("wait wants seconds up to a day"), 2) << far.out;
     EXPECT_EQ(far.count("later wants seconds"), 2) << far.out;
     EXPECT_NE(far.out.find("device clock 3600 s ahead"), std::string::npos) << far.out;
+
+    // A share answer with no post waiting reaches nothing; an answer of another word is refused.
+    const Session share = play({"--data", data, "--frame", "320x480"},
+                               "share ok\nshare maybe\nshare cancel\nquit\n");
+    ASSERT_EQ(share.code, 0);
+    EXPECT_EQ(share.count("no screen waits for a share answer"), 2) << share.out;
+    EXPECT_EQ(share.count("share wants ok or cancel"), 1) << share.out;
 }
 
 // Items bought in the shop until the gold wings run short, gold wings bought through the prompt
