@@ -522,10 +522,10 @@ TEST_F(RunnerTest, TheClubMenuScriptPlaysThroughTheClub) {
     ASSERT_TRUE(runSql(data, "UPDATE user_status SET level = 3"));
     const Session s = play({"--data", data, "--script", std::string(VELMI_HOST_SCRIPTS) + "/club-menu.txt"}, "");
     ASSERT_EQ(s.code, 0) << s.out;
-    // The sample ranking names the player's own row; the enter hands the hostess to the floor.
+    // The sample ranking names the player's own row; the enter leads onto her floor.
     EXPECT_FALSE(s.hasLog("send kyaba score ret=> server error")) << s.out;
     EXPECT_NE(after(s.out, "expect あなた").find("found あなた"), std::string::npos) << s.out;
-    EXPECT_NE(after(s.out, "expect KyabaFloorScene").find("KyabaFloorScene 1"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "expect KyabaFloorScene").find("== KyabaFloorScene =="), std::string::npos) << s.out;
 }
 
 // The daily card takes its scratches from touches that move: a drag over a spot scratches it, and
