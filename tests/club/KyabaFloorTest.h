@@ -20,6 +20,7 @@
 #include "home/HomeTest.h"
 #include "shell/MessageLayer.h"
 #include "shell/Popup.h"
+#include "shell/parts/SharePost.h"
 
 class KyabaFloorTest : public HomeTest {
 protected:
