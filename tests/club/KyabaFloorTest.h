@@ -21,6 +21,7 @@
 #include "shell/MessageLayer.h"
 #include "shell/Popup.h"
 #include "shell/parts/SharePost.h"
+#include "shell/parts/SpeechBalloon.h"
 
 class KyabaFloorTest : public HomeTest {
 protected:
