@@ -18,6 +18,7 @@
 #include "data/KyabaData.h"
 #include "engine/node/Menu.h"
 #include "home/HomeTest.h"
+#include "shell/LabelRPG.h"
 #include "shell/MessageLayer.h"
 #include "shell/Popup.h"
 #include "shell/parts/SharePost.h"
