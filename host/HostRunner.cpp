@@ -30,7 +30,7 @@
 #include "WorkCommands.h"
 #include "app/AppDelegate.h"
 #include "casino/CasinoScene.h"
-#include "club/KyabaScene.h"
+#include "ClubCommands.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/HandOver.h"
@@ -82,8 +82,8 @@ const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
     "  [--seed N] [--verbose] [--video none|watched|closed]\n"
     "commands: a number taps what the view shows under it; tap NAME [#N]; swipe left|right|up|down [N];\n"
-    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; later S; background;\n"
-    "  foreground; dump; quit\n";
+    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; visit [N]; later S;\n"
+    "  background; foreground; dump; quit\n";
 
 // A script that meets a step finding nothing ends with this status.
 constexpr int kScriptFailed = 3;
@@ -696,8 +696,9 @@ void Runner::show(bool always) {
 bool Runner::spendAction() {
     // The work screen's action is its real start button.
     if (workAct(out_)) return true;
-    if (!runningScreen<RoomScene>() && !runningScreen<KyabaScene>() && !runningScreen<CasinoScene>()) {
-        out_ << "act works from the room, work, club or casino screen\n";
+    // The club's action is its floor's own (`visit`).
+    if (!runningScreen<RoomScene>() && !runningScreen<CasinoScene>()) {
+        out_ << "act works from the room, work or casino screen\n";
         return false;
     }
     if (RoomScene* room = runningScreen<RoomScene>(); room && room->isRepaymentDay()) {
@@ -856,6 +857,13 @@ bool Runner::command(const std::string& raw) {
             return true;
         }
         if (!spendAction()) return true;
+    } else if (word == "visit") {
+        std::string argument;
+        in >> argument;
+        if (!clubVisit(argument, out_)) {
+            fail("visit: cannot go to a floor from here");
+            return true;
+        }
     } else if (word == "dump") {
         out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {

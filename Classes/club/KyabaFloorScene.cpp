@@ -76,9 +76,9 @@ Node* KyabaFloorScene::buttonMenu(const std::string& frame, std::function<void()
 }
 
 std::string KyabaFloorScene::floorMusic() const {
-    if (shopLevel_ == 2) return "kawasemi.mp3";
-    if (shopLevel_ == 3) return "benibato.mp3";
-    return "onaga.mp3";
+    // Shop 2 and shop 3 have music of their own; shop 1 and any other the first.
+    static const char* const kShopBackgroundMusic[] = {"onaga.mp3", "kawasemi.mp3", "benibato.mp3"};
+    return kShopBackgroundMusic[shopLevel_ == 2 || shopLevel_ == 3 ? shopLevel_ - 1 : 0];
 }
 
 bool KyabaFloorScene::init() {
