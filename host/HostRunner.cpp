@@ -292,6 +292,10 @@ private:
     std::unique_ptr<EmbeddedServer> server_;
     // Seconds the `later` command has moved the device clock ahead (read on the server's threads).
     std::atomic<long long> clockOffset_{0};
+    // On the virtual clock the device clock starts at the system clock and moves with the frames
+    // stepped, so a job's countdown runs during a wait as it would on a device.
+    int64_t startUnix_ = 0;
+    std::atomic<long long> framesRun_{0};
     std::ofstream logFile_;
     std::mutex logMutex_;
     std::string lastView_;
@@ -311,8 +315,12 @@ private:
 };
 
 bool Runner::setUp() {
-    // The device clock, `later` seconds ahead of the system clock.
+    // The device clock, `later` seconds ahead of the system clock; on the virtual clock, of the
+    // system clock at start plus the game time stepped since.
+    startUnix_ = static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     Clock::setUnixTimeSource([this] {
+        if (options_.virtualClock) return startUnix_ + framesRun_.load() / 60 + clockOffset_.load();
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + clockOffset_.load();
     });
@@ -534,6 +542,7 @@ void Runner::fail(const std::string& message) {
 void Runner::frame() {
     if (ended_) return;
     Director::getInstance()->step(kFrame);
+    ++framesRun_;
     if (videoFrames_ > 0 && --videoFrames_ == 0) {
         const bool watched = args_.video == Args::Video::Watched;
         auto& recorder = JniHelper::recorder();

@@ -68,6 +68,9 @@ public:
     static void setGoldWing(int goldWing);
     // Adds to the stored gold wings; a sum outside 32 bits is refused (false, logged).
     static bool addGoldWing(int delta);
+    // The same, with the app-db key set to 1 in the same transaction (a purchase's mark that must
+    // never be stored without its wings, nor the wings without it).
+    static bool addGoldWingWithKey(int delta, const std::string& key);
     static int getSyakin();
     static void setSyakin(int syakin);
     static int getLevel();
@@ -77,6 +80,11 @@ public:
     static void doAction();
     static void resetAction();
     static void initializeForNextReturnDays();
+    // Repayment in cash: the instalment taken from the money, the repayment streak one longer,
+    // the new life level and the week's action count reset, in one transaction of app.db (a kill
+    // before it leaves the week to be repaid; after it, repaid once); then the week's episode
+    // allowance. False (nothing stored) when the write failed.
+    static bool payInstalmentInCash(int instalment, int newLevel);
     static bool isSlotFeverDay();
     static int getRenzokuZolvat();
     static void setRenzokuZolvat(int count);
@@ -123,6 +131,12 @@ public:
     static void setWorkStartTime();
     static void setWorkEndTime(int durationSec);
     static int getCurrentWorkRemainSec();
+    // A done job's pay: the new money, one item 5 less when it doubled the pay, and the job's
+    // paid mark in one transaction of app.db, then the job cleared. A kill between the two
+    // stores leaves the mark, by which the job is known as paid (isWorkPaid); starting a job
+    // drops it.
+    static bool payWork(int money, bool spendHeadband);
+    static bool isWorkPaid();
     static bool isForceWork();
     static void setForceWork(bool on);
     static void setForceWorkEndTime(int durationSec);
@@ -218,6 +232,9 @@ public:
     static void setUserItem(int itemNo, int num);
     // Adds to an item count; a sum outside 32 bits is refused (false, logged).
     static bool addUserItem(int itemNo, int delta);
+    // One item more for gold wings: the count and the wings in one transaction, so neither is
+    // stored without the other. False (nothing stored) when refused or not written.
+    static bool buyUserItem(int itemNo, int price);
     static void clearUserItem();
 
     static int getClearBossBattleNo(int bossNo);
@@ -278,6 +295,9 @@ public:
     static void setCurrentEpisodeNo(int level, int episodeNo);
     static bool isEventDone(int level, int episodeNo);
     static void setEventDone(int level, int episodeNo);
+    // An episode's answer: the new money, the episode played and recorded in the history, in one
+    // transaction (episodeNo 0: the money only). False (nothing stored) when it was not written.
+    static bool saveEpisodeAnswer(int money, int level, int episodeNo);
 
     // Master-data readers.
     static VisitorData* getVisitorData(int level);

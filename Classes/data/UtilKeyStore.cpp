@@ -76,6 +76,8 @@ void Util::clearDataForChangeScene() { setCurrentUseItemNo(0); }
 int Util::getCurrentWorkNo() { return settings()->getIntegerForKey("current_work", 0); }
 
 void Util::setCurrentWorkNo(int no) {
+    // A new job drops the last one's paid mark first: a kill between the two leaves no job.
+    if (no != 0) write("DELETE FROM user_default_int WHERE keyname=?", {"work_paid"});
     setIntKey("current_work", no);
     if (no != 0) setWorkStartTime();
 }
@@ -96,6 +98,24 @@ int Util::getCurrentWorkRemainSec() {
     if (end == -1) return -1;
     return end - getSystemCurrentTimeSec();
 }
+
+bool Util::payWork(int money, bool spendHeadband) {
+    std::vector<Statement> writes = {
+        {"UPDATE user_status SET money = ?", {money}},
+        {"DELETE FROM user_default_int WHERE keyname=?", {"work_paid"}},
+        {"INSERT INTO user_default_int (keyvalue,keyname) VALUES(?,?)", {1, "work_paid"}},
+    };
+    if (spendHeadband)
+        writes.push_back({"UPDATE user_item SET num=? WHERE item_no=?", {std::max(0, getUserItemNum(5) - 1), 5}});
+    if (!writeTogether(writes)) {
+        engine::log("work pay-out not stored");
+        return false;
+    }
+    setCurrentWorkNo(0);
+    return true;
+}
+
+bool Util::isWorkPaid() { return getCurrentWorkNo() != 0 && getUserDefaultInt("work_paid") == 1; }
 
 void Util::setAppNetworkRewardDue() { setBoolKey("isReward", true); }
 

@@ -223,10 +223,11 @@ void ZolvatResultScene::applyOutcome() {
         return;
     }
     if (outcome_ == ZolvatResult::Cash) {
-        Util::initializeForNextReturnDays();
-        if (isBossLevel(Util::getLevel()) && bossStatus() == BossBattleInfo::STATUS_MAIL_READ) {
-            Util::setMoney(Util::getMoney() - amountPaid_);
-            Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
+        // The payment, the streak, the level and the week's reset are stored in one write.
+        const int level = Util::getLevel();
+        const bool bossComes = isBossLevel(level) && bossStatus() == BossBattleInfo::STATUS_MAIL_READ;
+        Util::payInstalmentInCash(amountPaid_, bossComes || level >= 10 ? level : level + 1);
+        if (bossComes) {
             showBossCome();
             return;
         }
@@ -288,15 +289,12 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
         Util::setMissCount(0);
         HandOver::setLevelDown(true);
     } else {
-        Util::setMoney(Util::getMoney() - amountPaid_);
-        Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
-        if (newLevel >= 10) {
+        // Paid and raised already (applyOutcome).
+        if (levelAtStart_ >= 10) {
             Screens::fadeTo(Screens::Kind::Room, 0.5f);
             AppPlatform::showInterstitialAd();
             return;
         }
-        newLevel += 1;
-        Util::setLevel(newLevel);
         HandOver::setLevelUp(true);
         if (isBossLevel(newLevel)) setBossInfo();
     }

@@ -1,5 +1,6 @@
 #include "HeaderMenuLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/BossBattleInfo.h"
@@ -328,6 +329,14 @@ void HeaderMenuLayer::showConfirmExit() {
     Popup* popup = Popup::placeOn(this, 999, kTagExitConfirm, 1.3f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
+    // A popup the screen has opened above the bars (the item question, the gold-wing prompt)
+    // would cover the confirmation and take its taps: the bar goes above it while it is open.
+    zBeforeExit_ = getLocalZOrder();
+    if (Node* screen = getParent()) {
+        int top = zBeforeExit_;
+        for (Node* sibling : screen->getChildren()) top = std::max(top, sibling->getLocalZOrder());
+        if (top > zBeforeExit_) setLocalZOrder(top + 1);
+    }
 
     hideCasinoAd();
     popup->slideIn();
@@ -341,7 +350,8 @@ void HeaderMenuLayer::showConfirmExit() {
                           Director::getInstance()->end();
                       }, nullptr, kTagEndButton, "OK"};
     end.closes = false;
-    Popup::Button cancel{"button2.png", [] { PopupParts::playTapSound(); }, [] {
+    Popup::Button cancel{"button2.png", [] { PopupParts::playTapSound(); }, [this] {
+                             setLocalZOrder(zBeforeExit_);
                              if (Util::getCurrentSceneId() != SceneId::Shop) showCasinoAd();
                          }, kTagCancelButton, "Cancel"};
     popup->addButtonRow({end, cancel}, ps.height / 2 - ps.height / 4, 10, kTagOkMenu);

@@ -116,4 +116,6 @@ private:
     engine::Label* moneyLabel_ = nullptr;
     engine::Label* daysLabel_ = nullptr;
     engine::Label* goldWingLabel_ = nullptr;
+    // The bar's z order before the exit confirmation raised it above its screen's popups.
+    int zBeforeExit_ = 0;
 };

@@ -373,14 +373,13 @@ void EpisodeEventScene::checkResult(int selectNo) {
     // A gain stops at the money limit, and the line states what was really added.
     if (change > 0 && money > Util::MONEY_LIMIT - change) change = std::max(0, Util::MONEY_LIMIT - money);
     moneyChange_ = change;
-    Util::setMoney(money + change);
 
+    // The week's count first, then the money with the episode's record in one write: a kill
+    // between the two leaves the episode pending, to be answered (and paid) once on return.
     Util::countEpisodeAnswered();
 
-    if (!episode_) return;
-    const int level = Util::getLevel();
-    Util::setAlreadyEpisodeNoOfLevel(level, episode_->getEpisodeNo());
-    Util::setEventDone(level, episode_->getEpisodeNo());
+    if (!Util::saveEpisodeAnswer(money + change, Util::getLevel(), episode_ ? episode_->getEpisodeNo() : 0))
+        engine::log("episode answer not stored");
 }
 
 void EpisodeEventScene::showResult(int selectNo) {
@@ -459,7 +458,6 @@ void EpisodeEventScene::openWithCurtains(Layer* layer) {
         return;
     }
     const Size vis = Director::getInstance()->getVisibleSize();
-    // Only stops the music: the stored music name stays.
     StageCurtains::close(layer, kTagCurtainCover, Size(vis.width, layer->getContentSize().height), [] {
         Director::getInstance()->replaceScene(EpisodeEventScene::createScene());
     }, StageCurtains::Music::StopOnly);

@@ -43,6 +43,13 @@ OtherScene* OtherScene::create() { return createNode<OtherScene>(); }
 
 Node* OtherScene::holder() const { return getChildByTag(kTagHolder); }
 
+// The sheet goes back once the screen is gone for good (a screen of its kind replacing it holds
+// its own load).
+void OtherScene::cleanup() {
+    Util::unloadSpriteFrame({"work.plist"});
+    GameScreen::cleanup();
+}
+
 bool OtherScene::init() {
     if (!Layer::init()) return false;
     Util::loadSpriteFrame({"work.plist"});

@@ -61,6 +61,7 @@ public:
     static engine::Scene* createScene();
     static OtherScene* create();
     bool init() override;
+    void cleanup() override;
 
     // One row image: "baitobar.png" with the text centred on it.
     engine::Node* createMenuItem(std::string text);

@@ -216,11 +216,8 @@ void ShopScene::buy(Popup* confirm, int itemNo) {
         return;
     }
     if (MenuItemSprite* button = getConfirmButton(kTagBuyButton)) button->setEnabled(false);
-    // The item first: a refused count (past 32 bits) costs nothing.
-    if (Util::addUserItem(itemNo, 1))
-        Util::setGoldWing(wings - itemPrice_);
-    else
-        engine::log("ShopScene::buy => item %d refused", itemNo);
+    // A refused count (past 32 bits) or a failed write costs nothing.
+    if (!Util::buyUserItem(itemNo, itemPrice_)) engine::log("ShopScene::buy => item %d refused", itemNo);
     // Once the confirmation has gone, the shopkeeper greets again.
     confirm->close([this] { showFukidashi(lines_[0]); });
 }

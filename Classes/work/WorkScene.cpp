@@ -77,6 +77,13 @@ WorkScene* WorkScene::create() { return createNode<WorkScene>(); }
 
 Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
 
+// The sheet goes back once the screen is gone for good (a screen of its kind replacing it holds
+// its own load).
+void WorkScene::cleanup() {
+    Util::unloadSpriteFrame({"work.plist"});
+    GameScreen::cleanup();
+}
+
 bool WorkScene::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();
@@ -88,6 +95,12 @@ bool WorkScene::init() {
     timeErrorText = "";
     isDoublePay = false;
 
+    // A job paid just before the app was stopped still has its key: its pay is stored, so it is
+    // only cleared.
+    if (Util::isWorkPaid()) {
+        engine::log("job %d already paid", Util::getCurrentWorkNo());
+        Util::setCurrentWorkNo(0);
+    }
     int level = Util::getLevel();
     if (const int running = Util::getCurrentWorkNo()) {
         if (RefPtr<WorkData> job = adoptRef(Util::getWorkData(running))) level = job->getLevel();
@@ -141,6 +154,14 @@ void WorkScene::timeFailed() {
     timeErrorText = text(2);
     showPopup(text(3), timeErrorText);
     Util::setTimeError(true);
+    freeFirstJobLock();
+}
+
+// The first job's tutorial locks every bar button but work until the job view's tutorial frees
+// it; a check that does not pass builds no job view, so it frees the lock itself (the job keeps
+// running and the tutorial comes on the next visit).
+void WorkScene::freeFirstJobLock() {
+    if (Util::getUserDefaultInt("tutorial20") == 0) Util::setOnlyButton(0);
 }
 
 void WorkScene::onTimeReply(const ServerReply& reply) {
@@ -149,7 +170,10 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
         timeFailed();
         return;
     }
-    if (reply.isNoData()) return;
+    if (reply.isNoData()) {
+        freeFirstJobLock();
+        return;
+    }
     int minutes = 0;
     if (!ServerClock::minutesApart(reply.text, minutes)) {
         // The maintenance answer or anything else that is no date: no comparison was possible.
@@ -162,6 +186,7 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
         timeErrorText = text(4);
         showPopup(text(3), timeErrorText);
         Util::setTimeError(true);
+        freeFirstJobLock();
         return;
     }
     engine::log("Time OK!! past min %d", minutes);
@@ -334,8 +359,12 @@ void WorkScene::setRemainText(const std::string& line) {
 void WorkScene::showWork() {
     Node* picture = jobPicture();
     RefPtr<WorkData> job = adoptRef(Util::getWorkData(Util::getCurrentWorkNo()));
-    if (!picture || !job) {
-        engine::log("no record of job %d", Util::getCurrentWorkNo());
+    if (!picture) return;
+    if (!job) {
+        // An asset update dropped or renumbered the job: it is lost, and the offer comes back.
+        engine::log("no record of job %d: job cleared", Util::getCurrentWorkNo());
+        Util::setCurrentWorkNo(0);
+        showWorkTimeSetting();
         return;
     }
     jobLevel_ = job->getLevel();
@@ -512,15 +541,9 @@ void WorkScene::showConfirmItemUse() {
     y -= detail->getContentSize().height / 2 + 5;
     Label* question = popup->addLine(text(14), 16, Vec2(pn.width / 2, 0), kBlue);
     question->setPositionY(y - question->getContentSize().height / 2);
-    auto use = [] {
-        Util::setUserItem(5, std::max(0, Util::getUserItemNum(5) - 1));
-    };
+    // The item is spent with the pay, in the same store write.
     auto pay = [this] { showWorkEnd(); };
-    auto yes = [this, use] {
-        use();
-        isDoublePay = true;
-    };
-    popup->addButtonRow({Popup::tapButton("button1.png", kTagYesButton, yes, pay),
+    popup->addButtonRow({Popup::tapButton("button1.png", kTagYesButton, [this] { isDoublePay = true; }, pay),
                          Popup::tapButton("button2.png", kTagNoButton, nullptr, pay)},
                         40, 20, kTagPopupMenu);
 }
@@ -533,8 +556,7 @@ void WorkScene::showWorkEnd() {
     if (isDoublePay) pay *= 2;
     // Past the save data's limit the money stops there; the popup shows what was credited.
     const WorkRules::Credit credit = WorkRules::credit(Util::getMoney(), pay);
-    Util::setMoney(credit.money);
-    Util::setCurrentWorkNo(0);
+    if (!Util::payWork(credit.money, isDoublePay)) return;  // the job stays to be paid next visit
 
     Popup* popup = Popup::openOn(picture, kPopupZ, kTagPayOut, 1.2f, 1.0f, kTagPopupPanel);
     if (!popup) {

@@ -1,5 +1,7 @@
 // Both key stores: the app-db integers and every engine key with its type and default.
 #include "SaveTest.h"
+#include "data/HandOver.h"
+#include "engine/platform/FileUtils.h"
 
 class SaveKeysTest : public SaveTest {
 protected:
@@ -143,6 +145,31 @@ TEST_F(SaveKeysTest, UtilSettersFlushAtOnce) {
     EXPECT_FALSE(Util::isOnlyButton(4));
     Util::initApp();
     EXPECT_TRUE(Util::isOnlyButton(4));
+}
+
+// A hand-over's take rewrites the settings file only when it clears something it held.
+TEST_F(SaveKeysTest, HandOverTakesWriteOnlyWhatTheyClear) {
+    int writes = 0;
+    engine::FileUtils::setWriteStepHook([&writes](engine::FileUtils::WriteStep s) {
+        if (s == engine::FileUtils::WriteStep::Opened) ++writes;
+        return true;
+    });
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 0);
+    EXPECT_FALSE(HandOver::takeRepaymentDay());
+    EXPECT_EQ(HandOver::takeStoryType(), StoryType::None);
+    EXPECT_EQ(writes, 0);
+    HandOver::setZolvatMoney(30000);
+    HandOver::setRepaymentDay(true);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 30000);
+    EXPECT_TRUE(HandOver::takeRepaymentDay());
+    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 0);
+    EXPECT_FALSE(HandOver::takeRepaymentDay());
+    EXPECT_EQ(writes, 4);
+    engine::FileUtils::setWriteStepHook(nullptr);
+    restart();
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 0);
 }
 
 TEST_F(SaveKeysTest, ButtonLock) {

@@ -345,8 +345,9 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     ASSERT_EQ(job.code, 0) << job.out;
     EXPECT_NE(job.out.find("job started: action 1 of 7"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("バイトを はじめますか"), std::string::npos) << job.out;
-    // The device clock is the system's: a loaded machine may let a few real seconds pass.
-    EXPECT_NE(after(job.out, "tap working figure").find("59分5"), std::string::npos) << job.out;
+    // The device clock moves with the game time: about twelve seconds of taps and waits, and the
+    // tap on the working figure takes one more off.
+    EXPECT_NE(after(job.out, "tap working figure").find("59分47秒"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 1.5").find("おわりました"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("6,200円 かせぎました"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 3.5").find("== RoomScene =="), std::string::npos) << job.out;
@@ -527,14 +528,13 @@ TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
     EXPECT_NE(between(s.out, "swipe right").find("あと 1 回 けずれます"), std::string::npos) << s.out;
 }
 
-// A running job, in real time: its countdown is one changed line a second between the screens
-// the commands print. Then, on the virtual clock, the quick end's confirmation with too few gold
+// A running job: its countdown is one changed line a second between the screens the commands
+// print (the device clock moves with the game time waited). Then the quick end's confirmation with too few gold
 // wings opens the prompt over it, and the view lists the prompt's two buttons first and none of
 // the confirmation's, which no tap reaches.
 TEST_F(RunnerTest, ACountdownTicksInOneLineAndThePromptCoversTheQuickEnd) {
     startPlayer(data, true);
-    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n",
-                             true);
+    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n");
     ASSERT_EQ(job.code, 0) << job.out;
     const size_t started = job.out.find("job started: action 1 of 7");
     ASSERT_NE(started, std::string::npos) << job.out;
