@@ -65,6 +65,21 @@ std::string KyabaFloorScene::named(const char* pattern, int n) {
     return name;
 }
 
+std::string KyabaFloorScene::cutInFrame(int hostess, int kind) {
+    char name[64];
+    std::snprintf(name, sizeof name, "kyaba%d_cutin%d.png", hostess, kind);
+    return name;
+}
+
+Node* KyabaFloorScene::slicedPanel(const std::string& frame) {
+    if (Scale9Sprite* sliced = Scale9Sprite::createWithSpriteFrameName(frame)) return sliced;
+    engine::log("picture missing => %s", frame.c_str());
+    Node* panel = Node::create();
+    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    panel->setContentSize(Size(280, 160));
+    return panel;
+}
+
 Node* KyabaFloorScene::buttonMenu(const std::string& frame, std::function<void()> act, bool once) {
     MenuItemSprite* item = HouseTap::tableButton(frame, std::move(act), once);
     Menu* menu = Menu::create();

@@ -156,6 +156,11 @@ protected:
 private:
     // KyabaFloorScene.cpp
     static std::string named(const char* pattern, int n);
+    // "kyaba<hostess>_cutin<kind>.png": her picture in a cut-in.
+    static std::string cutInFrame(int hostess, int kind);
+    // A nine-slice panel of a sheet frame, centred; a bare panel of a fixed size (and a log line)
+    // when the frame is missing.
+    static engine::Node* slicedPanel(const std::string& frame);
     // A floor button: "infl.mp3", then the act at once; one that starts something acts once.
     static engine::Node* buttonMenu(const std::string& frame, std::function<void()> act, bool once = false);
     void buildGauge();

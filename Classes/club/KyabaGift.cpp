@@ -28,12 +28,6 @@ namespace {
 const Color4B kBlue(0, 0, 255, 255);
 const Color3B kPressed(100, 100, 100);
 
-std::string cutInFrame(int hostess, int kind) {
-    char name[64];
-    std::snprintf(name, sizeof name, "kyaba%d_cutin%d.png", hostess, kind);
-    return name;
-}
-
 // A present the player may not choose yet: it looks pressed and says nothing when tapped.
 MenuItemSprite* lockedButton(const std::string& frame) {
     Sprite* normal = PopupParts::frameSprite(frame);

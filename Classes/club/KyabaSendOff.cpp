@@ -160,14 +160,7 @@ void KyabaFloorScene::showOmiokuri() {
     picture->setPosition(Vec2(fs.width / 2, fs.height / 2 - 5));
     floor->addChild(picture, kZHostess);
 
-    Scale9Sprite* sliced = Scale9Sprite::createWithSpriteFrameName("ending_pop.png");
-    Node* panel = sliced;
-    if (!panel) {
-        engine::log("picture missing => %s", "ending_pop.png");
-        panel = Node::create();
-        panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        panel->setContentSize(Size(280, 160));
-    }
+    Node* panel = slicedPanel("ending_pop.png");
     const Size own = panel->getContentSize();
     panel->setPosition(Vec2(fs.width / 2, fs.height / 2 - own.height * 1.2f));
     panel->setContentSize(Size(own.width, own.height / 2.5f));

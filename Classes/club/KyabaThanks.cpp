@@ -32,12 +32,6 @@ const Color3B kPressed(100, 100, 100);
 
 Size visibleSize() { return Director::getInstance()->getVisibleSize(); }
 
-std::string cutInFrame(int hostess, int kind) {
-    char name[64];
-    std::snprintf(name, sizeof name, "kyaba%d_cutin%d.png", hostess, kind);
-    return name;
-}
-
 // An answer's face: the bar with the answer on it, tinted when pressed.
 Sprite* answerFace(const std::string& answer, bool pressed) {
     Sprite* bar = PopupParts::frameSprite("baitobar.png");
@@ -211,14 +205,7 @@ void KyabaFloorScene::readyQuestion(int gain, int no) {
         Util::setTutorialDone(38);
     }
 
-    Scale9Sprite* sliced = Scale9Sprite::createWithSpriteFrameName("ending_pop.png");
-    Node* panel = sliced;
-    if (!panel) {
-        engine::log("picture missing => %s", "ending_pop.png");
-        panel = Node::create();
-        panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        panel->setContentSize(Size(280, 160));
-    }
+    Node* panel = slicedPanel("ending_pop.png");
     const Size ps = panel->getContentSize();
     panel->setPosition(Vec2(vis.width / 2, onCover(floor, quiz, Vec2(0, fs.height / 2)).y - ps.height));
     quiz->addChild(panel, 1, kTagQuizPanel);
