@@ -26,6 +26,7 @@
 #include "EmbeddedServer.h"
 #include "EventCommands.h"
 #include "ScreenView.h"
+#include "ShareCommands.h"
 #include "StoreStandIn.h"
 #include "WorkCommands.h"
 #include "app/AppDelegate.h"
@@ -83,7 +84,7 @@ const char* const kUsage =
     "  [--seed N] [--verbose] [--video none|watched|closed]\n"
     "commands: a number taps what the view shows under it; tap NAME [#N]; swipe left|right|up|down [N];\n"
     "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; visit [N]; later S;\n"
-    "  background; foreground; dump; quit\n";
+    "  background; foreground; share ok|cancel; dump; quit\n";
 
 // A script that meets a step finding nothing ends with this status.
 constexpr int kScriptFailed = 3;
@@ -871,6 +872,13 @@ bool Runner::command(const std::string& raw) {
         in >> argument;
         if (!clubVisit(argument, out_)) {
             fail("visit: cannot go to a floor from here");
+            return true;
+        }
+    } else if (word == "share") {
+        std::string answer;
+        in >> answer;
+        if (!answerShare(answer, out_)) {
+            fail("share wants ok or cancel, for example: share ok");
             return true;
         }
     } else if (word == "dump") {
