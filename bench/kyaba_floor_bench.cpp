@@ -44,6 +44,11 @@ struct Frames {
         for (double t : times) sum += t;
         return times.empty() ? 0 : sum / static_cast<double>(times.size());
     }
+    // The mean without the single worst frame (one heavy frame, such as the thanks' capture).
+    double meanButWorst() const {
+        if (times.size() < 2) return mean();
+        return (mean() * static_cast<double>(times.size()) - worst()) / static_cast<double>(times.size() - 1);
+    }
     double worst() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
 };
 
@@ -119,15 +124,17 @@ void playIdle(Frames& frames) {
 
 void BM_KyabaFloorVisitBesideIdle(benchmark::State& state) {
     setUpEngine();
-    double ratio = 0, worst = 0;
+    double ratio = 0, ratioButWorst = 0, worst = 0;
     for (auto _ : state) {
         Frames visit, idle;
         playIdle(idle);
         playVisit(visit);
         ratio = idle.mean() > 0 ? visit.mean() / idle.mean() : 0;
+        ratioButWorst = idle.mean() > 0 ? visit.meanButWorst() / idle.mean() : 0;
         worst = std::max(worst, visit.worst());
     }
     state.counters["visit_over_idle"] = ratio;
+    state.counters["visit_over_idle_but_worst"] = ratioButWorst;
     state.counters["worst_step_us"] = worst * 1e6;
     Director::resetForTests();
 }
