@@ -30,7 +30,7 @@
 #include "StoreStandIn.h"
 #include "WorkCommands.h"
 #include "app/AppDelegate.h"
-#include "club/KyabaScene.h"
+#include "ClubCommands.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/HandOver.h"
@@ -82,8 +82,8 @@ const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
     "  [--seed N] [--verbose] [--video none|watched|closed]\n"
     "commands: a number taps what the view shows under it; tap NAME [#N]; swipe left|right|up|down [N];\n"
-    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; later S; background;\n"
-    "  foreground; share ok|cancel; dump; quit\n";
+    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; visit [N]; later S;\n"
+    "  background; foreground; share ok|cancel; dump; quit\n";
 
 // A script that meets a step finding nothing ends with this status.
 constexpr int kScriptFailed = 3;
@@ -715,9 +715,9 @@ void Runner::show(bool always) {
 bool Runner::spendAction() {
     // The work screen's action is its real start button.
     if (workAct(out_)) return true;
-    // The casino's games spend their own actions: a table visit's first stake.
-    if (!runningScreen<RoomScene>() && !runningScreen<KyabaScene>()) {
-        out_ << "act works from the room, work or club screen\n";
+    // The club's floor and the casino's games spend their own actions.
+    if (!runningScreen<RoomScene>()) {
+        out_ << "act works from the room or work screen\n";
         return false;
     }
     if (RoomScene* room = runningScreen<RoomScene>(); room && room->isRepaymentDay()) {
@@ -876,6 +876,13 @@ bool Runner::command(const std::string& raw) {
             return true;
         }
         if (!spendAction()) return true;
+    } else if (word == "visit") {
+        std::string argument;
+        in >> argument;
+        if (!clubVisit(argument, out_)) {
+            fail("visit: cannot go to a floor from here");
+            return true;
+        }
     } else if (word == "share") {
         std::string answer;
         in >> answer;

@@ -90,9 +90,9 @@ Menu* addMenu(Node* parent, const std::vector<MenuItem*>& items, const Vec2& at,
     return menu;
 }
 
-void blinkLater(Node* node) {
+void blinkLater(Node* node, float delay) {
     node->setVisible(false);
-    node->runAction(Sequence::create(DelayTime::create(1.0f), Show::create(), CallFuncN::create([](Node* n) {
+    node->runAction(Sequence::create(DelayTime::create(delay), Show::create(), CallFuncN::create([](Node* n) {
         n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
     }), nullptr));
 }

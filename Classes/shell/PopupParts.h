@@ -41,7 +41,8 @@ engine::Sprite* pictureSprite(const std::string& file);
 // between them, centred at `at` on parent under tag.
 engine::Menu* addMenu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, const engine::Vec2& at,
                       int tag, float padding, bool vertical);
-// A tutorial pointer's appearance: hidden, shown a second later, then blinking for good.
-void blinkLater(engine::Node* node);
+// A tutorial pointer's appearance: hidden, shown a second (or delay seconds) later, then
+// blinking for good.
+void blinkLater(engine::Node* node, float delay = 1.0f);
 
 }  // namespace PopupParts

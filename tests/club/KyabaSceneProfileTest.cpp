@@ -1,5 +1,6 @@
 // The profile card of a hostess and its enter and close buttons.
 #include "KyabaMenuTest.h"
+#include "data/KyabaData.h"
 #include "engine/node/Transition.h"
 #include "shell/parts/LevelGate.h"
 
@@ -81,7 +82,8 @@ TEST_F(KyabaSceneProfileTest, EnterHandsHerOverSlidesOutThenFadesIntoTheFloorOnc
     EXPECT_TRUE(dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()));
     KyabaFloorScene* floor = waitFor<KyabaFloorScene>(4);
     ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(floor->kyabaNo(), 3);
+    ASSERT_NE(floor->hostess(), nullptr);
+    EXPECT_EQ(floor->hostess()->getNo(), 3);
     settle();
     EXPECT_EQ(screenOf<KyabaFloorScene>(), floor);  // one floor only
 }

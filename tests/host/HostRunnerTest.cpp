@@ -753,3 +753,15 @@ TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
     EXPECT_NE(visit.out.find("java: interstitial"), std::string::npos) << visit.out;
     EXPECT_NE(after(visit.out, "wait 4").find("== CasinoScene =="), std::string::npos) << visit.out;
 }
+
+// The club visit script: a first start, the hand-over from the room to the first hostess's
+// floor (its own action), one present with its cut-in, and the way back into the club menu.
+TEST_F(RunnerTest, ClubVisitScriptGivesAPresentAndReturnsToTheClub) {
+    const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/club-visit.txt";
+    const Session s = play({"--data", data, "--script", script}, "");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(s.out.find("visit hostess 1\n"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("effect: kyaba_cutin.mp3"), std::string::npos) << s.out;
+    EXPECT_EQ(playerRow(data), "22000 3 1");  // the second favourite's 8,000, one action
+    EXPECT_NE(after(s.out, "expect KyabaScene 4").find("found KyabaScene"), std::string::npos) << s.out;
+}

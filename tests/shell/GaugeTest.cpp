@@ -82,3 +82,20 @@ TEST_F(GaugeTest, MissingPicturesLeaveAnEmptyFrameAndALogLineEach) {
 }
 
 }  // namespace
+
+TEST_F(GaugeTest, AReplacedBarStartsThreePointsInAlsoAtWidthZero) {
+    Layer* screen = runPlainScreen();
+    Sprite* frame = Gauge::create(kTagBar);
+    screen->addChild(frame);
+    frame->removeChildByTag(kTagBar);
+    for (float width : {0.0f, 80.0f}) {
+        Node* bar = Gauge::replaceBar(frame, kTagBar, width);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(frame->getChildByTag(kTagBar), bar);
+        EXPECT_EQ(frame->getChildrenCount(), 1u);
+        EXPECT_FLOAT_EQ(bar->getContentSize().width, width);
+        EXPECT_FLOAT_EQ(bar->getPositionX() - bar->getAnchorPoint().x * width, 3);
+        EXPECT_FLOAT_EQ(bar->getPositionY(), frame->getContentSize().height / 2);
+    }
+    EXPECT_EQ(Gauge::replaceBar(nullptr, kTagBar, 10), nullptr);
+}

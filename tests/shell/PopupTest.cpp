@@ -227,3 +227,22 @@ TEST_F(SharedPopupTest, AWatchTellsWhetherItsPopupIsStillOpen) {
     step();
     EXPECT_FALSE(secondWatch.isOpen());
 }
+
+TEST_F(SharedPopupTest, APointerShowsAfterItsDelayThenBlinks) {
+    engine::Layer* screen = runPlainScreen();
+    for (float delay : {1.0f, 6.0f}) {
+        engine::Node* pointer = engine::Node::create();
+        screen->addChild(pointer);
+        if (delay == 1.0f) {
+            PopupParts::blinkLater(pointer);
+        } else {
+            PopupParts::blinkLater(pointer, delay);
+        }
+        advance(delay - 0.1);
+        EXPECT_FALSE(pointer->isVisible()) << delay;
+        advance(0.2);
+        EXPECT_TRUE(pointer->isVisible()) << delay;
+        advance(0.3);
+        EXPECT_LT(pointer->getOpacity(), 255) << delay;
+    }
+}

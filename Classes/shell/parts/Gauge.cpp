@@ -41,6 +41,21 @@ void Gauge::setWidth(Node* frame, int barTag, float width) {
     bar->setPositionX(left + ax * width);
 }
 
+Node* Gauge::replaceBar(Node* frame, int barTag, float width) {
+    if (!frame) return nullptr;
+    frame->removeChildByTag(barTag);
+    Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrameName("gauge.png");
+    if (!bar) {
+        engine::log("gauge bar missing => %s", "gauge.png");
+        return nullptr;
+    }
+    bar->setAnchorPoint(Vec2(0, 0.5f));
+    bar->setContentSize(Size(std::max(0.0f, width), bar->getContentSize().height));
+    bar->setPosition(Vec2(kInset, frame->getContentSize().height / 2));
+    frame->addChild(bar, 1, barTag);
+    return bar;
+}
+
 void Gauge::setFraction(Node* frame, int barTag, float fraction) {
     setWidth(frame, barTag, std::max(1.0f, room(frame) * fraction));
 }

@@ -26,6 +26,10 @@ public:
     static int widthFor(float available, int total, int remaining);
     // Sets the bar under barTag to a width, keeping its left edge where it is; nothing without a bar.
     static void setWidth(engine::Node* frame, int barTag, float width);
+    // Puts a new bar of width under barTag in place of the one there (or of none), its left edge
+    // kInset in and vertically centred; a width of 0 leaves an empty bar. Nothing without a frame
+    // or without the bar picture (one log line).
+    static engine::Node* replaceBar(engine::Node* frame, int barTag, float width);
     // Sets the bar to a fraction of the room, at least 1 point.
     static void setFraction(engine::Node* frame, int barTag, float fraction);
 };
