@@ -2,7 +2,6 @@
 // check, the level gates of races 2 and 3, the first-time pointer, the return button, and the
 // casino menu's sumo button that opens the screen.
 #include "SumoTest.h"
-#include "casino/CasinoScene.h"
 #include "shell/parts/LevelGate.h"
 
 using namespace engine;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "casino/CasinoScene.h"
 #include "data/HandOver.h"
 #include "data/SumoData.h"
 #include "engine/ui/EditBox.h"
@@ -54,6 +55,15 @@ protected:
     void openDraw(int race) {
         tapRace(race);
         advance(2.1);
+    }
+
+    // Taps a tutorial window on the background through its lines until it has gone.
+    void tapThroughWindow() {
+        for (int i = 0; i < 12 && onBg(SumoScene::kTagWindow); ++i) {
+            advance(0.8);
+            if (engine::Node* window = onBg(SumoScene::kTagWindow)) tap(window);
+        }
+        advance(0.8);
     }
 
     // Horizontal swipes across the middle of the screen, and the cards' move.
