@@ -103,7 +103,8 @@ TEST_F(ShopSceneTest, OpensOverEachScreenAndClosesWithThatScreensRefresh) {
     EXPECT_EQ(Util::getCurrentScene(), 4);
     EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 1u);
 
-    // Sumo: nothing more than the id.
+    // Sumo: nothing more than the id (its first-time help, whose button lock shuts the shop, seen).
+    Util::setUserDefaultInt("tutorial3", 1);
     auto* sumo = runScreen<Layer>(SumoScene::createScene());
     ASSERT_NE(sumo, nullptr);
     Util::setCurrentScene(5);
