@@ -9,6 +9,16 @@
 
 namespace BossMatch {
 
+Rules sumoSeries() {
+    Rules rules;
+    rules.winsNeeded = 2;
+    rules.levelUpOnWin = false;
+    rules.allClearOnWin = true;
+    rules.clearSumoStatus = true;
+    rules.winTrackingEvent = "tracking_event_id_dornel_win";
+    return rules;
+}
+
 Outcome outcomeOf(const BossBattleInfo* record, int winsNeeded) {
     if (!record) return Outcome::GoesOn;
     if (record->getPlayerWin() >= winsNeeded) return Outcome::Won;

@@ -20,6 +20,10 @@ struct Rules {
     std::string winTrackingEvent;  // sent for a won match (none when empty)
 };
 
+// The sumo boss series: two wins decide it; a won series sets the all-clear flag instead of a
+// level up, and either end clears the wrestlers' statuses.
+Rules sumoSeries();
+
 constexpr int kTopLevel = 10;
 constexpr int kBottomLevel = 1;
 

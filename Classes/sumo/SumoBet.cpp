@@ -22,12 +22,7 @@ using namespace engine;
 
 namespace {
 
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-constexpr int kPopupZ = 50;
-constexpr int kWindowZ = 60;
 constexpr int kConfirmZ = 200;  // over the header and the footer
-constexpr int kPointerZ = 20;
 constexpr int kEntryLength = 3;
 constexpr int kTooLong = 6;
 constexpr int kTutorialCount = 100;
@@ -35,16 +30,6 @@ constexpr int kGiftItem = 103;
 // The sumo items in the order the confirmation offers them, with their icons.
 const std::pair<int, const char*> kItems[] = {
     {4, "icon_item04.png"}, {101, "icon_item101.png"}, {102, "icon_item102.png"}, {103, "icon_item103.png"}};
-
-// A pointer that points down, hidden for a second, then blinking.
-Sprite* addDownPointer(Node* parent, const Vec2& at, int z, int tag) {
-    Sprite* arrow = PopupParts::frameSprite("arrow_up.png");
-    arrow->setRotation(180);
-    arrow->setPosition(at);
-    parent->addChild(arrow, z, tag);
-    PopupParts::blinkLater(arrow);
-    return arrow;
-}
 
 }  // namespace
 
@@ -69,7 +54,7 @@ int SumoScene::checkSheetEntry(const std::string& typed, int* count) const {
 void SumoScene::showSheetInput() {
     Node* picture = background();
     if (!picture || picture->getChildByTag(kTagPopup)) return;
-    Popup* popup = Popup::placeOn(picture, kPopupZ, kTagPopup, 1.5f, 1.0f, kTagPanel);
+    Popup* popup = Popup::placeOn(picture, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
     if (!popup) return;
     Node* panel = popup->panel();
     const Size pn = popup->panelSize();
@@ -145,13 +130,13 @@ void SumoScene::runTutorial6() {
     Node* picture = background();
     if (!picture) return;
     picture->removeChildByTag(kTagPointer);
-    TutorialSlide::show(picture, "tutorial6", kWindowZ, kTagWindow);
+    TutorialSlide::show(picture, "tutorial6", kZWindow, kTagWindow);
     if (Node* menu = picture->getChildByTag(kTagBuyMenu)) {
         if (!menu->getChildren().empty()) {
             Node* buy = menu->getChildren().front();
             const Rect r = buy->getBoundingBox();
             const Vec2 top = picture->convertToNodeSpace(menu->convertToWorldSpace(Vec2(r.getMidX(), r.getMaxY())));
-            addDownPointer(picture, top + Vec2(0, PopupParts::frameHeight("arrow_up.png") / 2), kPointerZ, kTagPointer);
+            addDownPointer(picture, top + Vec2(0, PopupParts::frameHeight("arrow_up.png") / 2), kTagPointer);
         }
     }
     isSelectMoveEnabled = false;
@@ -191,7 +176,7 @@ void SumoScene::showBuyConfirm() {
 
     if (helpStep) {
         TutorialSlide::showAfter(0.75f, this, "tutorial22", kConfirmZ + 1, kTagTutorial);
-        addDownPointer(panel, Vec2(pn.width / 2, pn.height), kPointerZ, kTagPointer);
+        addDownPointer(panel, Vec2(pn.width / 2, pn.height), kTagPointer);
     }
 
     itemHomes_.clear();
@@ -340,7 +325,7 @@ void SumoScene::enterBout() {
 void SumoScene::showCannotBuy() {
     Node* picture = background();
     if (!picture || picture->getChildByTag(kTagPopup)) return;
-    Popup* popup = Popup::openOn(picture, kPopupZ, kTagPopup, 1.2f, 1.0f, kTagPanel);
+    Popup* popup = Popup::openOn(picture, kZPopup, kTagPopup, 1.2f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size pn = popup->panelSize();
     popup->addLine(text(19), 14, Vec2(pn.width / 2, pn.height / 2));

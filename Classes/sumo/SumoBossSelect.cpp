@@ -26,20 +26,7 @@ constexpr float kCardScale = 0.6f;
 constexpr float kPortraitScale = 0.8f;
 constexpr float kLabelScale = 1.5f;
 constexpr float kStoryDelay = 1.5f;
-constexpr int kWindowZ = 60;
 const Color3B kGrey(100, 100, 100);
-
-// The series as the sumo boss plays it: two wins decide; a won series clears the game instead of
-// raising the level.
-BossMatch::Rules sumoRules() {
-    BossMatch::Rules rules;
-    rules.winsNeeded = 2;
-    rules.levelUpOnWin = false;
-    rules.allClearOnWin = true;
-    rules.clearSumoStatus = true;
-    rules.winTrackingEvent = "tracking_event_id_dornel_win";
-    return rules;
-}
 
 // A card: the wrestler's picture with its rank and name under it (or above it, for the boss's
 // side), tinted when the wrestler has fought.
@@ -77,7 +64,7 @@ void SumoScene::showBossSelect() {
     const float top = picture->convertToNodeSpace(Vec2(0, visible.getMaxY())).y;
 
     if (Util::getUserDefaultInt("tutorial48") == 0) {
-        TutorialSlide::showAfter(0.75f, picture, "tutorial48", kWindowZ, kTagWindow, 0.25f);
+        TutorialSlide::showAfter(0.75f, picture, "tutorial48", kZWindow, kTagWindow, 0.25f);
         picture->runAction(Sequence::create(DelayTime::create(0.75f),
                                             CallFunc::create([] { Util::setUserDefaultInt("tutorial48", 1); }), nullptr));
     }
@@ -200,7 +187,7 @@ void SumoScene::addBossRow(const std::vector<SumoData*>& wrestlers, float y, boo
 }
 
 void SumoScene::endSeriesIfDecided() {
-    if (BossBoard::endIfDecided(this, sumoRules(), kStoryDelay) != BossMatch::Outcome::GoesOn)
+    if (BossBoard::endIfDecided(this, BossMatch::sumoSeries(), kStoryDelay) != BossMatch::Outcome::GoesOn)
         seriesDecided_ = true;
 }
 

@@ -17,14 +17,9 @@ using namespace engine;
 
 namespace {
 
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
 constexpr float kCardScale = 0.75f;
-constexpr int kPopupZ = 50;
-constexpr int kWindowZ = 60;
 constexpr int kFrameZ = 15;
 constexpr int kCardZ = 10;
-constexpr int kPointerZ = 20;
 // Right after a draw, slots 0 to 4 hold these list positions: the first drawn stands in the centre.
 constexpr int kSlotStart[SumoScene::kCardCount] = {3, 4, 0, 1, 2};
 
@@ -128,7 +123,7 @@ void SumoScene::showSelectView() {
         topHorseIndex = favouriteOf(sumoList);
         log("top horse => %s,[%f]", sumoList[topHorseIndex]->getName().c_str(), sumoList[topHorseIndex]->getRate());
     } else if (Util::getUserDefaultInt("tutorial24") == 0 && raceNo != 1) {
-        TutorialSlide::showAfter(2.0f, picture, "tutorial24", kWindowZ, kTagWindow);
+        TutorialSlide::showAfter(2.0f, picture, "tutorial24", kZWindow, kTagWindow);
         Util::setUserDefaultInt("tutorial24", 1);
     }
 
@@ -184,7 +179,7 @@ void SumoScene::showSelectView() {
 
 void SumoScene::showIntro() {
     Node* picture = background();
-    Popup* intro = Popup::placeOn(picture, kPopupZ, kTagPopup, 1.5f, 1.0f, kTagPanel);
+    Popup* intro = Popup::placeOn(picture, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
     if (!intro) return;
     intro->setClosesByItself(true);
     const Size pn = intro->panelSize();
@@ -202,13 +197,13 @@ void SumoScene::showIntro() {
 void SumoScene::showFingerHint() {
     Node* picture = background();
     if (!picture) return;
-    TutorialSlide::show(picture, "tutorial4", kWindowZ, kTagWindow);
+    TutorialSlide::show(picture, "tutorial4", kZWindow, kTagWindow);
     Node* frame = picture->getChildByTag(kTagSelectFrame);
     if (!frame) return;
     Sprite* finger = PopupParts::frameSprite("hitosashiyubi.png");
     const Vec2 start = frame->getPosition();
     finger->setPosition(start);
-    picture->addChild(finger, kPointerZ, kTagPointer);
+    picture->addChild(finger, kZPointer, kTagPointer);
     finger->setVisible(false);
     const float width = finger->getContentSize().width;
     finger->runAction(Sequence::create(
@@ -291,14 +286,11 @@ void SumoScene::turn(bool left) {
 
     if (Util::getUserDefaultInt("tutorial5") != 0 || selectIndex != topHorseIndex + 1) return;
     picture->removeChildByTag(kTagPointer);
-    TutorialSlide::show(picture, "tutorial5", kWindowZ, kTagWindow);
+    TutorialSlide::show(picture, "tutorial5", kZWindow, kTagWindow);
     if (Node* box = picture->getChildByTag(kTagSheetBox)) {
-        Sprite* arrow = PopupParts::frameSprite("arrow_up.png");
-        arrow->setFlippedY(true);
         const Rect r = box->getBoundingBox();
-        arrow->setPosition(Vec2(r.getMidX(), r.getMaxY() + arrow->getContentSize().height / 2));
-        picture->addChild(arrow, kPointerZ, kTagPointer);
-        PopupParts::blinkLater(arrow);
+        addDownPointer(picture, Vec2(r.getMidX(), r.getMaxY() + PopupParts::frameHeight("arrow_up.png") / 2),
+                       kTagPointer);
     }
     isSelectMoveEnabled = false;
     isSheetInputEnabled = true;

@@ -29,8 +29,6 @@ using namespace engine;
 namespace {
 
 constexpr int kVeilAlpha = 80;
-constexpr int kPopupZ = 50;
-constexpr int kWindowZ = 60;
 constexpr float kLongTapSeconds = 1.0f;
 constexpr float kSwipePoints = 70.0f;
 
@@ -50,6 +48,15 @@ Label* SumoScene::label(const std::string& line, float size, const Color4B& colo
     }
     if (outlined) l->enableOutline(Color4B::WHITE, 2);
     return l;
+}
+
+Sprite* SumoScene::addDownPointer(Node* parent, const Vec2& at, int tag) {
+    Sprite* arrow = PopupParts::frameSprite("arrow_up.png");
+    arrow->setRotation(180);
+    arrow->setPosition(at);
+    parent->addChild(arrow, kZPointer, tag);
+    PopupParts::blinkLater(arrow);
+    return arrow;
 }
 
 void SumoScene::releaseList() {
@@ -163,7 +170,7 @@ void SumoScene::showRaceSelectView() {
     for (int race = 1; race <= 3; ++race) addRaceButton(race);
 
     if (Util::getUserDefaultInt("tutorial3") == 0) {
-        TutorialSlide::show(picture, "tutorial3", kWindowZ, kTagWindow);
+        TutorialSlide::show(picture, "tutorial3", kZWindow, kTagWindow);
         if (Node* menu = picture->getChildByTag(kTagRaceMenu1)) {
             Sprite* arrow = PopupParts::frameSprite("arrow_up.png");
             const Rect button = menu->getChildren().front()->getBoundingBox();
@@ -233,7 +240,7 @@ void SumoScene::showDoNotEnterAndClose(int race) {
     if (!picture) return;
     LevelGate::Spec spec;
     spec.host = picture;
-    spec.z = kPopupZ;
+    spec.z = kZPopup;
     spec.tag = kTagPopup;
     spec.panelTag = kTagPanel;
     spec.widthFactor = 1.5f;

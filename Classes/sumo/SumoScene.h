@@ -81,6 +81,13 @@ public:
     static constexpr float kCardSeconds = 0.25f;
     static constexpr float kBetWait = 3.0f;
     static constexpr float kIntoBout = 2.5f;
+    // Z orders on the background: popups, then the tutorial windows over them.
+    static constexpr int kZPointer = 20;
+    static constexpr int kZPopup = 50;
+    static constexpr int kZWindow = 60;
+    // The texts' two colours.
+    static constexpr engine::Color4B kRed{255, 0, 0, 255};
+    static constexpr engine::Color4B kBlue{0, 0, 255, 255};
 
     static engine::Scene* createScene();
     static SumoScene* create();
@@ -146,6 +153,8 @@ private:
     void releaseList();
     // A line of the game's font (the system font when the font file is missing), white-outlined
     // 2 wide when asked.
+    // The tutorial's down pointer "arrow_up.png" turned over, hidden a second, then blinking.
+    static engine::Sprite* addDownPointer(engine::Node* parent, const engine::Vec2& at, int tag);
     static engine::Label* label(const std::string& line, float size, const engine::Color4B& color,
                                 bool outlined = false);
 
