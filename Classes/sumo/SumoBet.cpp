@@ -5,6 +5,7 @@
 #include "data/HandOver.h"
 #include "data/ItemData.h"
 #include "data/SumoData.h"
+#include "data/SumoTicket.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kConfirmZ = 200;  // over the header and the footer
 constexpr int kEntryLength = 3;
-constexpr int kTooLong = 6;
-constexpr int kTutorialCount = 100;
 constexpr int kGiftItem = 103;
 // The sumo items in the order the confirmation offers them, with their icons.
 const std::pair<int, const char*> kItems[] = {
@@ -34,21 +33,15 @@ const std::pair<int, const char*> kItems[] = {
 }  // namespace
 
 int SumoScene::checkSheetEntry(const std::string& typed, int* count) const {
-    if (typed.empty()) return 9;
-    const std::string trimmed = Util::trim(typed);
-    if (trimmed.find_first_not_of("0123456789 \t") != std::string::npos) return 9;
-    if (Util::strlen_utf8(trimmed.c_str()) >= kTooLong) return 10;
-    // The number stops at the first character that is not a digit (a blank inside).
-    int n = 0;
-    for (char c : trimmed) {
-        if (c < '0' || c > '9') break;
-        n = n * 10 + (c - '0');
+    const bool tutorial = Util::getUserDefaultInt("tutorial5") == 0;
+    switch (SumoTicket::check(typed, maxSheetNum, tutorial, count)) {
+        case SumoTicket::Refusal::None: return 0;
+        case SumoTicket::Refusal::NotANumber: return 9;
+        case SumoTicket::Refusal::TooLong: return 10;
+        case SumoTicket::Refusal::TooMany: return 11;
+        case SumoTicket::Refusal::NotTheTutorialCount: return 12;
     }
-    if (n <= 0) return 9;
-    if (n > maxSheetNum) return 11;
-    if (Util::getUserDefaultInt("tutorial5") == 0 && n != kTutorialCount) return 12;
-    if (count) *count = n;
-    return 0;
+    return 9;
 }
 
 void SumoScene::showSheetInput() {
