@@ -55,7 +55,7 @@ void BM_HeaderScreenSixtySeconds(benchmark::State& state) {
         Layer* screen = Layer::create();
         scene->addChild(screen);
         HeaderMenuLayer* header = HeaderMenuLayer::create();
-        header->setMenu(false);
+        header->setMenu();
         screen->addChild(header, 12, 23);
         Director* d = Director::getInstance();
         d->replaceScene(scene);

@@ -2,12 +2,16 @@
 // repayment day with a cash payment, the result screen's dialogue and level popup, and the room of
 // the next week. Reports the wall time of a week and the store operations it made (opens of a main
 // database file, through a counting wrapper of SQLite's default file system installed only while
-// this benchmark runs). The history upload goes to a closed local port and fails at once.
+// this benchmark runs), with the files it rewrote (the settings file is the only one a week
+// writes) and their fsyncs. The history upload goes to a closed local port and fails at once.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,6 +21,9 @@
 #include "data/AppSettings.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/app/EventDispatcher.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
@@ -122,18 +129,63 @@ void BM_HomeGameWeek(benchmark::State& state) {
     long operations = 0;
     long weeks = 0;
     long failed = 0;
+    // The settings file's rewrites and their fsyncs (of the file and of its folder).
+    long settingsWrites = 0;
+    long syncs = 0;
+    FileUtils::setWriteStepHook([&](FileUtils::WriteStep s) {
+        if (s == FileUtils::WriteStep::Opened) ++settingsWrites;
+        if (s == FileUtils::WriteStep::Synced || s == FileUtils::WriteStep::DirSynced) ++syncs;
+        return true;
+    });
     for (auto _ : state) {
         const long before = SaveFileCounter::opens();
         if (!playWeek()) ++failed;
         operations += SaveFileCounter::opens() - before;
         ++weeks;
     }
+    FileUtils::setWriteStepHook(nullptr);
     state.counters["store_ops_per_week"] = benchmark::Counter(static_cast<double>(operations) / weeks);
+    state.counters["file_writes_per_week"] = benchmark::Counter(static_cast<double>(settingsWrites) / weeks);
+    state.counters["fsyncs_per_week"] = benchmark::Counter(static_cast<double>(syncs) / weeks);
     state.counters["failed_weeks"] = benchmark::Counter(static_cast<double>(failed));
     Director::resetForTests();
     AppSettings::reset();
     engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_HomeGameWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Resident size of the process in MB, from /proc/self/statm.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A hundred weeks in a row, for what grows with play: the resident size after weeks 1, 50 and
+// 100, and the live engine objects at the end.
+void BM_HomeHundredWeeks(benchmark::State& state) {
+    setUpEngine();
+    long failed = 0;
+    for (auto _ : state) {
+        for (int week = 1; week <= 100; ++week) {
+            if (!playWeek()) ++failed;
+            if (week == 1) state.counters["rss_mb_week1"] = residentMb();
+            if (week == 50) state.counters["rss_mb_week50"] = residentMb();
+            if (week == 100) state.counters["rss_mb_week100"] = residentMb();
+        }
+    }
+    state.counters["live_objects"] = static_cast<double>(Ref::liveCount());
+    state.counters["audio_calls"] = static_cast<double>(AudioEngine::getInstance()->calls().size());
+    state.counters["message_boxes"] = static_cast<double>(recordedMessageBoxes().size());
+    state.counters["java_calls"] = static_cast<double>(JniHelper::recorder().calls().size());
+    state.counters["failed_weeks"] = static_cast<double>(failed);
+    Director::resetForTests();
+    AppSettings::reset();
+    engine::setLogSink(nullptr);
+}
+BENCHMARK(BM_HomeHundredWeeks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

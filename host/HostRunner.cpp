@@ -35,6 +35,7 @@
 #include "data/AppSettings.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
@@ -291,6 +292,10 @@ private:
     std::unique_ptr<EmbeddedServer> server_;
     // Seconds the `later` command has moved the device clock ahead (read on the server's threads).
     std::atomic<long long> clockOffset_{0};
+    // On the virtual clock the device clock starts at the system clock and moves with the frames
+    // stepped, so a job's countdown runs during a wait as it would on a device.
+    int64_t startUnix_ = 0;
+    std::atomic<long long> framesRun_{0};
     std::ofstream logFile_;
     std::mutex logMutex_;
     std::string lastView_;
@@ -310,8 +315,12 @@ private:
 };
 
 bool Runner::setUp() {
-    // The device clock, `later` seconds ahead of the system clock.
+    // The device clock, `later` seconds ahead of the system clock; on the virtual clock, of the
+    // system clock at start plus the game time stepped since.
+    startUnix_ = static_cast<int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     Clock::setUnixTimeSource([this] {
+        if (options_.virtualClock) return startUnix_ + framesRun_.load() / 60 + clockOffset_.load();
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()) + clockOffset_.load();
     });
@@ -533,6 +542,7 @@ void Runner::fail(const std::string& message) {
 void Runner::frame() {
     if (ended_) return;
     Director::getInstance()->step(kFrame);
+    ++framesRun_;
     if (videoFrames_ > 0 && --videoFrames_ == 0) {
         const bool watched = args_.video == Args::Video::Watched;
         auto& recorder = JniHelper::recorder();
@@ -689,9 +699,9 @@ void Runner::show(bool always) {
 }
 
 // One paid action of the game week, as the action screens spend it (a job started, a first stake
-// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then back into
-// the room the way the footer leads there, so its header sees the new count. Only from the
-// footer's screens and while the week has an action left.
+// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then out as a
+// game is left after play: into an episode event, or through the fade into the room, whose header
+// sees the new count. Only from the footer's screens and while the week has an action left.
 bool Runner::spendAction() {
     // The work screen's action is its real start button.
     if (workAct(out_)) return true;
@@ -707,12 +717,9 @@ bool Runner::spendAction() {
         out_ << "the week has no action left; end it from the header\n";
         return false;
     }
-    Util::doAction();
+    Week::spendAction();
     out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
-    if (leadIntoEpisode(out_)) return true;
-    Util::setCurrentScene(SceneId::Room);
-    Util::clearDataForChangeScene();
-    if (Scene* room = RoomScene::createScene()) Director::getInstance()->replaceScene(room);
+    leaveAfterPlay(out_);
     return true;
 }
 

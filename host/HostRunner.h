@@ -16,7 +16,8 @@
 // "expect TEXT [S]" waits up to S seconds for a screen or text holding TEXT; "type TEXT" types
 // into the text box shown; "act" starts the offered job on the work screen and elsewhere spends
 // one action of the game week as an action screen does and, as a game's exit, asks the episode
-// chance (refused while a popup covers the footer); "later S" moves the device clock S seconds
+// chance: on yes the curtain leads into the episode event, otherwise back through a 2.5 s fade to
+// the room (refused while a popup covers the footer); "later S" moves the device clock S seconds
 // ahead, for good; "back" presses the back key, "background" and "foreground" send the app away
 // and bring it back, "dump" prints the scene tree, "quit" ends. The game's own exit ends too.
 //

@@ -140,7 +140,7 @@ void AppDelegate::applicationWillEnterForeground() {
         store->flush();
         director->replaceScene(Screens::create(Screens::Kind::Title));
     }
-    if (!store->getStringForKey("isYoyakuUID", "").empty()) director->replaceScene(Screens::create(Screens::Kind::Loading));
+    if (!Util::getYoyakuUid().empty()) director->replaceScene(Screens::create(Screens::Kind::Loading));
 }
 
 void AppDelegate::startLoadWorker(float seconds) {

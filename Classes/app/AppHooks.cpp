@@ -5,6 +5,7 @@
 #include "boot/TitleScene.h"
 #include "casino/CasinoScene.h"
 #include "casino/ChouhanScene.h"
+#include "club/KyabaFloorScene.h"
 #include "club/KyabaScene.h"
 #include "data/Util.h"
 #include "home/RoomScene.h"
@@ -42,6 +43,7 @@ void installScreens() {
     Screens::setFactory(Kind::EventHistory, &EventHistoryScene::createScene);
     Screens::setFactory(Kind::EpisodeEvent, &EpisodeEventScene::createScene);
     Screens::setFactory(Kind::Club, &KyabaScene::createScene);
+    Screens::setFactory(Kind::KyabaFloor, &KyabaFloorScene::createScene);
     Screens::setFactory(Kind::Casino, &CasinoScene::createScene);
     Screens::setFactory(Kind::Chouhan, &ChouhanScene::createScene);
     Screens::setFactory(Kind::Kabu, &KabuScene::createScene);

@@ -5,7 +5,6 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionEase.h"
@@ -28,6 +27,8 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/EntryPopup.h"
+#include "shell/parts/Gauge.h"
 #include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
@@ -97,8 +98,7 @@ int saveRegistration(const std::string& name, bool failed, const std::string& bo
     Util::setMoney(30000);
     Util::setSyakin(100000);
     Util::setGoldWing(5);
-    store->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
-    store->flush();
+    Util::setLastLimeCheckDay(Util::getDateInteger(0));
     return 0;
 }
 
@@ -244,25 +244,16 @@ void LoadingScene::inputNickname() {
     heading->setPosition(Vec2(ps.width / 2, ps.height - headingHeight - 10));
     panel->addChild(heading);
 
-    Label* error = Label::createWithSystemFont("", kSystemFontBold, 14);
-    error->setTextColor(Color4B(255, 0, 0, 255));
+    Label* error = EntryPopup::makeErrorLine();
     const float errorY = heading->getPositionY() - headingHeight / 2 - error->getContentSize().height / 2 - 10;
     error->setPosition(Vec2(ps.width / 2, errorY));
     panel->addChild(error, 4, kTagNameError);
 
-    Scale9Sprite* background = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (EditBox* box = background ? EditBox::create(Size(210, 30), background) : nullptr) {
+    EntryPopup::Box nameBox;
+    nameBox.placeholder = text(3);
+    if (EditBox* box = EntryPopup::makeBox(nameBox)) {
         box->setPosition(Vec2(ps.width / 2, ps.height / 2));
-        box->setPlaceHolder(text(3).c_str());
-        box->setPlaceholderFontSize(20);
-        box->setFontSize(20);
-        box->setFontColor(Color3B::BLACK);
-        box->setMaxLength(20);
-        box->setReturnType(EditBox::KeyboardReturnType::DONE);
-        box->setInputMode(EditBox::InputMode::SINGLE_LINE);
         panel->addChild(box, 3, kTagNameBox);
-    } else {
-        engine::log("missing frame => %s", "nyuryoku.png");
     }
 
     MenuItemSprite* ok = frameButton("pre_button_ok.png", [this](Ref*) {
@@ -280,16 +271,8 @@ void LoadingScene::checkInput() {
     if (!panel) return;
     auto* error = dynamic_cast<Label*>(panel->getChildByTag(kTagNameError));
     auto* box = dynamic_cast<EditBox*>(panel->getChildByTag(kTagNameBox));
-    if (!error || !box) return;
-    error->setString("");
-
+    if (!EntryPopup::submit(box, error, EntryPopup::nameCheck(text(5), text(6), text(7)))) return;
     const std::string name = Util::trim(box->getText());
-    switch (PlayerName::check(name)) {
-        case PlayerName::Check::TooLong: error->setString(text(5)); return;
-        case PlayerName::Check::Empty: error->setString(text(6)); return;
-        case PlayerName::Check::Forbidden: error->setString(text(7)); return;
-        case PlayerName::Check::Ok: break;
-    }
     panel->removeFromParent();
     registUser(name);
 }
@@ -425,31 +408,14 @@ void LoadingScene::showDownloadError() {
 void LoadingScene::buildGauge() {
     auto* status = dynamic_cast<Label*>(getChildByTag(kTagStatus));
     if (!status) return;
-    Sprite* frame = Sprite::createWithSpriteFrameName("gauge_frame.png");
-    Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrameName("gauge.png");
-    if (!frame || !bar) {
-        engine::log("missing frame => %s", "gauge_frame.png / gauge.png");
-        return;
-    }
+    Sprite* frame = Gauge::create(kTagGaugeBar, "gauge_frame.png", Vec2(0.5f, 0.5f));
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(status->getPositionX(),
                             status->getPositionY() - status->getContentSize().height / 2 - fs.height / 2 - 5));
     addChild(frame, 2, kTagGaugeFrame);
-    bar->setPosition(Vec2(bar->getContentSize().width / 2 + 3, fs.height / 2));
-    frame->addChild(bar, 1, kTagGaugeBar);
 }
 
-// Sets the bar to a part of the frame's inner width, at least 1 point, its left edge 3 points
-// inside the frame.
-void LoadingScene::setGaugeRatio(float ratio) {
-    Node* frame = getChildByTag(kTagGaugeFrame);
-    auto* bar = frame ? dynamic_cast<Scale9Sprite*>(frame->getChildByTag(kTagGaugeBar)) : nullptr;
-    if (!bar) return;
-    float width = (frame->getContentSize().width - 6) * ratio;
-    if (width < 1) width = 1;
-    bar->setPreferredSize(Size(width, bar->getContentSize().height));
-    bar->setPositionX(width / 2 + 3);
-}
+void LoadingScene::setGaugeRatio(float ratio) { Gauge::setFraction(getChildByTag(kTagGaugeFrame), kTagGaugeBar, ratio); }
 
 void LoadingScene::startLoadingData() {
     setStatus(11);

@@ -22,17 +22,16 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
 const char* const kSystemFontBold = "HiraKakuProN-W6";
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const float kFadeSeconds = 0.75f;
 
 void playSound(const char* file) {
@@ -123,7 +122,7 @@ bool TitleScene::init() {
     tapped_ = false;
     owabi_check();
     Util::checkInstalledApp();
-    if (!UserDefault::getInstance()->getStringForKey("isYoyakuUID", "").empty()) Util::checkYoyakuInfo();
+    if (!Util::getYoyakuUid().empty()) Util::checkYoyakuInfo();
 
     Sprite* title = Sprite::create("title.png");
     if (title) {
@@ -139,9 +138,7 @@ bool TitleScene::init() {
 
     if (title) PopupParts::addVersionLabel(title, win.width, kTagVersion);
 
-    if (Label* prompt = Label::createWithTTF(TTFConfig(kFont, 20, 4), text(1))) {
-        prompt->setTextColor(Color4B::BLACK);
-        prompt->enableOutline(Color4B::WHITE, 4);
+    if (Label* prompt = GameLabel::outlined(text(1), 20, Color4B::BLACK, 4)) {
         prompt->setPosition(Vec2(win.width / 2, win.height / 2 - win.height / 4));
         addChild(prompt, 3, kTagPrompt);
         prompt->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
@@ -261,8 +258,7 @@ void TitleScene::showRepairConfirm() {
     if (!item || !Sprite::createWithSpriteFrameName(repair.frame)) return;
     for (Node* face : {item->getNormalImage(), item->getSelectedImage()}) {
         if (!face) continue;
-        if (Label* caption = Label::createWithTTF(text(4), kFont, 16, Size::ZERO, TextHAlignment::CENTER)) {
-            caption->setTextColor(Color4B::BLACK);
+        if (Label* caption = GameLabel::create(text(4), 16, Color4B::BLACK, TextHAlignment::CENTER)) {
             caption->setPosition(Vec2(face->getContentSize().width / 2, face->getContentSize().height / 2));
             face->addChild(caption);
         }

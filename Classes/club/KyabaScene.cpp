@@ -12,7 +12,7 @@ KyabaScene* KyabaScene::create() { return createPlaceholder<KyabaScene>(); }
 bool KyabaScene::init() {
     if (!initWithName("KyabaScene")) return false;
     if (HeaderMenuLayer* header = HeaderMenuLayer::create()) {
-        header->setMenu(false);
+        header->setMenu();
         addChild(header, 10, kTagHeader);
     }
     if (FooterMenuLayer* footer = FooterMenuLayer::create()) {

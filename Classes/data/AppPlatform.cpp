@@ -147,6 +147,7 @@ std::string AppPlatform::getCacheDirectoryPath() { return engine::FileUtils::get
 
 void AppPlatform::setPurchaseDelegate(InappPurchaseDelegate* delegate) { gPurchaseDelegate = delegate; }
 void AppPlatform::setAdMovieDelegate(AdMovieDelegate* delegate) { gAdMovieDelegate = delegate; }
+void AppPlatform::setShareDelegate(ShareDelegate* delegate) { gShareDelegate = delegate; }
 InappPurchaseDelegate* AppPlatform::getPurchaseDelegate() { return gPurchaseDelegate; }
 AdMovieDelegate* AppPlatform::getAdMovieDelegate() { return gAdMovieDelegate; }
 ShareDelegate* AppPlatform::getShareDelegate() { return gShareDelegate; }

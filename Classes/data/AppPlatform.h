@@ -79,6 +79,7 @@ public:
     // Delegate slots
     static void setPurchaseDelegate(InappPurchaseDelegate* delegate);
     static void setAdMovieDelegate(AdMovieDelegate* delegate);
+    static void setShareDelegate(ShareDelegate* delegate);
     static InappPurchaseDelegate* getPurchaseDelegate();
     static AdMovieDelegate* getAdMovieDelegate();
     static ShareDelegate* getShareDelegate();

@@ -17,15 +17,16 @@ void putBool(const char* key, bool value) {
     keys()->flush();
 }
 
+// A take that finds nothing held (the key missing or at its default) writes nothing.
 int takeInt(const char* key, int def) {
     const int value = keys()->getIntegerForKey(key, def);
-    putInt(key, def);
+    if (value != def) putInt(key, def);
     return value;
 }
 
 bool takeBool(const char* key) {
     const bool value = keys()->getBoolForKey(key, false);
-    putBool(key, false);
+    if (value) putBool(key, false);
     return value;
 }
 

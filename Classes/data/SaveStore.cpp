@@ -61,6 +61,31 @@ void replaceRow(const char* deleteSql, Binds deleteBinds, const char* insertSql,
         db.rollback();
 }
 
+bool writeTogether(const std::vector<Statement>& statements) {
+    Conn db(kUserDb);
+    if (!db.ok() || !db.begin()) return false;
+    bool ok = true;
+    for (const Statement& s : statements) {
+        SqliteStatement st(db, s.sql);
+        int position = 1;
+        for (const Bind& b : s.binds) {
+            if (b.isInt)
+                st.bindInt(position++, b.i);
+            else
+                st.bindText(position++, b.s);
+        }
+        if (!st.stepWrite()) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 void setBoolKey(const char* key, bool value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "data/SqliteStatement.h"
 
@@ -38,6 +39,15 @@ bool write(const char* sql, Binds binds);
 // fails takes the delete back with it, so the row is never lost. A failed delete does not stop
 // the insert (the newer row is the one read). Without an insert (null) only the delete runs.
 void replaceRow(const char* deleteSql, Binds deleteBinds, const char* insertSql, Binds insertBinds);
+
+// One statement of a group written together.
+struct Statement {
+    const char* sql;
+    std::vector<Bind> binds;
+};
+// The statements on one connection inside one transaction: all of them are stored or none, so
+// one player action never lands half in the save data. False (and rolled back) when any fails.
+bool writeTogether(const std::vector<Statement>& statements);
 
 // The engine's key store, written through at once.
 engine::UserDefault* settings();

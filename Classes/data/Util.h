@@ -68,6 +68,9 @@ public:
     static void setGoldWing(int goldWing);
     // Adds to the stored gold wings; a sum outside 32 bits is refused (false, logged).
     static bool addGoldWing(int delta);
+    // The same, with the app-db key set to 1 in the same transaction (a purchase's mark that must
+    // never be stored without its wings, nor the wings without it).
+    static bool addGoldWingWithKey(int delta, const std::string& key);
     static int getSyakin();
     static void setSyakin(int syakin);
     static int getLevel();
@@ -77,6 +80,11 @@ public:
     static void doAction();
     static void resetAction();
     static void initializeForNextReturnDays();
+    // Repayment in cash: the instalment taken from the money, the repayment streak one longer,
+    // the new life level and the week's action count reset, in one transaction of app.db (a kill
+    // before it leaves the week to be repaid; after it, repaid once); then the week's episode
+    // allowance. False (nothing stored) when the write failed.
+    static bool payInstalmentInCash(int instalment, int newLevel);
     static bool isSlotFeverDay();
     static int getRenzokuZolvat();
     static void setRenzokuZolvat(int count);
@@ -99,6 +107,11 @@ public:
     static int getUserDefaultInt(std::string key);
     static bool isUserDefaultInt(std::string key);
     static void setUserDefaultInt(std::string key, int value);
+    // A tutorial step's app-db key ("tutorial1" to "tutorial55", also the step's name in the
+    // message layer); 0 until the step is done, then 1.
+    static std::string tutorialKey(int step);
+    static bool isTutorialDone(int step);
+    static void setTutorialDone(int step);
 
     static bool isBGM();
     static void setBGM(bool on);
@@ -118,6 +131,12 @@ public:
     static void setWorkStartTime();
     static void setWorkEndTime(int durationSec);
     static int getCurrentWorkRemainSec();
+    // A done job's pay: the new money, one item 5 less when it doubled the pay, and the job's
+    // paid mark in one transaction of app.db, then the job cleared. A kill between the two
+    // stores leaves the mark, by which the job is known as paid (isWorkPaid); starting a job
+    // drops it.
+    static bool payWork(int money, bool spendHeadband);
+    static bool isWorkPaid();
     static bool isForceWork();
     static void setForceWork(bool on);
     static void setForceWorkEndTime(int durationSec);
@@ -127,6 +146,31 @@ public:
     static void setPushNotification(bool on);
     static bool isNativeAd();
     static void setNativeAd(bool loaded);
+    // The stored end of the running job ("work_end_time", -1 when none); the wife's figure,
+    // tapped, takes seconds off it (never below 0).
+    static int getWorkEndTime();
+    static void shortenWork(int seconds);
+    // "isReward": the app network's reward waits for the next header's checks; taking it clears it.
+    static void setAppNetworkRewardDue();
+    static bool takeAppNetworkRewardDue();
+    // "isYoyakuReward": the pre-registration answer waiting for the header (gold wings above 0,
+    // -1 or -2 a refusal, 0 none); "isYoyakuUID": the pre-registration code still to be checked.
+    static int getYoyakuReward();
+    static void setYoyakuReward(int answer);
+    static std::string getYoyakuUid();
+    static void setYoyakuUid(const std::string& uid);
+    // The day (yyyymmdd) of the last hostess-message check ("last_lime_check_day") and of the
+    // last daily scratch card ("last_scratch_day"); 0 before the first.
+    static int getLastLimeCheckDay();
+    static void setLastLimeCheckDay(int day);
+    static int getLastScratchDay();
+    static void setLastScratchDay(int day);
+    // App-db keys shared by screens: the lucky visitor's visits left ("lucky_visitor_count") and
+    // whether the all-clear bonus has been seen in the status menu ("clear_bonus").
+    static int getLuckyVisitorCount();
+    static void setLuckyVisitorCount(int visits);
+    static bool isClearBonusSeen();
+    static void setClearBonusSeen();
 
     // Text, number, random and date helpers
     static std::map<int, std::string> getText(std::string name);
@@ -188,6 +232,9 @@ public:
     static void setUserItem(int itemNo, int num);
     // Adds to an item count; a sum outside 32 bits is refused (false, logged).
     static bool addUserItem(int itemNo, int delta);
+    // One item more for gold wings: the count and the wings in one transaction, so neither is
+    // stored without the other. False (nothing stored) when refused or not written.
+    static bool buyUserItem(int itemNo, int price);
     static void clearUserItem();
 
     static int getClearBossBattleNo(int bossNo);
@@ -234,6 +281,8 @@ public:
     // Episode events
     static bool checkEpisodeStatus();
     static void clearEpisodeStatus();
+    // One more episode answered this week ("episode_count"): no other follows until the week ends.
+    static void countEpisodeAnswered();
     // Covers the running screen's layer and opens the episode event. The screen work belongs to
     // the story screens, which install it at start; with no opener installed this logs and does
     // nothing.
@@ -246,6 +295,9 @@ public:
     static void setCurrentEpisodeNo(int level, int episodeNo);
     static bool isEventDone(int level, int episodeNo);
     static void setEventDone(int level, int episodeNo);
+    // An episode's answer: the new money, the episode played and recorded in the history, in one
+    // transaction (episodeNo 0: the money only). False (nothing stored) when it was not written.
+    static bool saveEpisodeAnswer(int money, int level, int episodeNo);
 
     // Master-data readers.
     static VisitorData* getVisitorData(int level);

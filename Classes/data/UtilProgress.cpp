@@ -32,6 +32,17 @@ bool Util::addUserItem(int itemNo, int delta) {
     return true;
 }
 
+bool Util::buyUserItem(int itemNo, int price) {
+    const int count = getUserItemNum(itemNo);
+    int sum;
+    if (!checkedAdd(count, 1, &sum, "user_item")) return false;
+    const int wings = getGoldWing();
+    if (wings < price) return false;
+    const Statement item = count != 0 ? Statement{"UPDATE user_item SET num=? WHERE item_no=?", {sum, itemNo}}
+                                      : Statement{"INSERT INTO user_item (item_no, num)  VALUES(?,?)", {itemNo, sum}};
+    return writeTogether({item, {"UPDATE user_status SET gold_wing = ?", {wings - price}}});
+}
+
 void Util::clearUserItem() { write("DELETE FROM user_item", {}); }
 
 int Util::getClearBossBattleNo(int bossNo) {
@@ -195,6 +206,7 @@ void Util::doForceInit() {
 }
 
 void Util::clearEpisodeStatus() { setIntKey("episode_count", 0); }
+void Util::countEpisodeAnswered() { setIntKey("episode_count", settings()->getIntegerForKey("episode_count", 0) + 1); }
 
 namespace {
 
@@ -245,6 +257,18 @@ bool Util::isEventDone(int level, int episodeNo) {
 void Util::setEventDone(int level, int episodeNo) {
     if (isEventDone(level, episodeNo)) return;
     write("INSERT INTO event_history (level,episode_no) VALUES(?,?)", {level, episodeNo});
+}
+
+bool Util::saveEpisodeAnswer(int money, int level, int episodeNo) {
+    std::vector<Statement> writes;
+    if (money >= 0 && money <= MONEY_LIMIT) writes.push_back({"UPDATE user_status SET money = ?", {money}});
+    if (episodeNo != 0) {
+        writes.push_back({"DELETE FROM episode_event_history WHERE level=?", {level}});
+        writes.push_back({"INSERT INTO episode_event_history (level,episode_no,status) VALUES(?,?,1)", {level, episodeNo}});
+        if (!isEventDone(level, episodeNo))
+            writes.push_back({"INSERT INTO event_history (level,episode_no) VALUES(?,?)", {level, episodeNo}});
+    }
+    return writes.empty() || writeTogether(writes);
 }
 
 bool Util::checkEpisodeStatus() {

@@ -167,6 +167,14 @@ bool Util::addGoldWing(int delta) {
     return true;
 }
 
+bool Util::addGoldWingWithKey(int delta, const std::string& key) {
+    int sum;
+    if (!checkedAdd(getGoldWing(), delta, &sum, "gold_wing")) return false;
+    return writeTogether({{"UPDATE user_status SET gold_wing = ?", {sum}},
+                          {"DELETE FROM user_default_int WHERE keyname=?", {key}},
+                          {"INSERT INTO user_default_int (keyvalue,keyname) VALUES(?,?)", {1, key}}});
+}
+
 int Util::getSyakin() { return readInt("SELECT syakin FROM user_status", {}, 0, 0); }
 
 void Util::setSyakin(int syakin) { write("UPDATE user_status SET syakin = ?", {syakin}); }
@@ -209,9 +217,29 @@ void Util::initializeForNextReturnDays() {
     clearEpisodeStatus();
 }
 
+bool Util::payInstalmentInCash(int instalment, int newLevel) {
+    const int money = getMoney() - instalment;
+    int streak;
+    if (!checkedAdd(getRenzokuZolvat(), 1, &streak, "renzoku_zolvat")) streak = getRenzokuZolvat();
+    std::vector<Statement> writes = {
+        {"UPDATE user_status SET action_count = ?", {0}},
+        {"UPDATE user_status SET renzoku_zolvat = ?", {streak}},
+        {"UPDATE user_status SET level = ?", {newLevel}},
+    };
+    // A balance the money column refuses (below 0) leaves the money as it is, as setMoney does.
+    if (money >= 0 && money <= MONEY_LIMIT) writes.push_back({"UPDATE user_status SET money = ?", {money}});
+    if (!writeTogether(writes)) {
+        engine::log("instalment not stored");
+        return false;
+    }
+    engine::log("reset action count");
+    clearEpisodeStatus();
+    return true;
+}
+
 bool Util::isSlotFeverDay() {
     const int n = getActionCount();
-    if (getUserDefaultInt("tutorial9") == 0) return false;
+    if (!isTutorialDone(9)) return false;
     if (!AppPlatform::isAdMovie()) return false;
     return n != 0 && n % 3 == 0;
 }

@@ -539,9 +539,7 @@ void onInstalledAppList(const ServerReply& reply) {
         engine::log("applist.svd write failed");
     }
     if (rewardDue) {
-        auto* store = engine::UserDefault::getInstance();
-        store->setBoolForKey("isReward", true);
-        store->flush();
+        Util::setAppNetworkRewardDue();
     }
 }
 
@@ -569,10 +567,8 @@ void onYoyakuInfo(const ServerReply& reply) {
     }
     if (answers.empty()) return;
     // With several elements the last one's answer stays.
-    auto* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey("isYoyakuReward", answers.back());
-    store->setStringForKey("isYoyakuUID", "");
-    store->flush();
+    Util::setYoyakuReward(answers.back());
+    Util::setYoyakuUid("");
 }
 
 void onAdPriority(const ServerReply& reply) {
@@ -611,7 +607,7 @@ void Util::checkInstalledApp() {
 }
 
 void Util::checkYoyakuInfo() {
-    std::string uid = engine::UserDefault::getInstance()->getStringForKey("isYoyakuUID", "");
+    std::string uid = Util::getYoyakuUid();
     if (uid.empty()) return;
     ServerRequest::post(Service::AppNetwork, "/yoyakuinfo.php")
         .field("aid", kAppNetworkAppId)

@@ -20,7 +20,9 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/parts/CaptionButton.h"
+#include "shell/parts/CountTag.h"
 #include "shell/parts/RewardVideoOffer.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -127,15 +129,15 @@ void RepaymentDay::showShortMoney() {
     picture->setPosition(Vec2(ms.width / 2, ms.height / 2 - (ms.height - B.height) / 2 + pic.height / 4));
     popup->addChild(picture, 1);
 
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
-    balloon->setPosition(Vec2(ms.width - bs.width / 2 - 5, picture->getPositionY() + pic.height / 2 - bs.height / 2 + 10));
-    popup->addChild(balloon, 2, RoomScene::kTagCollectorBalloon);
-    if (Label* line = ttf(room_.text(17 - tries), 16, kBlack4)) {
-        line->setAlignment(TextHAlignment::CENTER);
-        line->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(line);
-    }
+    SpeechBalloon::Look collectorSays;
+    collectorSays.picture = "zolvat_fukidashi.png";
+    collectorSays.fontSize = 16;
+    collectorSays.color = kBlack4;
+    const float top = picture->getPositionY() + pic.height / 2;
+    SpeechBalloon::show(
+        popup, room_.text(17 - tries), collectorSays,
+        [ms, top](const Size& bs) { return Vec2(ms.width - bs.width / 2 - 5, top - bs.height / 2 + 10); }, 2,
+        RoomScene::kTagCollectorBalloon);
 
     // The panel stands above the picture and the balloon.
     Node* panel = popup->panel();
@@ -183,18 +185,13 @@ void RepaymentDay::showShortMoney() {
     wings.closes = false;
     wings.tag = RoomScene::kTagGoldWingButton;
     buttons.push_back(wings);
-    Popup::Button quit = Popup::tapButton("kounyuubar.png", -1, [this, popup, chosen] {
+    Popup::Button quit = Popup::tapButton("kounyuubar.png", -1, [this, popup, chosen, collectorSays] {
         if (*chosen) return;
         *chosen = true;
-        popup->closeKeepingCover([this, popup] {
-            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon)) {
-                balloonNow->removeAllChildren();
-                if (Label* line = ttf(room_.text(24), 16, kBlack4)) {
-                    line->setAlignment(TextHAlignment::CENTER);
-                    line->setPosition(Vec2(balloonNow->getContentSize().width / 2, balloonNow->getContentSize().height / 2));
-                    balloonNow->addChild(line);
-                }
-            }
+        popup->closeKeepingCover([this, popup, collectorSays] {
+            if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon))
+                SpeechBalloon::show(popup, room_.text(24), collectorSays, balloonNow->getPosition(), 2,
+                                    RoomScene::kTagCollectorBalloon);
             giveUp();
         });
     });
@@ -207,23 +204,16 @@ void RepaymentDay::showShortMoney() {
     CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagGiveUpButton), {room_.text(23), 14, kBlue4});
     if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
         const Size s = bar->getContentSize();
-        Sprite* icon = frameSprite("icon_gold.png");
-        icon->setPosition(Vec2(2 * icon->getContentSize().width, s.height / 2));
-        bar->addChild(icon, 1);
-        Node* previous = icon;
-        if (Label* times = ttf("X", 12, kRed4)) {
-            times->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + times->getContentSize().width,
-                                    icon->getPositionY()));
-            bar->addChild(times, 1);
-            previous = times;
-        }
-        if (Label* count = ttf(std::to_string(Util::getLevel()), 14, kRed4)) {
-            count->setPosition(Vec2(previous->getPositionX() + previous->getContentSize().width / 2 + count->getContentSize().width,
-                                    icon->getPositionY()));
-            bar->addChild(count, 1);
-        }
+        CountTag::Style style;
+        style.icon = "icon_gold.png";
+        style.times = "X";
+        style.timesSize = 12;
+        style.countSize = 14;
+        style.timesColor = style.countColor = kRed4;
+        CountTag cost = CountTag::make(std::to_string(Util::getLevel()), style);
+        cost.addAt(bar, Vec2(2 * cost.icon->getContentSize().width, s.height / 2), {CountTag::Flow::Trailing});
         if (Label* label = ttf(room_.text(22), 14, kBlue4)) {
-            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, icon->getPositionY()));
+            label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, s.height / 2));
             bar->addChild(label, 1);
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -13,7 +14,7 @@ const Color4B kBlue4(0, 0, 255, 255);
 const Color4B kRed4(255, 0, 0, 255);
 
 Label* ttf(const std::string& text, float size, const Color4B& colour) {
-    return PopupParts::ttfLabel(text, size, colour);
+    return GameLabel::create(text, size, colour);
 }
 
 }  // namespace RoomParts

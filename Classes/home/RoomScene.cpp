@@ -30,6 +30,7 @@
 #include "shell/Screens.h"
 #include "shell/StageCurtains.h"
 #include "shell/parts/ParticleBurst.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -100,7 +101,7 @@ bool RoomScene::init() {
     buildFamily(level);
 
     HeaderMenuLayer* header = attachHeader(12, kTagHeader);
-    if (header && !isZolvat_) header->setMenu(true);
+    if (header && !isZolvat_) header->setMenu();
     if (FooterMenuLayer* footer = attachFooter(9, kTagFooter, SceneId::Room)) {
         if (isZolvat_) footer->setVisible(false);
     }
@@ -136,8 +137,8 @@ bool RoomScene::init() {
     }
 
     if (!isZolvat_ && actions < kActionsPerWeek) {
-        if (Util::getUserDefaultInt("lucky_visitor_count") < 1) {
-            if (Util::getUserDefaultInt("tutorial33") != 0)
+        if (Util::getLuckyVisitorCount() < 1) {
+            if (Util::isTutorialDone(33))
                 schedule([this](float dt) { visitorTimer(dt); }, 5.0f, "visitorTimer");
         } else {
             if (bar) bar->setVisible(false);
@@ -149,15 +150,15 @@ bool RoomScene::init() {
             icon->runAction(RepeatForever::create(Sequence::create(
                 JumpBy::create(2.0f, Vec2::ZERO, 10, 5), DelayTime::create(1.0f), nullptr)));
         }
-        schedule([this](float dt) { wifeTalkTimer(dt); }, 5.0f, "wifeTalkTimer");
+        SpeechBalloon::talkEvery(this, "wifeTalkTimer", 5.0f, [this] { wifeTalkTimer(0); });
         if (Util::isForceWork()) schedule([this](float dt) { checkWifeForceWork(dt); }, 0.5f, "checkWifeForceWork");
     }
 
     if (isZolvat_) {
         scheduleOnce([this](float dt) { startZolvatScene(dt); }, 0.75f, "startZolvatScene");
-        if (level >= 10 && Util::getUserDefaultInt("tutorial53") == 0) {
-            showTutorial("tutorial53");
-            Util::setUserDefaultInt("tutorial53", 1);
+        if (level >= 10 && !Util::isTutorialDone(53)) {
+            showTutorial(Util::tutorialKey(53));
+            Util::setTutorialDone(53);
         }
     }
     return true;
@@ -268,14 +269,14 @@ void RoomScene::chooseTutorial() {
         const float fy = footer ? footer->getPositionY() + footer->getContentSize().height / 2 : 0;
         return fy + probe->getContentSize().height / 2;
     };
-    if (Util::getUserDefaultInt("tutorial1") == 0) {
-        showTutorial("tutorial1");
+    if (!Util::isTutorialDone(1)) {
+        showTutorial(Util::tutorialKey(1));
         Sprite* arrow = addArrow(this, Vec2::ZERO, 16, -1, true);
         arrow->setPosition(Vec2(arrow->getContentSize().width * 1.5f, footerArrowY(arrow)));
         return;
     }
-    if (Util::getUserDefaultInt("tutorial15") == 0) {
-        showTutorial("tutorial15");
+    if (!Util::isTutorialDone(15)) {
+        showTutorial(Util::tutorialKey(15));
         Sprite* arrow = addArrow(this, Vec2::ZERO, 16, -1, true);
         arrow->setPosition(Vec2(arrow->getContentSize().width * 5.2f, footerArrowY(arrow)));
         return;
@@ -286,21 +287,21 @@ void RoomScene::chooseTutorial() {
     const bool bossLose = HandOver::takeBossLose();
 
     if (bossLose) {
-        showTutorial("tutorial55");
+        showTutorial(Util::tutorialKey(55));
     } else if (levelUp) {
-        if (Util::getUserDefaultInt("tutorial46") == 0) {
-            showTutorial("tutorial46");
-            Util::setUserDefaultInt("tutorial46", 1);
-        } else if (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0) {
-            showTutorial("tutorial52");
-            Util::setUserDefaultInt("tutorial52", 1);
+        if (!Util::isTutorialDone(46)) {
+            showTutorial(Util::tutorialKey(46));
+            Util::setTutorialDone(46);
+        } else if (Util::getLevel() >= 10 && !Util::isTutorialDone(52)) {
+            showTutorial(Util::tutorialKey(52));
+            Util::setTutorialDone(52);
         }
     } else if (levelDown) {
-        if (Util::getUserDefaultInt("tutorial47") == 0) {
-            showTutorial("tutorial47");
-            Util::setUserDefaultInt("tutorial47", 1);
+        if (!Util::isTutorialDone(47)) {
+            showTutorial(Util::tutorialKey(47));
+            Util::setTutorialDone(47);
         }
-    } else if (Util::getUserDefaultInt("tutorial22") == 1 && Util::getUserDefaultInt("tutorial33") == 0) {
+    } else if (Util::isTutorialDone(22) && !Util::isTutorialDone(33)) {
         const int owned = Util::getUserItemNum(2);
         if (owned < 1) Util::setUserItem(2, owned + 1);
         Node* bg = background();
@@ -317,7 +318,7 @@ void RoomScene::chooseTutorial() {
             Sprite* arrow = addArrow(bar, Vec2::ZERO, 9, -1, false);
             arrow->setPosition(Vec2(bs.width / 2, -arrow->getContentSize().height / 2));
         }
-        showTutorial("tutorial33");
+        showTutorial(Util::tutorialKey(33));
     }
 }
 
@@ -374,30 +375,18 @@ void RoomScene::showFukidashi(const std::string& line, int speakerTag) {
     } else {
         at = Vec2(s.x - P.width / 1.5f, s.y + P.height / 1.5f);
     }
-    Scale9Sprite* balloon = Scale9Sprite::create(picture);
-    if (!balloon) {
-        engine::log("picture missing => %s", picture.c_str());
-        return;
-    }
     if (speakerTag == kTagVisitor && level == 10) at = at + Vec2(-20, 20);
-    balloon->setPosition(at);
-    bg->addChild(balloon, 10, kTagBalloon);
-
-    const Size bs = balloon->getContentSize();
-    if (Label* label = ttf(line, 14, kBlack4)) {
-        label->setMaxLineWidth(bs.width - 40);
-        label->setAlignment(TextHAlignment::LEFT);
-        if (speakerTag == kTagCollector || speakerTag == kTagVisitor)
-            label->setPosition(Vec2(bs.width - label->getContentSize().width / 2 - 10, bs.height / 2));
-        else
-            label->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(label, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::Look look;
+    look.picture = picture;
+    look.nineSlice = true;
+    look.align = TextHAlignment::LEFT;
+    look.wrapInset = 40;
+    // The guests' line keeps to the balloon's right side.
+    if (speakerTag == kTagCollector || speakerTag == kTagVisitor) look.rightInset = 10;
+    SpeechBalloon::show(bg, line, look, at, 10, kTagBalloon, kTagBalloonLabel);
 }
 
-void RoomScene::delFukidashi() {
-    if (Node* bg = background()) bg->removeChildByTag(kTagBalloon);
-}
+void RoomScene::delFukidashi() { SpeechBalloon::remove(background(), kTagBalloon); }
 
 Popup* RoomScene::popup() const {
     Node* bg = background();
@@ -454,8 +443,7 @@ void RoomScene::wifeTalkTimer(float) {
     if (!wife || !wife->isVisible() || bg->getChildByTag(kTagVisitor) || bg->getChildByTag(kTagDoor)) return;
     if (Util::getRand(0, 2) == 0) return;
     showFukidashi(Util::getWifeTalk(Util::getLevel()), kTagWife);
-    if (Node* balloon = bg->getChildByTag(kTagBalloon))
-        balloon->runAction(Sequence::create(DelayTime::create(3.0f), RemoveSelf::create(), nullptr));
+    SpeechBalloon::endAfter(bg->getChildByTag(kTagBalloon), 3.0f);
 }
 
 void RoomScene::checkWifeForceWork(float) {

@@ -14,11 +14,11 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/platform/UserDefault.h"
 #include "home/ScratchLayer.h"
 #include "shell/ModalLayer.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CountTag.h"
 #include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
@@ -103,8 +103,8 @@ bool ScratchCardLayer::init() {
         addChild(remain, 0, kTagRemain);
     }
 
-    if (Util::getUserDefaultInt("tutorial28") == 0) {
-        TutorialSlide::showAfter(1.0f, this, "tutorial28", 2);
+    if (!Util::isTutorialDone(28)) {
+        TutorialSlide::showAfter(1.0f, this, Util::tutorialKey(28), 2);
     }
     return true;
 }
@@ -127,8 +127,7 @@ void ScratchCardLayer::countScratches() {
         counted_.push_back(tag);
     }
     if (counted_.size() == 1) {
-        UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-        UserDefault::getInstance()->flush();
+        Util::setLastScratchDay(Util::getDateInteger(0));
         std::vector<ScratchLayer*> others;
         bool allWinners = true;
         for (int tag : cellTags_) {
@@ -183,7 +182,7 @@ void ScratchCardLayer::showResult() {
     }
     Util::addGoldWing(wins);
     engine::log("scratch wins => %d", wins);
-    if (Util::getUserDefaultInt("tutorial28") == 0) Util::setUserDefaultInt("tutorial28", 1);
+    if (!Util::isTutorialDone(28)) Util::setTutorialDone(28);
 
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
@@ -197,15 +196,12 @@ void ScratchCardLayer::showResult() {
         const Size gs = gold->getContentSize();
         gold->setPosition(Vec2(ps.width / 2, ps.height / 2 + gs.height / 4));
         panel->addChild(gold);
-        if (Label* times = PopupParts::ttfLabel("x", 15, Color4B::BLACK)) {
-            times->setPosition(Vec2(gold->getPositionX() + gs.width / 2 + times->getContentSize().width, gold->getPositionY()));
-            panel->addChild(times);
-            if (Label* count = PopupParts::ttfLabel(Util::formatText("%d", {wins}), 16, Color4B::BLACK)) {
-                count->setPosition(Vec2(times->getPositionX() + times->getContentSize().width / 2 + count->getContentSize().width,
-                                        gold->getPositionY()));
-                panel->addChild(count);
-            }
-        }
+        CountTag::Style style;
+        style.timesSize = 15;
+        CountTag::Layout layout{CountTag::Flow::Trailing};
+        layout.z = 0;
+        CountTag::make(Util::formatText("%d", {wins}), style)
+            .addAfter(panel, Vec2(gold->getPositionX() + gs.width / 2, gold->getPositionY()), layout);
     }
     if (Label* note = PopupParts::ttfLabel(texts_.text(3), 14, Color4B::BLACK)) {
         note->setAlignment(TextHAlignment::CENTER);

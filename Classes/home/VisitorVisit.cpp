@@ -33,7 +33,7 @@ void VisitorVisit::onTap() {
 void VisitorVisit::knock() {
     Node* bg = room_.background();
     if (!bg || inRoom_) return;
-    if (Util::getUserDefaultInt("tutorial33") == 0 || bg->getChildByTag(RoomScene::kTagDoor)) return;
+    if (!Util::isTutorialDone(33) || bg->getChildByTag(RoomScene::kTagDoor)) return;
     if (Util::getRand(0, 2) == 0) return;
 
     room_.delFukidashi();
@@ -50,10 +50,10 @@ void VisitorVisit::knock() {
     menu->setPosition(Vec2(ds.width / 2, bg->getContentSize().height / 2 + 2 * ds.height));
     bg->addChild(menu, 10, RoomScene::kTagDoor);
 
-    if (Util::getUserDefaultInt("tutorial16") != 0) {
+    if (Util::isTutorialDone(16)) {
         menu->runAction(Sequence::create(DelayTime::create(5.0f), RemoveSelf::create(), nullptr));
     } else {
-        room_.showTutorial("tutorial16");
+        room_.showTutorial(Util::tutorialKey(16));
         Sprite* arrow = room_.addArrow(bg, Vec2::ZERO, 2, RoomScene::kTagDoorArrow, false);
         arrow->setPosition(Vec2(menu->getPositionX(),
                                 menu->getPositionY() - ds.height / 2 - arrow->getContentSize().height / 2));
@@ -81,7 +81,7 @@ void VisitorVisit::onDoorTapped() {
 
     Node* bg = room_.background();
     if (Node* footer = room_.getChildByTag(RoomScene::kTagFooter)) footer->setVisible(false);
-    const bool firstVisit = Util::getUserDefaultInt("tutorial16") == 0;
+    const bool firstVisit = !Util::isTutorialDone(16);
     if (bg) {
         bg->removeChildByTag(RoomScene::kTagDoor);
         if (firstVisit) {
@@ -91,7 +91,7 @@ void VisitorVisit::onDoorTapped() {
     }
 
     const int level = Util::getLevel();
-    const int lucky = Util::getUserDefaultInt("lucky_visitor_count");
+    const int lucky = Util::getLuckyVisitorCount();
     const int money = Util::getMoney();
     const bool forced = lucky >= 1 || money < 1 || firstVisit;
     auto visitor = engine::adoptRef(draw(forced));
@@ -101,10 +101,10 @@ void VisitorVisit::onDoorTapped() {
         return;
     }
     if (lucky >= 1 && visitor->getRate() > 0) {
-        Util::setUserDefaultInt("lucky_visitor_count", lucky - 1);
+        Util::setLuckyVisitorCount(lucky - 1);
         engine::log("lucky count %d", lucky - 1);
     }
-    if (firstVisit) Util::setUserDefaultInt("tutorial16", 1);
+    if (firstVisit) Util::setTutorialDone(16);
 
     // The change, in float arithmetic truncated toward zero, then kept within the money's range so
     // the popup shows what was applied.

@@ -29,12 +29,12 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack4(0, 0, 0, 255);
 
 bool isBossLevel(int level) { return level == 5 || level == 8 || level == 10; }
@@ -71,7 +71,7 @@ bool ZolvatResultScene::init() {
     Util::loadSpriteFrame(sheets_);
     // The popups' frames stay loaded with the room's sheet.
     Util::loadSpriteFrame({"room.plist"});
-    if (Util::getUserDefaultInt("tutorial36") == 0) Util::setUserDefaultInt("tutorial36", 1);
+    if (!Util::isTutorialDone(36)) Util::setTutorialDone(36);
 
     Sprite* backdrop = Sprite::create("bg_none.png");
     if (!backdrop) {
@@ -186,7 +186,7 @@ void ZolvatResultScene::showNextMessage() {
     const std::string line = lines_.front();
     lines_.pop_front();
     backdrop->removeChildByTag(kTagLine);
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT, 0);
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT, 0);
     const Size ps = panel->getContentSize();
     if (outcome_ == ZolvatResult::GaveUp) {
         panel->stopAllActions();
@@ -223,10 +223,11 @@ void ZolvatResultScene::applyOutcome() {
         return;
     }
     if (outcome_ == ZolvatResult::Cash) {
-        Util::initializeForNextReturnDays();
-        if (isBossLevel(Util::getLevel()) && bossStatus() == BossBattleInfo::STATUS_MAIL_READ) {
-            Util::setMoney(Util::getMoney() - amountPaid_);
-            Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
+        // The payment, the streak, the level and the week's reset are stored in one write.
+        const int level = Util::getLevel();
+        const bool bossComes = isBossLevel(level) && bossStatus() == BossBattleInfo::STATUS_MAIL_READ;
+        Util::payInstalmentInCash(amountPaid_, bossComes || level >= 10 ? level : level + 1);
+        if (bossComes) {
             showBossCome();
             return;
         }
@@ -288,15 +289,12 @@ void ZolvatResultScene::showChangLevelConfirm(bool up) {
         Util::setMissCount(0);
         HandOver::setLevelDown(true);
     } else {
-        Util::setMoney(Util::getMoney() - amountPaid_);
-        Util::setRenzokuZolvat(Util::getRenzokuZolvat() + 1);
-        if (newLevel >= 10) {
+        // Paid and raised already (applyOutcome).
+        if (levelAtStart_ >= 10) {
             Screens::fadeTo(Screens::Kind::Room, 0.5f);
             AppPlatform::showInterstitialAd();
             return;
         }
-        newLevel += 1;
-        Util::setLevel(newLevel);
         HandOver::setLevelUp(true);
         if (isBossLevel(newLevel)) setBossInfo();
     }

@@ -21,7 +21,6 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/HeaderParts.h"
 #include "shell/ModalLayer.h"
@@ -37,8 +36,6 @@ namespace {
 const char* const kRewardFile = "rewardInfo.svd";
 const char* const kLimeAdImageFile = "lime_ad_image_file.png";
 const Color3B kPressedTint(100, 100, 100);
-
-UserDefault* keys() { return UserDefault::getInstance(); }
 
 // The hostess's messenger icon; null when its frame is not loaded.
 Sprite* limeIcon(int girlNo) {
@@ -62,9 +59,7 @@ int leadingNumber(const std::string& s) {
 
 void DailyChecks::run(SceneId sceneId) {
     // App-network reward.
-    if (keys()->getBoolForKey("isReward", false)) {
-        keys()->setBoolForKey("isReward", false);
-        keys()->flush();
+    if (Util::takeAppNetworkRewardDue()) {
         FileUtils* files = FileUtils::getInstance();
         const std::string path = files->getWritablePath() + kRewardFile;
         std::string value;
@@ -80,16 +75,14 @@ void DailyChecks::run(SceneId sceneId) {
     }
 
     // Pre-registration reward or refusal.
-    const int yoyaku = keys()->getIntegerForKey("isYoyakuReward", 0);
+    const int yoyaku = Util::getYoyakuReward();
     if (yoyaku > 0) {
-        keys()->setIntegerForKey("isYoyakuReward", 0);
-        keys()->flush();
+        Util::setYoyakuReward(0);
         engine::log("getrewordvalue = %d", yoyaku);
         showGoldWingMessage(header_.texts_.text(14), yoyaku);
     } else if (yoyaku == -1 || yoyaku == -2) {
-        keys()->setIntegerForKey("isYoyakuReward", 0);
-        keys()->setStringForKey("isYoyakuUID", "");
-        keys()->flush();
+        Util::setYoyakuReward(0);
+        Util::setYoyakuUid("");
         showGoldWingMessage(header_.texts_.text(yoyaku == -1 ? 15 : 16), 0);
     }
 
@@ -103,10 +96,10 @@ void DailyChecks::run(SceneId sceneId) {
 
     if (!Util::isTimeError()) {
         // The daily scratch card; the first one only once its tutorial step is reached.
-        const int last = keys()->getIntegerForKey("last_scratch_day", 0);
+        const int last = Util::getLastScratchDay();
         const int today = Util::getDateInteger(0);
         if (last < today) {
-            if (last == 0 && Util::getUserDefaultInt("tutorial20") != 1) return;
+            if (last == 0 && !Util::isTutorialDone(20)) return;
             hideCasinoAd();
             if (Node* card = Screens::createScratchCard()) {
                 Director* director = Director::getInstance();
@@ -125,7 +118,7 @@ void DailyChecks::run(SceneId sceneId) {
     }
 
     // The messenger ad, also while the clock check has failed.
-    if (Util::getUserDefaultInt("tutorial28") == 1 && sceneId == SceneId::Room) checkLimeAd();
+    if (Util::isTutorialDone(28) && sceneId == SceneId::Room) checkLimeAd();
 }
 
 void DailyChecks::showGoldWingMessage(const std::string& message, int goldWing) {
@@ -188,7 +181,7 @@ void DailyChecks::addLimeOk(Popup* popup, std::function<void()> onTap, std::func
 bool DailyChecks::checkLime() {
     Util::checkKyabaData();
     const int today = Util::getDateInteger(0);
-    if (today <= keys()->getIntegerForKey("last_lime_check_day", 0)) return false;
+    if (today <= Util::getLastLimeCheckDay()) return false;
 
     std::vector<int> presented = Util::getKyabaYesterdayMitsugiInfo();
     for (int level = 3; level >= 1 && no1Girl_ == 0; --level) {
@@ -244,8 +237,7 @@ bool DailyChecks::showLimeMessage(int girlNo) {
 
     const bool no1 = girlNo == no1Girl_;
     addLimeOk(popup, [no1] {
-        keys()->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
-        keys()->flush();
+        Util::setLastLimeCheckDay(Util::getDateInteger(0));
         // The No.1 hostess's gold wing is credited with the day's mark, shown after the message.
         if (no1) Util::addGoldWing(1);
         PopupParts::playTapSound();

@@ -65,8 +65,8 @@ bool FooterMenuLayer::init() {
     return true;
 }
 
-void FooterMenuLayer::setMenu(int /*sceneId*/) {
-    const int sceneId = Util::getCurrentScene();
+void FooterMenuLayer::setMenu(int sceneId) {
+    sceneId_ = sceneId;
     const int variant = HeaderMenuLayer::buttonVariant(Util::getLevel());
     std::vector<MenuItem*> items;
     for (size_t i = 0; i < sizeof kButtons / sizeof kButtons[0]; ++i) {
@@ -103,7 +103,7 @@ bool FooterMenuLayer::isMove() { return Util::getCurrentSceneId() != SceneId::Re
 
 void FooterMenuLayer::onButton(int index, MenuItemSprite* button) {
     const FooterButton& b = kButtons[index];
-    if (lights(b, Util::getCurrentScene()) || !Util::isOnlyButton(b.lockId) || !isMove()) return;
+    if (lights(b, sceneId_) || !Util::isOnlyButton(b.lockId) || !isMove()) return;
     PopupParts::playTapSound();
     Util::setCurrentScene(b.target);
     ModalLayer* blocker = ModalLayer::create();

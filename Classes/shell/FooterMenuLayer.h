@@ -9,8 +9,9 @@ class MenuItemSprite;
 
 // The navigation bar at the bottom of the main screens: casino menu, club, work and home room.
 // It lights the button of the screen shown, marks the work button when a job has finished, and
-// switches at once after the tapped button's pulse. It keeps no state: every decision reads the
-// key stores when it is needed, so callers write their scene id before they build the bar.
+// switches at once after the tapped button's pulse. It belongs to the screen whose scene id
+// setMenu is given: that screen's button is lit and ignores a tap. Everything else (the tutorial
+// lock, repayment day, the finished job) is read from the key stores when it is needed.
 class FooterMenuLayer : public engine::Layer {
 public:
     enum Tag {
@@ -27,7 +28,8 @@ public:
     ~FooterMenuLayer() override;
     bool init() override;
 
-    // Builds the four buttons; the argument is not read (the bar reads the scene id itself).
+    // Builds the four buttons for the screen with this scene id (the casino's games pass the
+    // casino's, or their own: 4 to 7 all light the casino button).
     void setMenu(int sceneId);
 
     // The buttons' pulse: 1.03, 0.97, 1.0 in 0.1 s steps, twice (0.6 s).
@@ -42,4 +44,6 @@ protected:
 
 private:
     void onButton(int index, engine::MenuItemSprite* button);
+
+    int sceneId_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "shell/GameScreen.h"
 
+#include "data/AppPlatform.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
@@ -8,7 +9,10 @@
 
 using namespace engine;
 
-GameScreen::~GameScreen() { stage_->removed = true; }
+GameScreen::~GameScreen() {
+    stage_->removed = true;
+    emptySlots();
+}
 
 void GameScreen::onEnter() {
     Layer::onEnter();
@@ -22,6 +26,7 @@ void GameScreen::onExitTransitionDidStart() {
 
 void GameScreen::onExit() {
     stage_->onStage = false;
+    emptySlots();
     Layer::onExit();
 }
 
@@ -62,6 +67,23 @@ FooterMenuLayer* GameScreen::attachFooter(int z, int tag, SceneId menuFor) {
     footer->setMenu(menuFor != SceneId::None ? toInt(menuFor) : Util::getCurrentScene());
     addChild(footer, z, tag);
     return footer;
+}
+
+void GameScreen::fillPurchaseSlot(InappPurchaseDelegate* delegate) {
+    purchaseSlot_ = delegate;
+    AppPlatform::setPurchaseDelegate(delegate);
+}
+
+void GameScreen::fillShareSlot(ShareDelegate* delegate) {
+    shareSlot_ = delegate;
+    AppPlatform::setShareDelegate(delegate);
+}
+
+void GameScreen::emptySlots() {
+    if (purchaseSlot_ && AppPlatform::getPurchaseDelegate() == purchaseSlot_) AppPlatform::setPurchaseDelegate(nullptr);
+    if (shareSlot_) AppPlatform::releaseShareDelegate(shareSlot_);
+    purchaseSlot_ = nullptr;
+    shareSlot_ = nullptr;
 }
 
 void GameScreen::enableBackKey() {

@@ -10,6 +10,8 @@
 
 class HeaderMenuLayer;
 class FooterMenuLayer;
+class InappPurchaseDelegate;
+class ShareDelegate;
 
 // Whether a screen is still there for a late reply. A copy outlives the screen: it is how a
 // reply handler asks, after the fact, whether it may still build on the screen.
@@ -99,7 +101,19 @@ protected:
     void enableBackKey();
     virtual void onBackKey() {}
 
+    // The bridge's delegate slots, one late-reply rule for them: the screen fills a slot with
+    // its delegate and the base empties it again when the screen leaves (or is destroyed), if it
+    // still holds that delegate. A store or share answer that comes later finds the slot empty,
+    // never a screen that has gone. A share post (AppPlatform::snsPost) fills the share slot
+    // too; filling it here first is what has the base empty it.
+    void fillPurchaseSlot(InappPurchaseDelegate* delegate);
+    void fillShareSlot(ShareDelegate* delegate);
+
 private:
+    void emptySlots();
+
+    InappPurchaseDelegate* purchaseSlot_ = nullptr;
+    ShareDelegate* shareSlot_ = nullptr;
     std::shared_ptr<StageWatch::State> stage_ = std::make_shared<StageWatch::State>();
     SceneId sceneId_ = SceneId::None;
     SceneId savedSceneId_ = SceneId::None;

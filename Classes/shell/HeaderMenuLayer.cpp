@@ -1,10 +1,12 @@
 #include "HeaderMenuLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/BossBattleInfo.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -22,6 +24,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -30,11 +33,6 @@ namespace {
 
 const Color3B kPressedTint(100, 100, 100);
 const Color3B kInertTint(255, 255, 135);
-
-bool bossBattleUnderWay() {
-    auto info = engine::adoptRef(Util::getBossBattleInfo());
-    return info && info->getStatus() == BossBattleInfo::STATUS_BATTLE;
-}
 
 bool hasBossRecord() {
     return static_cast<bool>(engine::adoptRef(Util::getBossBattleInfo()));
@@ -71,13 +69,10 @@ bool HeaderMenuLayer::init() {
 
     schedule([this](float dt) { updateStatus(dt); }, 0.5f, "updateStatus");
 
-    const bool quietScreen = sceneId_ == SceneId::Repayment || sceneId_ == SceneId::StatusMenu ||
-                             sceneId_ == SceneId::Shop || sceneId_ == SceneId::Options;
-    if (!quietScreen && !bossBattleUnderWay()) {
-        if (Util::getActionCount() >= kActionsPerWeek)
-            endOfWeek();
-        else
-            eventCheck();
+    switch (Week::atNewBar(sceneId_)) {
+        case Week::AtNewBar::EndOfWeek: endOfWeek(); break;
+        case Week::AtNewBar::DailyChecks: eventCheck(); break;
+        case Week::AtNewBar::Nothing: break;
     }
 
     switch (sceneId_) {
@@ -172,20 +167,19 @@ void HeaderMenuLayer::buildBar() {
         engine::log("header icon missing => %s", "icon_gold.png");
     }
 
-    Label* multiply = makeLabel("X", 12, Color4B::BLACK);
-    const float mw = multiply->getContentSize().width;
-    multiply->setPosition(Vec2(iconPos.x + is.width / 2 + mw, iconPos.y));
-    addChild(multiply, 1, kTagMultiply);
-
     char count[16];
     std::snprintf(count, sizeof count, "%d", Util::getGoldWing());
-    goldWingLabel_ = makeLabel(count, 12, Color4B::BLACK);
-    goldWingLabel_->setPosition(
-        Vec2(multiply->getPositionX() + mw / 2 + goldWingLabel_->getContentSize().width, iconPos.y));
-    addChild(goldWingLabel_, 1, kTagGoldWing);
+    CountTag::Style style;
+    style.times = "X";
+    style.timesSize = style.countSize = 12;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagGoldWing;
+    CountTag wings = CountTag::make(count, style);
+    wings.addAfter(this, Vec2(iconPos.x + is.width / 2, iconPos.y), {CountTag::Flow::Trailing});
+    goldWingLabel_ = wings.count;
 }
 
-void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
+void HeaderMenuLayer::setMenu() {
     const int variant = HeaderMenuLayer::buttonVariant(Util::getLevel());
     char shopFrame[40], statusFrame[40];
     std::snprintf(shopFrame, sizeof shopFrame, "button_other2_%02d.png", variant);
@@ -202,8 +196,8 @@ void HeaderMenuLayer::setMenu(bool /*withMenu*/) {
         return;
     }
 
-    const bool storyAlbumNew = Util::isClear() && Util::getUserDefaultInt("tutorial25") == 0;
-    const bool extrasNew = Util::isAllClear() && Util::getUserDefaultInt("clear_bonus") == 0;
+    const bool storyAlbumNew = Util::isClear() && !Util::isTutorialDone(25);
+    const bool extrasNew = Util::isAllClear() && !Util::isClearBonusSeen();
     if (storyAlbumNew || extrasNew) {
         addBadge(statusNormal, kTagBadge);
         addBadge(statusPressed, kTagBadge);
@@ -322,7 +316,7 @@ void HeaderMenuLayer::endOfWeek() {
         arrive(layer.width / 2, first->getPositionY()), CallFunc::create([second, arrive, layer] {
             second->runAction(Sequence::create(arrive(layer.width / 2, second->getPositionY()),
                                                DelayTime::create(3.0f), CallFunc::create([] {
-                                                   HandOver::setRepaymentDay(true);
+                                                   Week::end();
                                                    Screens::fadeTo(Screens::Kind::Room, 2.5f);
                                                })));
         })));
@@ -335,6 +329,14 @@ void HeaderMenuLayer::showConfirmExit() {
     Popup* popup = Popup::placeOn(this, 999, kTagExitConfirm, 1.3f, 1.0f, kTagPanel);
     if (!popup) return;
     const Size ps = popup->panelSize();
+    // A popup the screen has opened above the bars (the item question, the gold-wing prompt)
+    // would cover the confirmation and take its taps: the bar goes above it while it is open.
+    zBeforeExit_ = getLocalZOrder();
+    if (Node* screen = getParent()) {
+        int top = zBeforeExit_;
+        for (Node* sibling : screen->getChildren()) top = std::max(top, sibling->getLocalZOrder());
+        if (top > zBeforeExit_) setLocalZOrder(top + 1);
+    }
 
     hideCasinoAd();
     popup->slideIn();
@@ -348,7 +350,8 @@ void HeaderMenuLayer::showConfirmExit() {
                           Director::getInstance()->end();
                       }, nullptr, kTagEndButton, "OK"};
     end.closes = false;
-    Popup::Button cancel{"button2.png", [] { PopupParts::playTapSound(); }, [] {
+    Popup::Button cancel{"button2.png", [] { PopupParts::playTapSound(); }, [this] {
+                             setLocalZOrder(zBeforeExit_);
                              if (Util::getCurrentSceneId() != SceneId::Shop) showCasinoAd();
                          }, kTagCancelButton, "Cancel"};
     popup->addButtonRow({end, cancel}, ps.height / 2 - ps.height / 4, 10, kTagOkMenu);

@@ -17,9 +17,9 @@ class Sprite;
 }  // namespace engine
 
 // The status bar at the top of the hub and game screens: days left in the week, money, the
-// week's instalment and gold wings, re-read every 0.5 s. Its set-up ends the week once seven
-// actions are used, runs the daily checks on an ordinary day, picks the music by scene id and
-// turns the back key into an exit confirmation.
+// week's instalment and gold wings, re-read every 0.5 s. Its set-up asks the week what to do
+// (Week::atNewBar: end it once seven actions are used, or run the daily checks on an ordinary
+// day), picks the music by scene id and turns the back key into an exit confirmation.
 //
 // Callers write their own scene id first (the set-up reads it once), then create the header,
 // then call setMenu where the screen offers the shop and status buttons.
@@ -61,8 +61,8 @@ public:
     ~HeaderMenuLayer() override;
     bool init() override;
 
-    // Adds the shop and status buttons; the flag changes nothing.
-    void setMenu(bool withMenu);
+    // Adds the shop and status buttons (a header made without this call has none).
+    void setMenu();
 
     void updateStatus(float dt);
     void updateMoney(float dt);
@@ -116,4 +116,6 @@ private:
     engine::Label* moneyLabel_ = nullptr;
     engine::Label* daysLabel_ = nullptr;
     engine::Label* goldWingLabel_ = nullptr;
+    // The bar's z order before the exit confirmation raised it above its screen's popups.
+    int zBeforeExit_ = 0;
 };

@@ -9,28 +9,17 @@
 #include "shell/NativeAdHost.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace HeaderParts {
-namespace {
-const char* const kFont = "fonts/RuzeroVarad.ttf";
-}
-
 Label* makeLabel(const std::string& text, float size, const Color4B& color, TextHAlignment align, float boxWidth) {
-    Label* label = Label::createWithTTF(text, kFont, size, Size(boxWidth, 0), align);
-    if (!label) {
-        engine::log("font missing => %s", kFont);
-        label = Label::createWithSystemFont(text, "", size, Size(boxWidth, 0), align);
-    }
-    label->setTextColor(color);
-    return label;
+    return GameLabel::create(text, size, color, align, boxWidth);
 }
 
 Label* makeOutlinedLabel(const std::string& text, float size, TextHAlignment align, float boxWidth) {
-    Label* label = makeLabel(text, size, Color4B::BLACK, align, boxWidth);
-    label->enableOutline(Color4B::WHITE, 1);
-    return label;
+    return GameLabel::outlined(text, size, Color4B::BLACK, 1, Color4B::WHITE, align, boxWidth);
 }
 
 Sprite* frameSprite(const std::string& frame, const Color3B& tint) {

@@ -17,6 +17,7 @@
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
 #include "shell/Screens.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -147,16 +148,12 @@ void ItemSelectLayer::showPopup(int item) {
 
     log("itemNo:%d   %s => %d個", item, name.c_str(), owned);
 
-    Label* times = ttfLabel("x", 16, Color4B::BLACK);
-    Label* countLabel = ttfLabel(Util::formatNumber(owned), 18, Color4B::BLACK);
-    if (times && countLabel) {
-        const Size xs = times->getContentSize();
-        times->setPosition(Vec2(pic.width + xs.width, xs.height / 2));
-        picture->addChild(times);
-        const Size cs = countLabel->getContentSize();
-        countLabel->setPosition(Vec2(times->getPositionX() + xs.width / 2 + cs.width, cs.height / 2));
-        picture->addChild(countLabel);
-    }
+    CountTag::Style style;
+    style.countSize = 18;
+    CountTag::Layout layout{CountTag::Flow::Trailing};
+    layout.bottoms = true;
+    layout.z = 0;
+    CountTag::make(Util::formatNumber(owned), style).addAfter(picture, Vec2(pic.width, 0), layout);
 
     if (Label* detailLabel = ttfLabel(detail, 16, Color4B::BLACK)) {
         const float h = detailLabel->getContentSize().height;
@@ -225,7 +222,7 @@ void ItemSelectLayer::useItem(int item, MenuItem* button) {
             break;
         case 2:
             takeOne(item);
-            if (Util::getUserDefaultInt("tutorial33") == 0) Util::setUserDefaultInt("tutorial33", 1);
+            if (!Util::isTutorialDone(33)) Util::setTutorialDone(33);
             break;
         case 3:
             takeOne(item);
@@ -244,7 +241,7 @@ void ItemSelectLayer::afterUse(int item) {
         Util::setActionCount(kActionsPerWeek - 1);
         backToRoom();
     } else if (item == 2) {
-        Util::setUserDefaultInt("lucky_visitor_count", 3);
+        Util::setLuckyVisitorCount(3);
         backToRoom();
     } else if (item == 3) {
         removeFromParentAndCleanup(true);

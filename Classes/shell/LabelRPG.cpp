@@ -49,10 +49,14 @@ void LabelRPG::tick(float) {
     placeFromCorner();
 }
 
+// The text's upper left corner goes to (reference x + s / 2, reference y - s / 2) whatever the
+// label's anchor: the position is that corner plus the anchor's share of the size.
 void LabelRPG::placeFromCorner() {
     const float s = getSystemFontSize();
     const Size& size = getContentSize();
-    setPosition(Vec2(originalPosition_.x + s / 2 + size.width / 2, originalPosition_.y - size.height / 2 - s / 2));
+    const Vec2 anchor = getAnchorPoint();
+    setPosition(Vec2(originalPosition_.x + s / 2 + anchor.x * size.width,
+                     originalPosition_.y - s / 2 - (1 - anchor.y) * size.height));
 }
 
 void LabelRPG::showAllMessage() {

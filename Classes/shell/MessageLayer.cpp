@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/ScreenFrame.h"
 
 using namespace engine;
@@ -199,10 +200,9 @@ void MessageLayer::showNextMessage() {
     }
 
     panel->removeChildByTag(kTagLabel);
-    auto* label = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 16), text, TextHAlignment::LEFT,
-                                       static_cast<int>(panelSize.width - 20));
+    auto* label = GameLabel::wrapped(text, 16, Color4B::BLACK, TextHAlignment::LEFT,
+                                     static_cast<int>(panelSize.width - 20));
     if (label) {
-        label->setTextColor(Color4B::BLACK);
         label->setPosition(Vec2(panelSize.width / 2, panelSize.height - label->getContentSize().height / 2 - 10));
         panel->addChild(label, 4, kTagLabel);
     }

@@ -6,6 +6,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -59,11 +60,7 @@ void Popup::setPanelSize(const Size& size) {
 }
 
 Label* Popup::addLine(const std::string& text, float size, const Vec2& pos, const Color4B& color, int tag) {
-    Label* label = PopupParts::ttfLabel(text, size, color);
-    if (!label) {
-        label = Label::createWithSystemFont(text, "", size);
-        label->setTextColor(color);
-    }
+    Label* label = GameLabel::create(text, size, color);
     label->setPosition(pos);
     panel_->addChild(label, 1, tag);
     return label;
@@ -182,4 +179,13 @@ void Popup::onEnter() {
             if (closed) closed();
         });
     }
+}
+
+// The watch.
+
+Popup::~Popup() { watchState_->popup = nullptr; }
+
+void Popup::cleanup() {
+    watchState_->popup = nullptr;
+    ModalLayer::cleanup();
 }

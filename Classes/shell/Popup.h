@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Create.h"
@@ -107,6 +109,34 @@ public:
 
     void onEnter() override;
 
+    // Whether a popup is still open, for a reply that belongs to it: a copy outlives the popup.
+    // Open from its creation until its close starts or it leaves the tree, so a late answer
+    // needs no flag of its own.
+    class Watch {
+    public:
+        Watch() = default;  // watches nothing: never open
+        bool isOpen() const { return state_ && state_->popup && !state_->popup->isClosing(); }
+
+    private:
+        friend class Popup;
+        struct State {
+            Popup* popup = nullptr;
+        };
+        explicit Watch(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        std::shared_ptr<State> state_;
+    };
+    Watch watch() const { return Watch(watchState_); }
+    // Wraps fn so that it runs only while this popup is open; later it does nothing.
+    template <class Fn>
+    auto whileOpen(Fn fn) const {
+        Watch w = watch();
+        return [w, fn = std::move(fn)](auto&&... args) {
+            if (w.isOpen()) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+    ~Popup() override;
+    void cleanup() override;
+
 protected:
     Popup() = default;
     template <class U> friend U* engine::createNode();
@@ -130,4 +160,5 @@ private:
     bool coverCloses_ = false;  // set on stage for want of a button
     bool closesByItself_ = false;
     std::function<void()> onClosed_;
+    std::shared_ptr<Watch::State> watchState_ = std::make_shared<Watch::State>(Watch::State{this});
 };

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -32,9 +33,7 @@ Sprite* partSprite(const std::string& name) {
 }
 
 Label* ttfLabel(const std::string& text, float size, const Color4B& color) {
-    Label* label = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", size), text);
-    if (label) label->setTextColor(color);
-    return label;
+    return GameLabel::create(text, size, color);
 }
 
 void playTapSound() {

@@ -24,6 +24,7 @@ enum class Kind {
     EventHistory,
     EpisodeEvent,
     Club,
+    KyabaFloor,
     Casino,
     Chouhan,
     Kabu,

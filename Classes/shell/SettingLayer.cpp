@@ -131,9 +131,9 @@ void SettingLayer::showStatusLayer() {
     const bool allClear = Util::isAllClear();
     MenuItem* itemViewer = makeButton("button_status1.png", kTagItemButton, false, false);
     MenuItem* album = makeButton("button_status3.png", kTagAlbumButton, !clear,
-                                 clear && Util::getUserDefaultInt("tutorial25") == 0);
+                                 clear && !Util::isTutorialDone(25));
     MenuItem* extras = makeButton("button_status4.png", kTagExtrasButton, !allClear,
-                                  allClear && Util::getUserDefaultInt("clear_bonus") == 0);
+                                  allClear && !Util::isClearBonusSeen());
     MenuItem* options = makeButton("button_status2.png", kTagOptionsButton, false, false);
     MenuItem* close = makeButton("close.png", kTagCloseButton, false, false);
     if (itemViewer) itemViewer->setCallback([this](Ref* s) { onItemViewer(static_cast<MenuItem*>(s)); });
@@ -180,7 +180,7 @@ void SettingLayer::onExtras(MenuItem* button) {
         showErrorPopup(otherTexts.text(25));
         return;
     }
-    Util::setUserDefaultInt("clear_bonus", 1);
+    Util::setClearBonusSeen();
     push(Screens::create(Screens::Kind::Bonus));
 }
 

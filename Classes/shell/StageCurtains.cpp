@@ -21,8 +21,10 @@ void close(Node* host, int tag, const Size& visible, std::function<void()> then,
     cover->setTag(tag);
     host->addChild(cover);
 
-    if (music == Music::StopAndClear) Util::setBackgroundMusic("");
-    else AudioEngine::getInstance()->stopBackgroundMusic(false);
+    // The episode curtains stop a tune playing under no stored name too; both clear the name,
+    // so the next screen's tune plays even when it is the one that was stored.
+    if (music == Music::StopOnly && Util::getCurrentBGM().empty()) AudioEngine::getInstance()->stopBackgroundMusic(false);
+    Util::setBackgroundMusic("");
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("hyoushigi3.mp3");
 
     Sprite* left = Sprite::create("maku.png");

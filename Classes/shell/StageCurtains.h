@@ -10,8 +10,8 @@ class Node;
 // The stage curtains that close over a screen before a boss story.
 namespace StageCurtains {
 
-// What the curtains do to the music: the boss curtains clear the stored music name with it, the
-// episode curtains only stop it (the name stays).
+// What the curtains do to the music: both stop it and clear the stored music name; the episode
+// curtains stop it also when no name is stored.
 enum class Music { StopAndClear, StopOnly };
 
 // Puts a clear cover (a ModalLayer, so nothing below takes a tap) on host under tag, centred on

@@ -31,14 +31,19 @@ engine::ActionInterval* Util::buttonScaleAction() {
 
 void Util::loadSpriteFrame(std::vector<std::string> sheets) {
     auto* cache = engine::SpriteFrameCache::getInstance();
-    for (const std::string& sheet : sheets) cache->addSpriteFramesWithFile(sheet);
+    for (const std::string& sheet : sheets) {
+        cache->addSpriteFramesWithFile(sheet);
+        cache->holdSheet(sheet);
+    }
 }
 
 void Util::unloadSpriteFrame(std::vector<std::string> sheets) {
     // Textures still held by sprites or frames stay alive through their own references.
     engine::Director::getInstance()->getTextureCache()->removeAllTextures();
     auto* cache = engine::SpriteFrameCache::getInstance();
-    for (const std::string& sheet : sheets) cache->removeSpriteFramesFromFile(sheet);
+    // A sheet another screen on stage still holds stays.
+    for (const std::string& sheet : sheets)
+        if (cache->releaseSheet(sheet)) cache->removeSpriteFramesFromFile(sheet);
 }
 
 void Util::replaceSpriteImage(engine::Sprite* sprite, std::string file) {

@@ -89,8 +89,8 @@ bool AlbumScene::init() {
     ScreenFrame::swallowTouches(this);
     ScreenFrame::addBackMenu(panel, HouseTap::backButton(this, "button4.png", {}, 50), kTagBackMenu);
 
-    if (Util::getUserDefaultInt("tutorial25") == 0) {
-        Util::setUserDefaultInt("tutorial25", 1);
+    if (!Util::isTutorialDone(25)) {
+        Util::setTutorialDone(25);
         scheduleOnce([this](float) { showTutorial(); }, 0.1f, "tutorial");
     }
     return true;
@@ -103,7 +103,7 @@ void AlbumScene::onExit() {
     Util::unloadSpriteFrame({kSheet});
 }
 
-void AlbumScene::showTutorial() { TutorialSlide::show(this, "tutorial25", 20, kTagTutorial); }
+void AlbumScene::showTutorial() { TutorialSlide::show(this, Util::tutorialKey(25), 20, kTagTutorial); }
 
 void AlbumScene::onAlbumButton(int n) {
     PopupParts::playTapSound();

@@ -18,20 +18,19 @@
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/parts/TutorialSlide.h"
 #include "shell/StageCurtains.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color4B kBlack(0, 0, 0, 255);
 const Color3B kMarked(255, 255, 0);
 constexpr int kMagnet = 3;
@@ -230,7 +229,7 @@ void EpisodeEventScene::showLine(const std::string& message, const std::string& 
             engine::log("picture missing => %s", picture.c_str());
         }
     }
-    if (LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    if (LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                                   static_cast<int>(ws.width - 20))) {
         label->setDimensions(ws.width - 20, ws.height - 10);
         label->setTextColor(kBlack);
@@ -238,7 +237,7 @@ void EpisodeEventScene::showLine(const std::string& message, const std::string& 
         window->addChild(label, 5, kTagLineLabel);
         label->setStringWithRunText(message, 0.05f);
     } else {
-        engine::log("font missing => %s", kFont);
+        engine::log("font missing => %s", GameLabel::kFontFile);
     }
     lockLineFor(0.5f);
 }
@@ -271,8 +270,8 @@ void EpisodeEventScene::showSelect(bool marked) {
     const Size bs = bg->getContentSize();
     const std::string choices[3] = {episode_->getSelect1(), episode_->getSelect2(), episode_->getSelect3()};
 
-    if (Util::getUserDefaultInt("tutorial54") == 0) {
-        TutorialSlide::show(bg, "tutorial54", 8, kTagTutorial);
+    if (!Util::isTutorialDone(54)) {
+        TutorialSlide::show(bg, Util::tutorialKey(54), 8, kTagTutorial);
         const int magnets = Util::getUserItemNum(kMagnet);
         if (magnets < 1) Util::setUserItem(kMagnet, magnets + 1);
         addPicker(true);
@@ -374,16 +373,13 @@ void EpisodeEventScene::checkResult(int selectNo) {
     // A gain stops at the money limit, and the line states what was really added.
     if (change > 0 && money > Util::MONEY_LIMIT - change) change = std::max(0, Util::MONEY_LIMIT - money);
     moneyChange_ = change;
-    Util::setMoney(money + change);
 
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("episode_count", keys->getIntegerForKey("episode_count", 0) + 1);
-    keys->flush();
+    // The week's count first, then the money with the episode's record in one write: a kill
+    // between the two leaves the episode pending, to be answered (and paid) once on return.
+    Util::countEpisodeAnswered();
 
-    if (!episode_) return;
-    const int level = Util::getLevel();
-    Util::setAlreadyEpisodeNoOfLevel(level, episode_->getEpisodeNo());
-    Util::setEventDone(level, episode_->getEpisodeNo());
+    if (!Util::saveEpisodeAnswer(money + change, Util::getLevel(), episode_ ? episode_->getEpisodeNo() : 0))
+        engine::log("episode answer not stored");
 }
 
 void EpisodeEventScene::showResult(int selectNo) {
@@ -438,7 +434,7 @@ void EpisodeEventScene::showResultImage() {
 }
 
 void EpisodeEventScene::useMagnet() {
-    if (Util::getUserDefaultInt("tutorial54") == 0) Util::setUserDefaultInt("tutorial54", 1);
+    if (!Util::isTutorialDone(54)) Util::setTutorialDone(54);
     Node* bg = background();
     if (!bg || state_ != kStateChoices || answered_) return;
     // The used picker stays, hidden and untagged; showSelect adds a fresh one under the tag.
@@ -462,7 +458,6 @@ void EpisodeEventScene::openWithCurtains(Layer* layer) {
         return;
     }
     const Size vis = Director::getInstance()->getVisibleSize();
-    // Only stops the music: the stored music name stays.
     StageCurtains::close(layer, kTagCurtainCover, Size(vis.width, layer->getContentSize().height), [] {
         Director::getInstance()->replaceScene(EpisodeEventScene::createScene());
     }, StageCurtains::Music::StopOnly);

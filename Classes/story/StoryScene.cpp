@@ -23,12 +23,12 @@
 #include "shell/parts/ParticleBurst.h"
 #include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
 namespace {
 
-const char* const kFont = "fonts/RuzeroVarad.ttf";
 const Color3B kPressedTint(100, 100, 100);
 
 // Z orders on the screen: the curtain above the level background, every cover above all.
@@ -103,10 +103,10 @@ void addDarkSheet(Node* background) {
 // A typed message in a box, as a story line and the cross-promotion's word are shown.
 LabelRPG* typeInto(Node* box, const std::string& message) {
     const Size size = box->getContentSize();
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(kFont, 16), "", TextHAlignment::LEFT,
+    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
                                               static_cast<int>(size.width - 20));
     if (!label) {
-        engine::log("story font missing => %s", kFont);
+        engine::log("story font missing => %s", GameLabel::kFontFile);
         return nullptr;
     }
     label->setDimensions(size.width - 20, size.height - 10);
@@ -515,8 +515,8 @@ void StoryScene::endLevelStory(bool levelUp) {
         AppPlatform::showInterstitialAd();
         return;
     }
-    if (Util::getUserDefaultInt("tutorial46") == 0 ||
-        (Util::getLevel() >= 10 && Util::getUserDefaultInt("tutorial52") == 0)) {
+    if (!Util::isTutorialDone(46) ||
+        (Util::getLevel() >= 10 && !Util::isTutorialDone(52))) {
         AppPlatform::showInterstitialAd();
         return;
     }

@@ -17,6 +17,7 @@
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 #include "work/GoldWingPurchase.h"
+#include "shell/parts/CountTag.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -48,14 +49,11 @@ std::string yen(int price) { return "￥" + Util::formatNumber(price); }
 Scene* BuyScene::createScene() { return createSceneWith<BuyScene>(); }
 BuyScene* BuyScene::create() { return createNode<BuyScene>(); }
 
-BuyScene::~BuyScene() {
-    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
-        AppPlatform::setPurchaseDelegate(nullptr);
-}
+BuyScene::~BuyScene() = default;
 
 bool BuyScene::init() {
     if (!GameScreen::init()) return false;
-    AppPlatform::setPurchaseDelegate(this);
+    fillPurchaseSlot(this);
     loadTexts("buytext");
 
     const Rect visible = visibleRect();
@@ -89,13 +87,6 @@ bool BuyScene::init() {
         engine::log("picture missing => %s", "button_return.png");
     }
     return true;
-}
-
-void BuyScene::onExit() {
-    GameScreen::onExit();
-    // A store answer from now on finds the slot empty and is credited by the bridge.
-    if (AppPlatform::getPurchaseDelegate() == static_cast<InappPurchaseDelegate*>(this))
-        AppPlatform::setPurchaseDelegate(nullptr);
 }
 
 void BuyScene::buildRows(Node* frame) {
@@ -132,23 +123,14 @@ Node* BuyScene::createMenuItem(int goldWings, const std::string& priceText, cons
     const bool red = color == Color3B::RED;
     const Color4B ink = red ? Color4B(255, 0, 0, 255) : Color4B::BLACK;
 
-    Sprite* icon = partSprite("icon_gold.png");
-    const Size is = icon->getContentSize();
-    icon->setPosition(Vec2(3 * is.width, bs.height / 2));
-    bar->addChild(icon, 1, kTagIcon);
-
-    float x = icon->getPositionX() + is.width / 2 + 4;
-    if (Label* times = ttfLabel("x", 16, ink)) {
-        times->setAnchorPoint(Vec2(0, 0.5f));
-        times->setPosition(Vec2(x, bs.height / 2));
-        bar->addChild(times, 1, kTagMultiply);
-        x += times->getContentSize().width + 2;
-    }
-    if (Label* wings = ttfLabel(Util::formatNumber(goldWings), 16, ink)) {
-        wings->setAnchorPoint(Vec2(0, 0.5f));
-        wings->setPosition(Vec2(x, bs.height / 2));
-        bar->addChild(wings, 1, kTagWings);
-    }
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.timesColor = style.countColor = ink;
+    style.iconTag = kTagIcon;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagWings;
+    CountTag wings = CountTag::make(Util::formatNumber(goldWings), style);
+    wings.addAt(bar, Vec2(3 * wings.icon->getContentSize().width, bs.height / 2), {});
     if (Label* price = ttfLabel(priceText, 16, red ? ink : Color4B(0, 0, 255, 255))) {
         price->setAlignment(TextHAlignment::RIGHT);
         price->setAnchorPoint(Vec2(1, 0.5f));

@@ -45,7 +45,6 @@ public:
     static BuyScene* create();
     ~BuyScene() override;
     bool init() override;
-    void onExit() override;
 
     // One row picture: the bar, the gold-wing icon, "x" and the count, and the price text on the
     // right; all three texts red when `color` is red.

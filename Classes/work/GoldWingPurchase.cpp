@@ -25,18 +25,25 @@ int wingsOf(const std::string& productId) {
     return 0;
 }
 
-bool isOfferBought() { return engine::UserDefault::getInstance()->getBoolForKey(kOfferBoughtKey, false); }
+// The offer's wings carry a mark in app.db written with them, so a kill before the engine key is
+// flushed still counts the offer as bought.
+bool isOfferBought() {
+    return engine::UserDefault::getInstance()->getBoolForKey(kOfferBoughtKey, false) ||
+           Util::getUserDefaultInt(kOfferBoughtKey) == 1;
+}
 
 Credit credit(const std::string& productId) {
     Credit out;
     out.wings = wingsOf(productId);
     out.offer = productId == kOfferProductId;
     if (out.offer) {
+        out.credited = Util::addGoldWingWithKey(out.wings, kOfferBoughtKey);
         engine::UserDefault* keys = engine::UserDefault::getInstance();
         keys->setBoolForKey(kOfferBoughtKey, true);
         keys->flush();
+    } else {
+        out.credited = Util::addGoldWing(out.wings);
     }
-    out.credited = Util::addGoldWing(out.wings);
     engine::log("purchase credit => %s %d%s", AppPlatform::maskForLog(productId).c_str(), out.wings, out.credited ? "" : " refused!!");
     return out;
 }

@@ -21,7 +21,8 @@ struct Credit {
     bool credited = false; // false when the sum would overflow (logged, nothing written)
 };
 
-// Credits a successful purchase: the offer's key first (set and flushed), then the gold wings.
+// Credits a successful purchase. The offer's wings go into app.db with the offer's mark in one
+// transaction; then its engine key is set and flushed.
 Credit credit(const std::string& productId);
 
 }  // namespace GoldWingPurchase

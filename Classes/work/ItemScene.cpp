@@ -14,6 +14,8 @@
 #include "engine/node/Sprite.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 
@@ -147,22 +149,18 @@ Node* ItemScene::itemImage(int tab, int itemNo) {
     Sprite* picture = partSprite(pictureOf(tab, itemNo));
     if (isSilhouette(tab, itemNo)) picture->setColor(Color3B::BLACK);
     const Size pic = picture->getContentSize();
-    Label* times = ttfLabel("x", 12, Color4B::BLACK);
-    Label* count = ttfLabel(Util::formatNumber(Util::getUserItemNum(itemNo)), 14, Color4B::BLACK);
-    const float lineHeight = count ? count->getContentSize().height : 0;
+    CountTag::Style style;
+    style.timesSize = 12;
+    style.countSize = 14;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagCount;
+    CountTag owned = CountTag::make(Util::formatNumber(Util::getUserItemNum(itemNo)), style);
+    const float lineHeight = owned.count->getContentSize().height;
     image->setContentSize(Size(pic.width, pic.height + lineHeight));
     picture->setPosition(Vec2(pic.width / 2, lineHeight + pic.height / 2));
     image->addChild(picture, 1, kTagPicture);
-    if (times) {
-        times->setPosition(Vec2(pic.width / 2, lineHeight / 2));
-        image->addChild(times, 1, kTagMultiply);
-    }
-    if (count) {
-        count->setAnchorPoint(Vec2(0, 0.5f));
-        const float right = times ? times->getContentSize().width / 2 + 2 : 0;
-        count->setPosition(Vec2(pic.width / 2 + right, lineHeight / 2));
-        image->addChild(count, 1, kTagCount);
-    }
+    // "x" centred under the picture, the count after it.
+    owned.addAt(image, Vec2(pic.width / 2, lineHeight / 2), {});
     return image;
 }
 
@@ -222,23 +220,15 @@ void ItemScene::showItemPopup(int tab, int index) {
     picture->setPosition(Vec2(ps.width / 2, y - pic.height / 2));
     panel->addChild(picture, 1, kTagPicture);
     // "x" and the count right of the picture's lower part.
-    float x = ps.width / 2 + pic.width / 2 + 4;
-    const float lowY = y - pic.height + 10;
-    if (Label* times = ttfLabel("x", 16, Color4B::BLACK)) {
-        times->setAnchorPoint(Vec2(0, 0.5f));
-        times->setPosition(Vec2(x, lowY));
-        panel->addChild(times, 1, kTagMultiply);
-        x += times->getContentSize().width + 2;
-    }
-    if (Label* count = ttfLabel(Util::formatNumber(owned), 18, Color4B::BLACK)) {
-        count->setAnchorPoint(Vec2(0, 0.5f));
-        count->setPosition(Vec2(x, lowY));
-        panel->addChild(count, 1, kTagCount);
-    }
+    CountTag::Style style;
+    style.countSize = 18;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagCount;
+    CountTag::make(Util::formatNumber(owned), style)
+        .addAfter(panel, Vec2(ps.width / 2 + pic.width / 2, y - pic.height + 10), {});
     y -= pic.height + 4;
-    if (Label* detail = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 16), item->getDetail(),
-                                             TextHAlignment::CENTER, static_cast<int>(ps.width - 20))) {
-        detail->setTextColor(Color4B::BLACK);
+    if (Label* detail = GameLabel::wrapped(item->getDetail(), 16, Color4B::BLACK, TextHAlignment::CENTER,
+                                           static_cast<int>(ps.width - 20))) {
         detail->setPosition(Vec2(ps.width / 2, y - detail->getContentSize().height / 2));
         panel->addChild(detail, 1, kTagDetail);
     }

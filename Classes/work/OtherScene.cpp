@@ -2,7 +2,6 @@
 
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/PlayerName.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/action/ActionInterval.h"
@@ -17,6 +16,8 @@
 #include "engine/ui/EditBox.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/EntryPopup.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 
@@ -31,11 +32,7 @@ const char* const kSystemFontBold = "HiraKakuProN-W6";
 
 using PopupParts::frameSprite;
 
-Label* systemLabel(const std::string& text, const char* font, float size, const Color4B& colour) {
-    Label* label = Label::createWithSystemFont(text, font, size);
-    label->setTextColor(colour);
-    return label;
-}
+using GameLabel::systemFont;
 
 
 }  // namespace
@@ -45,6 +42,13 @@ Scene* OtherScene::createScene() { return createSceneWith<OtherScene>(); }
 OtherScene* OtherScene::create() { return createNode<OtherScene>(); }
 
 Node* OtherScene::holder() const { return getChildByTag(kTagHolder); }
+
+// The sheet goes back once the screen is gone for good (a screen of its kind replacing it holds
+// its own load).
+void OtherScene::cleanup() {
+    Util::unloadSpriteFrame({"work.plist"});
+    GameScreen::cleanup();
+}
 
 bool OtherScene::init() {
     if (!Layer::init()) return false;
@@ -142,33 +146,25 @@ void OtherScene::showSettingLayer() {
     popup->setBackgroundOpacity(0);
     Node* panel = popup->panel();
     const Size pn = popup->panelSize();
-    if (settingsOpen_) *settingsOpen_ = false;
-    settingsOpen_ = std::make_shared<bool>(true);
+    popup->slideIn();
 
-    Label* title = systemLabel(text(10), kSystemFont, 16, kBlack);
+    Label* title = systemFont(text(10), kSystemFont, 16, kBlack);
     title->setPosition(Vec2(pn.width / 2, pn.height - 20 - title->getContentSize().height / 2));
     panel->addChild(title, 1, kTagTitle);
     float y = title->getPositionY() - title->getContentSize().height / 2 - 5;
 
-    Scale9Sprite* boxBackground = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (!boxBackground) engine::log("frame missing => %s", "nyuryoku.png");
-    EditBox* box = EditBox::create(Size(210, 30), boxBackground);
-    if (box) {
-        box->setFontSize(20);
-        box->setFontColor(Color3B::BLACK);
-        box->setMaxLength(20);
-        box->setReturnType(EditBox::KeyboardReturnType::DONE);
-        box->setInputMode(EditBox::InputMode::SINGLE_LINE);
-        box->setText(Util::getUserName().c_str());
+    EntryPopup::Box nameBox;
+    nameBox.text = Util::getUserName();
+    if (EditBox* box = EntryPopup::makeBox(nameBox)) {
         box->setPosition(Vec2(pn.width / 2, y - 15));
         panel->addChild(box, 1, kTagNameBox);
     }
     y -= 30;
-    Label* note = systemLabel(text(9), kSystemFont, 14, kRed);
+    Label* note = systemFont(text(9), kSystemFont, 14, kRed);
     note->setPosition(Vec2(pn.width / 2 + 105 - note->getContentSize().width / 2, y - 4 - note->getContentSize().height / 2));
     panel->addChild(note, 1, kTagNote);
     y = note->getPositionY() - note->getContentSize().height / 2 - 4;
-    Label* message = systemLabel("", kSystemFontBold, 14, kRed);
+    Label* message = EntryPopup::makeErrorLine();
     message->setPosition(Vec2(pn.width / 2, y - 8));
     panel->addChild(message, 1, kTagMessage);
     y -= 20;
@@ -184,7 +180,7 @@ void OtherScene::showSettingLayer() {
     const float okHeight = PopupParts::frameHeight("pre_button_ok.png");
     popup->addButtonRow({ok}, y - okHeight / 2, 0, kTagOkMenu);
     y -= okHeight + 4;
-    Label* id = systemLabel(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
+    Label* id = systemFont(Util::formatText(text(11), {Util::getUserID()}), kSystemFontBold, 14, kBlack);
     id->setPosition(Vec2(pn.width / 2, y - id->getContentSize().height / 2));
     panel->addChild(id, 1, kTagUserId);
 
@@ -198,18 +194,14 @@ void OtherScene::showSettingLayer() {
     };
     const float soundHeight = PopupParts::frameHeight(sound.frame);
     popup->addButtonRow({sound}, 20 + soundHeight / 2, 0, kTagSoundMenu);
-    Label* caption = systemLabel(text(12), kSystemFontBold, 14, kBlack);
+    Label* caption = systemFont(text(12), kSystemFontBold, 14, kBlack);
     caption->setPosition(Vec2(pn.width / 2, 20 + soundHeight + 4 + caption->getContentSize().height / 2));
     panel->addChild(caption, 1, kTagSoundCaption);
 
     Popup::Button close;
     close.frame = "close.png";
     close.tag = kTagCloseButton;
-    std::weak_ptr<bool> open = settingsOpen_;
-    close.onTap = [open] {
-        if (auto flag = open.lock()) *flag = false;
-        PopupParts::playTapSound();
-    };
+    close.onTap = [] { PopupParts::playTapSound(); };
     const float closeSize = PopupParts::frameHeight("close.png");
     Menu* closeMenu = popup->addButtonRow({close}, pn.height - closeSize / 2, 0, kTagCloseMenu);
     closeMenu->setPositionX(pn.width - closeSize / 2);
@@ -244,22 +236,16 @@ void OtherScene::checkInput() {
     Label* message = messageLine();
     Node* panel = message ? message->getParent() : nullptr;
     auto* box = panel ? dynamic_cast<EditBox*>(panel->getChildByTag(kTagNameBox)) : nullptr;
-    if (!message || !box) return;
-    message->setString("");
-    const std::string name = Util::trim(box->getText());
-    switch (PlayerName::check(name)) {
-        case PlayerName::Check::TooLong: message->setString(text(14)); return;
-        case PlayerName::Check::Empty: message->setString(text(15)); return;
-        case PlayerName::Check::Forbidden: message->setString(text(16)); return;
-        case PlayerName::Check::Ok: break;
-    }
-    registUser(name);
+    if (!EntryPopup::submit(box, message, EntryPopup::nameCheck(text(14), text(15), text(16)))) return;
+    registUser(Util::trim(box->getText()));
 }
 
 void OtherScene::registUser(std::string name) {
     // The reply belongs to the popup that sent it: once that popup or the screen has gone, only
     // the stored name follows the server.
-    std::weak_ptr<bool> open = settingsOpen_;
+    Node* panelHolder = holder();
+    auto* popup = panelHolder ? dynamic_cast<Popup*>(panelHolder->getChildByTag(kTagSettingsPopup)) : nullptr;
+    const Popup::Watch open = popup ? popup->watch() : Popup::Watch();
     const StageWatch watch = stageWatch();
     ServerRequest::post(ServerRequest::Service::Game, "/api/change_user.php")
         .field("uu", Util::getUserNo())
@@ -267,8 +253,7 @@ void OtherScene::registUser(std::string name) {
         .tag("send id")
         .cookies()
         .send([this, open, watch, name](const ServerReply& reply) {
-            auto flag = open.lock();
-            if (watch.kept() && flag && *flag) {
+            if (watch.kept() && open.isOpen()) {
                 onNameReply(reply, name);
                 return;
             }

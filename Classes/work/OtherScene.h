@@ -61,6 +61,7 @@ public:
     static engine::Scene* createScene();
     static OtherScene* create();
     bool init() override;
+    void cleanup() override;
 
     // One row image: "baitobar.png" with the text centred on it.
     engine::Node* createMenuItem(std::string text);
@@ -81,7 +82,4 @@ private:
     void toggleSound(engine::MenuItemSprite* button);
     engine::Label* messageLine() const;
     void onNameReply(const ServerReply& reply, const std::string& name);
-
-    // False once the settings popup closes (each popup has its own).
-    std::shared_ptr<bool> settingsOpen_;
 };

@@ -19,7 +19,9 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/RunningScreen.h"
+#include "shell/parts/CountTag.h"
 #include "shell/parts/ScreenFrame.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -34,19 +36,6 @@ std::string itemPicture(int itemNo) {
     return name;
 }
 
-// Lays the nodes out side by side, centred on the parent's point, in their own order.
-void row(Node* parent, const std::vector<Node*>& nodes, const Vec2& center, float gap) {
-    float width = 0;
-    for (Node* n : nodes) width += n->getContentSize().width * n->getScaleX();
-    width += gap * static_cast<float>(nodes.size() > 1 ? nodes.size() - 1 : 0);
-    float x = center.x - width / 2;
-    for (Node* n : nodes) {
-        const float w = n->getContentSize().width * n->getScaleX();
-        n->setPosition(Vec2(x + w / 2, center.y));
-        parent->addChild(n, 1);
-        x += w + gap;
-    }
-}
 
 }  // namespace
 
@@ -75,7 +64,7 @@ bool ShopScene::init() {
 
     // Made after id 9 is written: no end of the week, no daily checks, the music left alone and
     // its own shop button inactive.
-    if (HeaderMenuLayer* header = attachHeader(2)) header->setMenu(false);
+    if (HeaderMenuLayer* header = attachHeader(2)) header->setMenu();
 
     const bool second = Util::getRand(1, 4) == 1;
     Sprite* keeper = partSprite(second ? "shoptenin_2.png" : "shoptenin_1.png");
@@ -97,20 +86,15 @@ bool ShopScene::init() {
     return true;
 }
 
-std::vector<Node*> ShopScene::priceParts(float amountSize) const {
-    std::vector<Node*> parts;
-    Sprite* feather = partSprite("shophane.png");
-    feather->setTag(kTagFeather);
-    parts.push_back(feather);
-    if (Label* times = ttfLabel("x", 14, Color4B::BLACK)) {
-        times->setTag(kTagMultiply);
-        parts.push_back(times);
-    }
-    if (Label* price = ttfLabel(Util::formatNumber(itemPrice_), amountSize, Color4B::BLACK)) {
-        price->setTag(kTagPrice);
-        parts.push_back(price);
-    }
-    return parts;
+CountTag ShopScene::priceParts(float amountSize) const {
+    CountTag::Style style;
+    style.icon = "shophane.png";
+    style.timesSize = 14;
+    style.countSize = amountSize;
+    style.iconTag = kTagFeather;
+    style.timesTag = kTagMultiply;
+    style.countTag = kTagPrice;
+    return CountTag::make(Util::formatNumber(itemPrice_), style);
 }
 
 Node* ShopScene::itemImage(int itemNo) {
@@ -129,7 +113,7 @@ Node* ShopScene::itemImage(int itemNo) {
     priceTag->setPosition(Vec2(size.width / 2, ts.height / 2));
     image->addChild(priceTag, 2, kTagPriceTag);
 
-    row(priceTag, priceParts(14), Vec2(ts.width / 2, ts.height / 2), 2);
+    priceParts(14).addCentred(priceTag, Vec2(ts.width / 2, ts.height / 2), 2);
     return image;
 }
 
@@ -207,8 +191,8 @@ void ShopScene::askBuy(int itemNo) {
     detail->setPositionY(y - detail->getContentSize().height / 2);
     y -= detail->getContentSize().height + 4;
 
-    const std::vector<Node*> price = priceParts(16);
-    row(box, price, Vec2(ps.width / 2, y - price.front()->getContentSize().height / 2), 4);
+    CountTag price = priceParts(16);
+    price.addCentred(box, Vec2(ps.width / 2, y - price.icon->getContentSize().height / 2), 4);
 
     Popup::Button buyButton;
     buyButton.frame = "button5.png";
@@ -232,11 +216,8 @@ void ShopScene::buy(Popup* confirm, int itemNo) {
         return;
     }
     if (MenuItemSprite* button = getConfirmButton(kTagBuyButton)) button->setEnabled(false);
-    // The item first: a refused count (past 32 bits) costs nothing.
-    if (Util::addUserItem(itemNo, 1))
-        Util::setGoldWing(wings - itemPrice_);
-    else
-        engine::log("ShopScene::buy => item %d refused", itemNo);
+    // A refused count (past 32 bits) or a failed write costs nothing.
+    if (!Util::buyUserItem(itemNo, itemPrice_)) engine::log("ShopScene::buy => item %d refused", itemNo);
     // Once the confirmation has gone, the shopkeeper greets again.
     confirm->close([this] { showFukidashi(lines_[0]); });
 }
@@ -254,25 +235,18 @@ void ShopScene::showFukidashi(const std::string& line) {
     Node* keeper = bg ? bg->getChildByTag(kTagShopkeeper) : nullptr;
     if (!keeper) return;
     // The bubble shown goes with its pending end, and so does a pending next line.
-    if (Node* old = bg->getChildByTag(kTagBubble)) old->removeFromParent();
-    unschedule(kBubbleTimerKey);
+    SpeechBalloon::stopTalk(this, kBubbleTimerKey);
 
-    Sprite* bubble = partSprite("shopfukidashi.png");
-    const Size us = bubble->getContentSize();
-    bubble->setPosition(Vec2(bg->getContentSize().width - 5 - us.width / 2, keeper->getPositionY()));
-    bg->addChild(bubble, 2, kTagBubble);
-    if (Label* text = Label::createWithTTF(TTFConfig("fonts/RuzeroVarad.ttf", 14), line, TextHAlignment::CENTER,
-                                           static_cast<int>(us.width))) {
-        text->setTextColor(Color4B::BLACK);
-        text->setPosition(Vec2(us.width / 2, us.height / 2));
-        bubble->addChild(text, 1, kTagBubbleText);
-    }
-    bubble->runAction(Sequence::create(DelayTime::create(5.0f), CallFunc::create([this, bubble] {
-                                           bubble->removeFromParent();
-                                           scheduleOnce([this](float dt) { fukidashiTimer(dt); }, 5.0f,
-                                                        kBubbleTimerKey);
-                                       }),
-                                       nullptr));
+    SpeechBalloon::Look look;
+    look.picture = "shopfukidashi.png";
+    look.wrapInset = 0;
+    const float right = bg->getContentSize().width - 5;
+    Sprite* bubble = SpeechBalloon::show(
+        bg, line, look, [right, keeper](const Size& us) { return Vec2(right - us.width / 2, keeper->getPositionY()); },
+        2, kTagBubble, kTagBubbleText);
+    SpeechBalloon::endAfter(bubble, 5.0f, [this] {
+        SpeechBalloon::talkAfter(this, kBubbleTimerKey, 5.0f, [this] { fukidashiTimer(0); });
+    });
 }
 
 void ShopScene::fukidashiTimer(float) {

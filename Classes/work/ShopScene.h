@@ -4,6 +4,7 @@
 
 #include "engine/app/Create.h"
 #include "shell/GameScreen.h"
+#include "shell/parts/CountTag.h"
 
 class Popup;
 
@@ -79,7 +80,7 @@ private:
     void buildRows(engine::Node* bg);
     engine::Node* itemImage(int itemNo);
     // The feather, "x" and the price, left to right, for a price tag or the confirmation.
-    std::vector<engine::Node*> priceParts(float amountSize) const;
+    CountTag priceParts(float amountSize) const;
     void buy(Popup* confirm, int itemNo);
     void onClose();
 

@@ -10,12 +10,6 @@ int payForLevel(int level) { return Util::getReturnMoneyOfMonth(level) / 8 / 100
 
 Credit credit(int money, int pay) { return MoneyCredit::of(money, pay); }
 
-int gaugeWidth(float available, int total, int remaining) {
-    if (total <= 0) return 1;
-    const double share = static_cast<double>(total - remaining) / total;
-    return std::max(1, static_cast<int>(available * share));
-}
-
 int quickEndCost(int remaining) { return std::max(1, (std::max(remaining, 0) + 299) / 300); }
 
 DropPlace dropPlace(int jobLevel) {

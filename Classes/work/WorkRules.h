@@ -1,8 +1,8 @@
 #pragma once
 #include "data/MoneyCredit.h"
 
-// The arithmetic of part-time work, apart from the screen that shows it: what a job pays, how
-// full its gauge is, what ending it early costs and where the sweat drop goes.
+// The arithmetic of part-time work, apart from the screen that shows it: what a job pays, what
+// ending it early costs and where the sweat drop goes.
 namespace WorkRules {
 
 // The job of a level pays an eighth of that level's weekly instalment, rounded down to 100s.
@@ -12,10 +12,6 @@ int payForLevel(int level);
 // (0 when the money already stands at the limit): the one rule of every pay-out.
 using Credit = MoneyCredit::Credit;
 Credit credit(int money, int pay);
-
-// Whole points of a gauge `available` points wide for the elapsed share of total seconds with
-// remaining seconds left; at least 1 (also when the clock moved back past the start).
-int gaugeWidth(float available, int total, int remaining);
 
 // Gold wings to end a job now: one per started 300 s of the remaining time, at least one.
 int quickEndCost(int remaining);

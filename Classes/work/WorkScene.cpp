@@ -7,6 +7,7 @@
 #include "data/ServerRequest.h"
 #include "data/TextSpan.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "data/WorkData.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
@@ -21,7 +22,6 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/node/SpriteFrame.h"
-#include "engine/platform/UserDefault.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
@@ -32,6 +32,10 @@
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/TutorialSlide.h"
 #include "work/WorkRules.h"
+#include "shell/parts/GameLabel.h"
+#include "shell/parts/Gauge.h"
+#include "shell/parts/CountTag.h"
+#include "shell/parts/SpeechBalloon.h"
 
 using namespace engine;
 
@@ -54,7 +58,7 @@ Scale9Sprite* slicedFrame(const std::string& name) {
 }
 
 Label* ttf(const std::string& text, float size, const Color4B& colour) {
-    return PopupParts::ttfLabel(text, size, colour);
+    return GameLabel::create(text, size, colour);
 }
 
 std::string numbered(const char* pattern, int n) {
@@ -73,6 +77,13 @@ WorkScene* WorkScene::create() { return createNode<WorkScene>(); }
 
 Node* WorkScene::jobPicture() const { return getChildByTag(kTagJobPicture); }
 
+// The sheet goes back once the screen is gone for good (a screen of its kind replacing it holds
+// its own load).
+void WorkScene::cleanup() {
+    Util::unloadSpriteFrame({"work.plist"});
+    GameScreen::cleanup();
+}
+
 bool WorkScene::init() {
     if (!Layer::init()) return false;
     Director* director = Director::getInstance();
@@ -84,6 +95,12 @@ bool WorkScene::init() {
     timeErrorText = "";
     isDoublePay = false;
 
+    // A job paid just before the app was stopped still has its key: its pay is stored, so it is
+    // only cleared.
+    if (Util::isWorkPaid()) {
+        engine::log("job %d already paid", Util::getCurrentWorkNo());
+        Util::setCurrentWorkNo(0);
+    }
     int level = Util::getLevel();
     if (const int running = Util::getCurrentWorkNo()) {
         if (RefPtr<WorkData> job = adoptRef(Util::getWorkData(running))) level = job->getLevel();
@@ -93,11 +110,11 @@ bool WorkScene::init() {
     addChild(picture, 1, kTagJobPicture);
 
     HeaderMenuLayer* header = attachHeader();
-    if (header) header->setMenu(false);
+    if (header) header->setMenu();
     attachFooter();
 
-    if (Util::getUserDefaultInt("tutorial15") == 0) {
-        Util::setUserDefaultInt("tutorial15", 1);
+    if (!Util::isTutorialDone(15)) {
+        Util::setTutorialDone(15);
         Util::setOnlyButton(0);
     }
 
@@ -137,6 +154,14 @@ void WorkScene::timeFailed() {
     timeErrorText = text(2);
     showPopup(text(3), timeErrorText);
     Util::setTimeError(true);
+    freeFirstJobLock();
+}
+
+// The first job's tutorial locks every bar button but work until the job view's tutorial frees
+// it; a check that does not pass builds no job view, so it frees the lock itself (the job keeps
+// running and the tutorial comes on the next visit).
+void WorkScene::freeFirstJobLock() {
+    if (Util::getUserDefaultInt("tutorial20") == 0) Util::setOnlyButton(0);
 }
 
 void WorkScene::onTimeReply(const ServerReply& reply) {
@@ -145,7 +170,10 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
         timeFailed();
         return;
     }
-    if (reply.isNoData()) return;
+    if (reply.isNoData()) {
+        freeFirstJobLock();
+        return;
+    }
     int minutes = 0;
     if (!ServerClock::minutesApart(reply.text, minutes)) {
         // The maintenance answer or anything else that is no date: no comparison was possible.
@@ -158,6 +186,7 @@ void WorkScene::onTimeReply(const ServerReply& reply) {
         timeErrorText = text(4);
         showPopup(text(3), timeErrorText);
         Util::setTimeError(true);
+        freeFirstJobLock();
         return;
     }
     engine::log("Time OK!! past min %d", minutes);
@@ -239,8 +268,8 @@ void WorkScene::showWorkTimeSetting() {
     start->setTag(kTagStartButton);
     PopupParts::addMenu(panel, {start}, Vec2(pn.width / 2, start->getContentSize().height / 2 + 10), kTagPopupMenu, 0, false);
 
-    if (Util::getUserDefaultInt("tutorial19") == 0) {
-        showTutorial("tutorial19");
+    if (!Util::isTutorialDone(19)) {
+        showTutorial(Util::tutorialKey(19).c_str());
         for (Node* image : {start->getNormalImage(), start->getSelectedImage()}) {
             Sprite* arrow = frameSprite("arrow_up.png");
             arrow->setPosition(Vec2(image->getContentSize().width / 2, -arrow->getContentSize().height / 2));
@@ -258,13 +287,10 @@ void WorkScene::startWork() {
     }
     RefPtr<WorkData> job = adoptRef(Util::getWorkDataByLevel(Util::getLevel()));
     if (!job) return;
-    if (Util::getUserDefaultInt("tutorial19") == 0) Util::setUserDefaultInt("tutorial19", 1);
+    if (!Util::isTutorialDone(19)) Util::setTutorialDone(19);
     Util::setCurrentWorkNo(job->getNo());
     Util::setWorkEndTime(job->getMin() * 60);
-    // The new screen's header is built before the action counts: a seventh action ends the week
-    // only at the next header.
-    Screens::fadeTo(Screens::Kind::Work, 2.5f);
-    Util::doAction();
+    Week::spendActionAfter([] { Screens::fadeTo(Screens::Kind::Work, 2.5f); });
 }
 
 // Job view.
@@ -296,16 +322,11 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
         panel->addChild(line, 1, kTagJobLine);
         y -= line->getContentSize().height / 2;
     }
-    Sprite* frame = frameSprite("gauge_frame.png");
+    Sprite* frame = Gauge::create(kTagGauge);
     const Size fs = frame->getContentSize();
     frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
     panel->addChild(frame, 1, kTagGaugeFrame);
-    if (Scale9Sprite* gauge = slicedFrame("gauge.png")) {
-        gauge->setAnchorPoint(Vec2(0, 0.5f));
-        gauge->setPosition(Vec2(3, fs.height / 2));
-        frame->addChild(gauge, 1, kTagGauge);
-    }
-    gaugeRoom_ = fs.width - 6;
+    gaugeRoom_ = Gauge::room(frame);
     if (Label* remain = ttf("", 14, kBlack)) {
         remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
         panel->addChild(remain, 1, kTagRemainLabel);
@@ -326,9 +347,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
 
 void WorkScene::setGauge(int width) {
     Node* panel = jobPicture() ? jobPicture()->getChildByTag(kTagPanel) : nullptr;
-    Node* frame = panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr;
-    Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr;
-    if (gauge) gauge->setContentSize(Size(static_cast<float>(width), gauge->getContentSize().height));
+    Gauge::setWidth(panel ? panel->getChildByTag(kTagGaugeFrame) : nullptr, kTagGauge, static_cast<float>(width));
 }
 
 void WorkScene::setRemainText(const std::string& line) {
@@ -340,8 +359,12 @@ void WorkScene::setRemainText(const std::string& line) {
 void WorkScene::showWork() {
     Node* picture = jobPicture();
     RefPtr<WorkData> job = adoptRef(Util::getWorkData(Util::getCurrentWorkNo()));
-    if (!picture || !job) {
-        engine::log("no record of job %d", Util::getCurrentWorkNo());
+    if (!picture) return;
+    if (!job) {
+        // An asset update dropped or renumbered the job: it is lost, and the offer comes back.
+        engine::log("no record of job %d: job cleared", Util::getCurrentWorkNo());
+        Util::setCurrentWorkNo(0);
+        showWorkTimeSetting();
         return;
     }
     jobLevel_ = job->getLevel();
@@ -377,11 +400,11 @@ void WorkScene::showWork() {
         if (endMenu) endMenu->getChildByTag(kTagEndButton)->setVisible(true);
     } else {
         setRemainText(getRemainString(remaining));
-        setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
-        if (Util::getUserDefaultInt("tutorial20") == 1 && Util::getUserDefaultInt("tutorial30") == 0) {
-            showTutorial("tutorial30");
+        setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
+        if (Util::isTutorialDone(20) && !Util::isTutorialDone(30)) {
+            showTutorial(Util::tutorialKey(30).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial30", 1);
+            Util::setTutorialDone(30);
         }
         schedule([this](float dt) { updateWorkTime(dt); }, 1.0f, "updateWorkTime");
         MenuItemSprite* quick = PopupParts::tintedButton("button18.png", [this](Ref*) {
@@ -395,11 +418,11 @@ void WorkScene::showWork() {
         }
     }
 
-    if (Util::getUserDefaultInt("tutorial20") == 0) {
+    if (!Util::isTutorialDone(20)) {
         runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this]() {
-            showTutorial("tutorial20");
+            showTutorial(Util::tutorialKey(20).c_str());
             Util::setOnlyButton(0);
-            Util::setUserDefaultInt("tutorial20", 1);
+            Util::setTutorialDone(20);
         }), nullptr));
     }
 }
@@ -418,7 +441,7 @@ void WorkScene::updateWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, jobSeconds_, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, jobSeconds_, remaining));
 }
 
 void WorkScene::onFigureTap(const Vec2& world) {
@@ -426,9 +449,7 @@ void WorkScene::onFigureTap(const Vec2& world) {
     Node* figure = picture ? picture->getChildByTag(kTagFigure) : nullptr;
     if (!figure || !figure->getBoundingBox().containsPoint(picture->convertToNodeSpace(world))) return;
     if (Util::getCurrentWorkRemainSec() <= 0) return;
-    UserDefault* keys = UserDefault::getInstance();
-    keys->setIntegerForKey("work_end_time", std::max(0, keys->getIntegerForKey("work_end_time", 0) - 1));
-    keys->flush();
+    Util::shortenWork(1);
     updateWorkTime(0);
 
     Sprite* drop = frameSprite("baitoase1.png");
@@ -455,11 +476,13 @@ void WorkScene::showConfirmQuickEnd() {
     const Size pn = popup->panelSize();
     Label* first = popup->addLine(text(12), 16, Vec2(pn.width / 2, 0), kBlack);
     first->setPositionY(pn.height - 15 - first->getContentSize().height / 2);
-    Sprite* icon = frameSprite("icon_gold.png");
-    icon->setPosition(Vec2(pn.width / 2 - 30, pn.height / 2 + 10));
-    popup->panel()->addChild(icon, 1);
-    popup->addLine("X", 16, Vec2(pn.width / 2, pn.height / 2 + 10), kBlack);
-    popup->addLine(Util::formatText("%d", {cost}), 16, Vec2(pn.width / 2 + 30, pn.height / 2 + 10), kBlue, kTagCost);
+    CountTag::Style style;
+    style.icon = "icon_gold.png";
+    style.times = "X";
+    style.countColor = kBlue;
+    style.countTag = kTagCost;
+    CountTag::make(Util::formatText("%d", {cost}), style)
+        .addAt(popup->panel(), Vec2(pn.width / 2 - 30, pn.height / 2 + 10), {CountTag::Flow::Stepped, 30});
     popup->addLine(text(13), 16, Vec2(pn.width / 2, pn.height / 2 - 20), kBlack);
     // Yes closes only when the wings suffice; short, the prompt opens over the confirmation.
     auto yes = [this, popup, cost] {
@@ -505,26 +528,22 @@ void WorkScene::showConfirmItemUse() {
     y -= name->getContentSize().height / 2;
     name->setPositionY(y);
     y -= name->getContentSize().height / 2 + 5;
-    Sprite* picture = pictureSprite(numbered("item%02d.png", 5));
-    picture->setPosition(Vec2(pn.width / 2 - 20, y - picture->getContentSize().height / 2));
-    panel->addChild(picture, 1);
-    popup->addLine("x" + Util::formatNumber(count), 16, Vec2(pn.width / 2 + 30, picture->getPositionY()), kBlack);
-    y -= picture->getContentSize().height + 5;
+    CountTag::Style style;
+    style.oneLabel = true;
+    CountTag owned = CountTag::make(Util::formatNumber(count), style);
+    owned.icon = pictureSprite(numbered("item%02d.png", 5));
+    const float pictureHeight = owned.icon->getContentSize().height;
+    owned.addAt(panel, Vec2(pn.width / 2 - 20, y - pictureHeight / 2), {CountTag::Flow::Stepped, 50});
+    y -= pictureHeight + 5;
     Label* detail = popup->addLine(item->getDetail(), 14, Vec2(pn.width / 2, 0), kBlack);
     y -= detail->getContentSize().height / 2;
     detail->setPositionY(y);
     y -= detail->getContentSize().height / 2 + 5;
     Label* question = popup->addLine(text(14), 16, Vec2(pn.width / 2, 0), kBlue);
     question->setPositionY(y - question->getContentSize().height / 2);
-    auto use = [] {
-        Util::setUserItem(5, std::max(0, Util::getUserItemNum(5) - 1));
-    };
+    // The item is spent with the pay, in the same store write.
     auto pay = [this] { showWorkEnd(); };
-    auto yes = [this, use] {
-        use();
-        isDoublePay = true;
-    };
-    popup->addButtonRow({Popup::tapButton("button1.png", kTagYesButton, yes, pay),
+    popup->addButtonRow({Popup::tapButton("button1.png", kTagYesButton, [this] { isDoublePay = true; }, pay),
                          Popup::tapButton("button2.png", kTagNoButton, nullptr, pay)},
                         40, 20, kTagPopupMenu);
 }
@@ -537,8 +556,7 @@ void WorkScene::showWorkEnd() {
     if (isDoublePay) pay *= 2;
     // Past the save data's limit the money stops there; the popup shows what was credited.
     const WorkRules::Credit credit = WorkRules::credit(Util::getMoney(), pay);
-    Util::setMoney(credit.money);
-    Util::setCurrentWorkNo(0);
+    if (!Util::payWork(credit.money, isDoublePay)) return;  // the job stays to be paid next visit
 
     Popup* popup = Popup::openOn(picture, kPopupZ, kTagPayOut, 1.2f, 1.0f, kTagPopupPanel);
     if (!popup) {
@@ -570,16 +588,14 @@ void WorkScene::showForceWork() {
     Sprite* start = pictureSprite("zolvat_start.png");
     start->setPosition(Vec2(ps.width / 2, ps.height / 2 + 30));
     picture->addChild(start, 2, kTagForceStart);
-    Sprite* balloon = frameSprite("zolvat_fukidashi.png");
-    const Size bs = balloon->getContentSize();
+    SpeechBalloon::Look look;
+    look.picture = "zolvat_fukidashi.png";
+    look.fontSize = 16;
     const float startTop = start->getPositionY() + start->getContentSize().height / 2;
-    balloon->setPosition(Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2));
-    picture->addChild(balloon, 3, kTagBalloon);
-    if (Label* said = ttf(line, 16, kBlack)) {
-        said->setAlignment(TextHAlignment::CENTER);
-        said->setPosition(Vec2(bs.width / 2, bs.height / 2));
-        balloon->addChild(said, 1, kTagBalloonLabel);
-    }
+    SpeechBalloon::show(
+        picture, line, look,
+        [ps, startTop](const Size& bs) { return Vec2(ps.width - 5 - bs.width / 2, startTop + 10 - bs.height / 2); }, 3,
+        kTagBalloon, kTagBalloonLabel);
 
     Node* panel = buildPanel(text(22), [this]() { goToRoom(); });
     if (!panel) return;
@@ -596,7 +612,7 @@ void WorkScene::showForceWork() {
     }
     setRemainText(getRemainString(remaining));
     // The first width spans the whole frame from 4 points in; refreshes use the inner room.
-    setGauge(WorkRules::gaugeWidth(fullWidth, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(fullWidth, kForceShiftSeconds, remaining));
     if (Node* gauge = frame->getChildByTag(kTagGauge)) gauge->setPositionX(4);
     schedule([this](float dt) { updateForceWorkTime(dt); }, 0.5f, "updateForceWorkTime");
 }
@@ -616,6 +632,6 @@ void WorkScene::updateForceWorkTime(float) {
         return;
     }
     setRemainText(getRemainString(remaining));
-    setGauge(WorkRules::gaugeWidth(gaugeRoom_, kForceShiftSeconds, remaining));
+    setGauge(Gauge::widthFor(gaugeRoom_, kForceShiftSeconds, remaining));
     if (Node* gauge = frame ? frame->getChildByTag(kTagGauge) : nullptr) gauge->setPositionX(3);
 }

@@ -71,6 +71,7 @@ public:
     static engine::Scene* createScene();
     static WorkScene* create();
     bool init() override;
+    void cleanup() override;
 
     void checkServerTime();
     void showPopup(std::string title, std::string message);
@@ -101,6 +102,7 @@ protected:
 private:
     void onTimeReply(const ServerReply& reply);
     void timeFailed();
+    void freeFirstJobLock();
     void showTutorial(const char* key);
     // Panel with the headline, gauge frame, remaining-time label and the hidden end button (which
     // runs onEnd once) of the job view and the forced shift.

@@ -49,7 +49,8 @@ public:
     // Effects started with loop and not stopped since.
     std::vector<unsigned> getLoopingEffects() const;
 
-    // The recorder.
+    // The recorder: the latest calls, at most kCallsKept (the older half goes when it is full).
+    static constexpr size_t kCallsKept = 4096;
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(const std::string& op) const;
     void clearCalls() { calls_.clear(); }

@@ -148,8 +148,21 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(plist);
     if (it == sheets_.end()) return;
-    for (const auto& name : it->second) removeSpriteFrameByName(name);
+    // A frame name another loaded sheet also has stays: that sheet still needs it.
+    for (const auto& name : it->second) {
+        bool shared = false;
+        for (const auto& other : sheets_) shared = shared || (other.first != plist && other.second.count(name));
+        if (!shared) removeSpriteFrameByName(name);
+    }
     sheets_.erase(it);
+}
+
+bool SpriteFrameCache::releaseSheet(const std::string& plist) {
+    auto it = holds_.find(plist);
+    if (it == holds_.end()) return true;
+    if (--it->second > 0) return false;
+    holds_.erase(it);
+    return true;
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

@@ -41,7 +41,13 @@ public:
     // Loads a sheet (the picture is named by its metadata or by the sheet's own name).
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Removes the sheet's frames but those another loaded sheet also names.
     void removeSpriteFramesFromFile(const std::string& plist);
+    // Counted holds of a sheet by screens that load it while they show and unload it when they
+    // leave: a screen replacing one of its kind loads before the old one leaves. release answers
+    // whether no hold is left (the sheet may go).
+    void holdSheet(const std::string& plist) { ++holds_[plist]; }
+    bool releaseSheet(const std::string& plist);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
@@ -52,6 +58,7 @@ public:
 private:
     std::map<std::string, SpriteFrame*> frames_;  // retained
     std::map<std::string, std::set<std::string>> sheets_;  // sheet name -> its frame names
+    std::map<std::string, int> holds_;
 };
 
 }  // namespace engine

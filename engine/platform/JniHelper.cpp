@@ -147,6 +147,9 @@ bool RecordingJavaBackend::callStatic(const JavaCall& call, JavaValue* result) {
     Handler handler, observer;
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
+        // Only the latest are kept: the record must not grow with play.
+        if (state_->calls.size() >= kCallsKept)
+            state_->calls.erase(state_->calls.begin(), state_->calls.begin() + kCallsKept / 2);
         state_->calls.push_back(call);
         observer = state_->observer;
     }

@@ -73,6 +73,8 @@ public:
 
     bool callStatic(const JavaCall& call, JavaValue* result) override;
 
+    // The latest calls, at most kCallsKept (the older half goes when it is full).
+    static constexpr size_t kCallsKept = 4096;
     std::vector<JavaCall> calls() const;
     // Calls of one method, in order.
     std::vector<JavaCall> callsOf(const std::string& method) const;

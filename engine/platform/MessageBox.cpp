@@ -21,6 +21,9 @@ void messageBox(const std::string& message, const std::string& title) {
     {
         std::lock_guard<std::mutex> lock(gMutex);
         if (gJavaClass.empty()) {
+            // Only the latest are kept: the record must not grow with play.
+            if (gRecords.size() >= kMessageBoxesKept)
+                gRecords.erase(gRecords.begin(), gRecords.begin() + kMessageBoxesKept / 2);
             gRecords.push_back({title, message});
             observer = gObserver;
         }

@@ -17,7 +17,9 @@ struct MessageBoxRecord {
     bool operator==(const MessageBoxRecord& o) const { return title == o.title && message == o.message; }
 };
 
-// The recorded calls, oldest first (host only), and forgetting them. Safe from any thread.
+// The recorded calls, oldest first (host only), and forgetting them. Safe from any thread. At
+// most kMessageBoxesKept, the latest (the older half goes when it is full).
+constexpr size_t kMessageBoxesKept = 4096;
 std::vector<MessageBoxRecord> recordedMessageBoxes();
 void clearRecordedMessageBoxes();
 

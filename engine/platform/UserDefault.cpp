@@ -1,5 +1,6 @@
 #include "engine/platform/UserDefault.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -50,6 +51,7 @@ std::string UserDefault::getFilePath() { return FileUtils::getInstance()->getWri
 void UserDefault::load() {
     path_ = getFilePath();
     values_.clear();
+    written_ = changes_;
     // A temporary file left by an interrupted flush never holds the store; drop it.
     std::string tmp = FileUtils::temporaryPathFor(path_);
     std::remove(tmp.c_str());
@@ -76,6 +78,7 @@ void UserDefault::load() {
     if (!ok) {
         log("UserDefault: unreadable settings file, starting empty => %s", path_.c_str());
         fu->writeStringToFile(text, path_ + ".bad");
+        ++changes_;  // the next flush replaces the damaged file
         return;
     }
     values_.swap(loaded);
@@ -93,7 +96,10 @@ bool UserDefault::has(const char* key, std::string* out) {
 void UserDefault::put(const char* key, std::string value) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
+    ++changes_;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
@@ -135,13 +141,16 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) { p
 void UserDefault::deleteValueForKey(const char* key) {
     if (!key) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    values_.erase(key);
+    if (values_.erase(key)) ++changes_;
 }
 
 bool UserDefault::flush() {
     std::string text;
+    unsigned long version;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (changes_ == written_) return true;
+        version = changes_;
         pugi::xml_document doc;
         auto decl = doc.append_child(pugi::node_declaration);
         decl.append_attribute("version") = "1.0";
@@ -160,6 +169,8 @@ bool UserDefault::flush() {
         log("UserDefault: flush failed => %s", path_.c_str());
         return false;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
+    written_ = std::max(written_, version);
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     void deleteValueForKey(const char* key);
 
     // Writes the whole store: temporary file in the same folder, fsync, rename. False on failure
-    // (the old file then stays as it was).
+    // (the old file then stays as it was, and the next flush tries again). Without a change since
+    // the file was read or last written it writes nothing.
     bool flush();
 
     static std::string getFilePath();
@@ -42,6 +43,9 @@ private:
     std::mutex mutex_;
     std::string path_;  // the file this copy was loaded from
     std::map<std::string, std::string> values_;
+    // Changes made, and how many of them the file holds: equal when there is nothing to write.
+    unsigned long changes_ = 0;
+    unsigned long written_ = 0;
 };
 
 }  // namespace engine

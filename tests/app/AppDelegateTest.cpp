@@ -221,7 +221,7 @@ TEST_P(ForegroundTest, Step) {
     launch(640, 1136);
     Director::getInstance()->replaceScene(Scene::create());
     step();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
 
     delegate->applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());
@@ -231,7 +231,7 @@ TEST_P(ForegroundTest, Step) {
     delegate->applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimating());
     step();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_FALSE(server.requestsTo("/api/gettime.php").empty());  // the server checks ran again
 
     EXPECT_EQ(findByClass<TitleScene>() != nullptr, c.title);

@@ -64,7 +64,7 @@ protected:
 
     void TearDown() override {
         // Replies still on their way are answered, or dropped and released on the engine thread.
-        settle(2.0);
+        awaitReplies(2.0);
         engine::HttpClient::destroyInstance();
         for (int i = 0; i < 3; ++i) step(0);
         server.stop();
@@ -75,7 +75,7 @@ protected:
     }
 
     // Steps without game time until every request sent so far has been answered and handled.
-    bool settle(double realSeconds = 5.0) {
+    bool awaitReplies(double realSeconds = 5.0) {
         return pumpUntil(
             [] {
                 return engine::HttpClient::getInstance()->getPendingCount() == 0 &&
@@ -89,7 +89,7 @@ protected:
         Util::initApp();
         Util::setSendData(true);
         Util::initUserStatus(uno, kUuid, "taro");
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(awaitReplies());
     }
 
     static std::string sha(const std::string& s) { return engine::Sha256::hex(s.data(), s.size()); }

@@ -32,7 +32,7 @@ TEST_F(DownloadErrorTest, ManyFailedAssetsShowOnePopup) {
     manifests("1", "2", {{"a.png", "a"}, {"b.png", "b"}, {"data.db", "d"}});
     for (const char* f : {"/files/a.png", "/files/b.png", "/files/data.db"}) server.get(f, HttpTestServer::text("gone", 500));
     runScene(LoadingScene::createScene());
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(settle());
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(server.requestsTo("/files/a.png").size(), 3u);
     EXPECT_EQ(countLog("update failed => 3 asset(s) failed"), 3u);
     EXPECT_TRUE(hasLog("update failed => max fail count 3 reached"));
@@ -51,7 +51,7 @@ TEST_F(DownloadErrorTest, ManyFailedAssetsShowOnePopup) {
     step();
     ASSERT_NE(loading(), nullptr);
     EXPECT_NE(loading(), first);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     advance(0.6);
     EXPECT_EQ(popups(), 1u);
     EXPECT_EQ(countLog("download error => popup"), 2u);
@@ -67,8 +67,8 @@ TEST_F(DownloadErrorTest, RetriedUpdatesShowThePopupOnlyAtTheThirdFailure) {
     remote.insert(remote.rfind("}}}"), ",\"compressed\":true");
     server.get("/resource.manifest", HttpTestServer::text(remote));
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(countLog("update failed => 1 asset(s) failed"), 3u);
     EXPECT_EQ(countLog("download error => popup"), 1u);
     EXPECT_GT(firstLog("download error => popup"), firstLog("max fail count 3 reached"));

@@ -98,7 +98,7 @@ TEST_F(LoadingTest, AgreedAndRegisteredGoesStraightToTheUpdate) {
     registerPlayer();
     manifests("1", "1");
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     advance(3);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(nicknamePanel(), nullptr);
@@ -145,7 +145,7 @@ TEST_F(LoadingTest, NicknameChecks) {
             continue;
         }
         EXPECT_EQ(nicknamePanel(), nullptr);
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(awaitReplies());
         auto sent = server.requestsTo("/api/create_user.php");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].body, std::string("uuid=") + kUuid + "&name=" + c.sentName + "&o=Android");
@@ -158,7 +158,7 @@ TEST_F(LoadingTest, EmptyDeviceIdSendsNothing) {
     Util::setSendData(true);
     runScene(LoadingScene::createScene());
     submitName("taro");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(statusText(), loadingText(9));
     EXPECT_TRUE(server.requestsTo("/api/create_user.php").empty());
     EXPECT_EQ(Util::getUserNo(), 0);
@@ -184,7 +184,7 @@ TEST_P(RegistrationTest, Reply) {
     runScene(LoadingScene::createScene());
     submitName("taro");
     EXPECT_EQ(statusText(), loadingText(10));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
 
     EXPECT_EQ(Util::getUserNo(), c.userNo);
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("uuid", ""), kUuid);
@@ -223,7 +223,7 @@ TEST_F(LoadingTest, UpToDatePreloadsInSixStagesThenShowsTheTitle) {
     manifests("1", "1");
     for (const char* sheet : kShared) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(statusText(), loadingText(11));
     ASSERT_GT(gaugeInner(), 0);
     EXPECT_TRUE(hasLog("start to load data"));
@@ -256,7 +256,7 @@ TEST_F(LoadingTest, NewVersionDownloadsThenPreloads) {
     manifests("1", "2", files);
     const std::string preloading = loadingText(11);  // the screen keeps the table it started with
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     step();
     EXPECT_TRUE(hasLogContaining("new version found"));
     const std::string storage = writablePath() + "assets/";
@@ -283,7 +283,7 @@ TEST_F(LoadingTest, ProgressSetsTheBarByFileCount) {
     EXPECT_NEAR(gaugeWidth(), gaugeInner() * 0.5f, 1e-3);
     Node* bar = findByTagPath({LoadingScene::kTagGaugeFrame, LoadingScene::kTagGaugeBar}, loading());
     EXPECT_NEAR(bar->getPositionX() - bar->getContentSize().width / 2, 3, 1e-3);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
 }
 
 TEST_F(LoadingTest, ManifestProblemsShowTheDownloadError) {
@@ -305,7 +305,7 @@ TEST_F(LoadingTest, ManifestProblemsShowTheDownloadError) {
             FileUtils::getInstance()->writeStringToFile(manifest("1", {}), bundle + "resource.manifest");
         server.get("/resource.manifest", HttpTestServer::text(c.body, c.status));
         runScene(LoadingScene::createScene());
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(awaitReplies());
         advance(0.6);
         ASSERT_NE(popup(), nullptr);
         EXPECT_NE(findLabel(loadingText(17)), nullptr);
@@ -353,7 +353,7 @@ TEST_F(LoadingTest, PopupsWithAMissingPictureStillHaveTheirTextAndButton) {
         LoadingScene* screen = loading();
         SpriteFrameCache::getInstance()->removeSpriteFrameByName(c.missing);
         if (c.consent) advance(2.1);
-        else ASSERT_TRUE(settle());
+        else ASSERT_TRUE(awaitReplies());
         advance(0.6);
         ASSERT_NE(popup(), nullptr);
         EXPECT_TRUE(hasLogContaining(c.missing));
@@ -386,7 +386,7 @@ TEST_F(LoadingTest, ErrorUpdatingAnAssetShowsTheDownloadError) {
     advance(0.6);
     EXPECT_NE(popup(), nullptr);
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(writablePath() + "assets/data.db"));
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
 }
 
 // A compressed asset that does not unpack: the screen only logs it, and the failed update is
@@ -402,8 +402,8 @@ TEST_F(LoadingTest, UpdateFailuresRetryTwiceThenShowTheError) {
                                     "\",\"compressed\":true}}}"));
     server.get("/files/data.db", HttpTestServer::text(bogus));
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(server.requestsTo("/files/data.db").size(), 3u);
     EXPECT_EQ(countLog("update failed => 1 asset(s) failed"), 3u);
     EXPECT_TRUE(hasLogContaining("decompress error => data.db"));
@@ -419,15 +419,15 @@ TEST_F(LoadingTest, FailureCountCarriesAcrossLoadingScreens) {
     server.get("/files/data.db", HttpTestServer::text("gone", 500));
     LoadingScene::setUpdateFailCount(2);  // two failures on earlier loading screens
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(server.requestsTo("/files/data.db").size(), 1u);
     EXPECT_TRUE(hasLog("update failed => max fail count 3 reached"));
     EXPECT_EQ(LoadingScene::getUpdateFailCount(), 0);
 
     // The next screen counts from 0 again: one failure is retried.
     runScene(LoadingScene::createScene());
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(server.requestsTo("/files/data.db").size(), 4u);
 }
 
@@ -442,7 +442,7 @@ TEST_F(LoadingTest, ReplyAfterTheScreenHasGoneKeepsTheRegistrationOnly) {
     submitName("taro");
     Director::getInstance()->replaceScene(Scene::create());
     step();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(Util::getUserNo(), 55);
     EXPECT_EQ(Util::getGoldWing(), 5);
     EXPECT_TRUE(server.requestsTo("/resource.manifest").empty());
@@ -473,7 +473,7 @@ TEST_F(LoadingTest, ASecondRegistrationReplyKeepsTheOnePlayer) {
     ASSERT_TRUE(pumpUntil([] { return Util::getUserNo() == 55; }));
     Util::setGoldWing(9);  // played on meanwhile: nothing of the first player is set again
     second.open();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((writablePath() + "app.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

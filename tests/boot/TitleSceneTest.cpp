@@ -29,7 +29,7 @@ protected:
     // Opens the title, waits for the gift check and the next 0.5 s tick.
     void openReady() {
         runScene(TitleScene::createScene());
-        ASSERT_TRUE(settle());
+        ASSERT_TRUE(awaitReplies());
         advance(0.5);
         ASSERT_TRUE(title()->isReady());
     }
@@ -51,7 +51,7 @@ TEST_F(TitleTest, UnregisteredPlayerIsReadyAtOnce) {
     advance(0.5);
     EXPECT_EQ(prompt(), titleText(2));
     EXPECT_NE(repairButton(), nullptr);
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_TRUE(server.requestsTo("/api/getowabi.php").empty());
     EXPECT_TRUE(hasLog("check owabi"));
     EXPECT_NE(findLabel("ver.1.2.3"), nullptr);
@@ -64,7 +64,7 @@ TEST_F(TitleTest, TapsWaitForTheGiftCheckAndOnlyTheFirstCounts) {
     runScene(TitleScene::createScene());
     tapScreen();
     EXPECT_FALSE(title()->isTapped());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(server.requestsTo("/api/getowabi.php").at(0).body, "uno=7");
     EXPECT_TRUE(title()->isReady());
     tapScreen();
@@ -83,7 +83,7 @@ TEST_F(TitleTest, GiftIsPaidConfirmedAndShown) {
                 HttpTestServer::text("[{\"owabi_no\":\"11\",\"title\":\"おわび\",\"message\":\"ごめんなさい\",\"addpoint\":\"3\"},"
                                      "{\"owabi_no\":\"12\",\"title\":\"second\",\"message\":\"two\",\"addpoint\":\"50\"}]"));
     openReady();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(Util::getGoldWing(), 8);
     auto confirms = server.requestsTo("/api/retowabi.php");
     ASSERT_EQ(confirms.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(TitleTest, AGiftReplyAfterTheTitleLeftIsPaidAndConfirmedWithoutAPopup) {
     next->addChild(Layer::create());
     Director::getInstance()->replaceScene(next);
     step();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     EXPECT_EQ(Util::getGoldWing(), 8);
     ASSERT_EQ(server.requestsTo("/api/retowabi.php").size(), 1u);
     EXPECT_EQ(findLabel("おわび"), nullptr);

@@ -14,5 +14,5 @@ TEST_F(VersionLabelTest, TitleScreenShowsTheVersionOnItsTitle) {
     Util::initApp();
     runScene(TitleScene::createScene());
     EXPECT_EQ(labelText(findByTagPath({TitleScene::kTagTitle}, title()), TitleScene::kTagVersion), "ver.1.2.3");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
 }

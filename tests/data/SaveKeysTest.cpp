@@ -1,5 +1,7 @@
 // Both key stores: the app-db integers and every engine key with its type and default.
 #include "SaveTest.h"
+#include "data/HandOver.h"
+#include "engine/platform/FileUtils.h"
 
 class SaveKeysTest : public SaveTest {
 protected:
@@ -145,6 +147,31 @@ TEST_F(SaveKeysTest, UtilSettersFlushAtOnce) {
     EXPECT_TRUE(Util::isOnlyButton(4));
 }
 
+// A hand-over's take rewrites the settings file only when it clears something it held.
+TEST_F(SaveKeysTest, HandOverTakesWriteOnlyWhatTheyClear) {
+    int writes = 0;
+    engine::FileUtils::setWriteStepHook([&writes](engine::FileUtils::WriteStep s) {
+        if (s == engine::FileUtils::WriteStep::Opened) ++writes;
+        return true;
+    });
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 0);
+    EXPECT_FALSE(HandOver::takeRepaymentDay());
+    EXPECT_EQ(HandOver::takeStoryType(), StoryType::None);
+    EXPECT_EQ(writes, 0);
+    HandOver::setZolvatMoney(30000);
+    HandOver::setRepaymentDay(true);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 30000);
+    EXPECT_TRUE(HandOver::takeRepaymentDay());
+    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 0);
+    EXPECT_FALSE(HandOver::takeRepaymentDay());
+    EXPECT_EQ(writes, 4);
+    engine::FileUtils::setWriteStepHook(nullptr);
+    restart();
+    EXPECT_EQ(HandOver::takeZolvatMoney(), 0);
+}
+
 TEST_F(SaveKeysTest, ButtonLock) {
     settings()->deleteValueForKey("only_button_id");
     EXPECT_TRUE(Util::isOnlyButton(5));  // never written: no lock
@@ -174,6 +201,42 @@ TEST_F(SaveKeysTest, WorkTimers) {
     EXPECT_EQ(Util::getCurrentWorkRemainSec(), 500);
     now_ += 700;
     EXPECT_EQ(Util::getCurrentWorkRemainSec(), -200);  // over, not clamped
+}
+
+TEST_F(SaveKeysTest, SharedKeysThroughTheirAccessors) {
+    EXPECT_EQ(Util::getWorkEndTime(), -1);
+    Util::shortenWork(1);  // no end stored: written as 0, as the figure's tap always did
+    restart();
+    EXPECT_EQ(settings()->getIntegerForKey("work_end_time", -7), 0);
+    Util::setCurrentWorkNo(2);
+    Util::setWorkEndTime(3);
+    Util::shortenWork(1);
+    restart();
+    EXPECT_EQ(Util::getCurrentWorkRemainSec(), 2);
+    Util::shortenWork(2000000000);
+    EXPECT_EQ(Util::getWorkEndTime(), 0);
+
+    EXPECT_FALSE(Util::takeAppNetworkRewardDue());
+    Util::setAppNetworkRewardDue();
+    restart();
+    EXPECT_TRUE(Util::takeAppNetworkRewardDue());
+    restart();
+    EXPECT_FALSE(Util::takeAppNetworkRewardDue());
+
+    EXPECT_EQ(Util::tutorialKey(19), "tutorial19");
+    EXPECT_FALSE(Util::isTutorialDone(19));
+    Util::setTutorialDone(19);
+    EXPECT_EQ(Util::getUserDefaultInt("tutorial19"), 1);
+    EXPECT_TRUE(Util::isTutorialDone(19));
+    EXPECT_FALSE(Util::isTutorialDone(1));
+
+    EXPECT_FALSE(Util::isClearBonusSeen());
+    Util::setClearBonusSeen();
+    EXPECT_EQ(Util::getUserDefaultInt("clear_bonus"), 1);
+    Util::countEpisodeAnswered();
+    Util::countEpisodeAnswered();
+    restart();
+    EXPECT_EQ(settings()->getIntegerForKey("episode_count", 0), 2);
 }
 
 TEST_F(SaveKeysTest, ForcedWorkKeepsCountingBelowZero) {

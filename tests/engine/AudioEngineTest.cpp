@@ -2,6 +2,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "engine/platform/MessageBox.h"
 
 using engine::AudioEngine;
 
@@ -67,4 +69,28 @@ TEST_F(AudioEngineTest, EffectsWithParametersAndStopAll) {
     a->stopAllEffects();
     EXPECT_TRUE(a->getLoopingEffects().empty());
     EXPECT_EQ(a->calls().back().op, "stopAllEffects");
+}
+
+// The host's records of sound, message-box and Java calls keep only the latest, so a long
+// session does not grow with play.
+TEST_F(AudioEngineTest, RecordsKeepOnlyTheLatestCalls) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    for (size_t i = 0; i < 3 * AudioEngine::kCallsKept; ++i) audio->playEffect("infl.mp3");
+    audio->playBackgroundMusic("bgm_room.mp3");
+    EXPECT_LE(audio->calls().size(), AudioEngine::kCallsKept);
+    EXPECT_GE(audio->calls().size(), AudioEngine::kCallsKept / 2);
+    EXPECT_EQ(audio->calls().back().file, "bgm_room.mp3");
+
+    for (size_t i = 0; i < 3 * engine::kMessageBoxesKept; ++i) engine::messageBox("m", "t");
+    engine::messageBox("last", "t");
+    const auto boxes = engine::recordedMessageBoxes();
+    EXPECT_LE(boxes.size(), engine::kMessageBoxesKept);
+    EXPECT_EQ(boxes.back().message, "last");
+
+    auto& java = engine::JniHelper::recorder();
+    for (size_t i = 0; i < 3 * engine::RecordingJavaBackend::kCallsKept; ++i)
+        engine::JniHelper::callStaticVoidMethod("a/B", "m", "()V");
+    engine::JniHelper::callStaticVoidMethod("a/B", "last", "()V");
+    EXPECT_LE(java.calls().size(), engine::RecordingJavaBackend::kCallsKept);
+    EXPECT_EQ(java.calls().back().method, "last");
 }

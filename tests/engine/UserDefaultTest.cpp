@@ -101,6 +101,54 @@ TEST_F(UserDefaultTest, LeftoverTemporaryFileIsIgnored) {
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(tmp));
 }
 
+// The file is rewritten only when a value changed since it was read or written; a failed write
+// is tried again by the next flush, and a damaged file is replaced by the next one.
+TEST_F(UserDefaultTest, FlushWritesOnlyChanges) {
+    using Step = FileUtils::WriteStep;
+    int writes = 0;
+    FileUtils::setWriteStepHook([&writes](Step s) {
+        if (s == Step::Opened) ++writes;
+        return true;
+    });
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setIntegerForKey("current_scene", 1);
+    ud->setStringForKey("current_bgm", "home.mp3");
+    EXPECT_TRUE(ud->flush());
+    EXPECT_EQ(writes, 1);
+    ud->setIntegerForKey("current_scene", 1);
+    ud->setStringForKey("current_bgm", "home.mp3");
+    ud->deleteValueForKey("never_set");
+    EXPECT_TRUE(ud->flush());
+    EXPECT_EQ(writes, 1) << "the same values again";
+    ud = reload();
+    EXPECT_TRUE(ud->flush());
+    EXPECT_EQ(writes, 1) << "as read";
+    ud->deleteValueForKey("current_scene");
+    EXPECT_TRUE(ud->flush());
+    EXPECT_EQ(writes, 2);
+
+    FileUtils::setWriteStepHook([&writes](Step s) {
+        if (s == Step::Opened) ++writes;
+        return s != Step::Written;
+    });
+    ud->setIntegerForKey("current_scene", 4);
+    EXPECT_FALSE(ud->flush());
+    FileUtils::setWriteStepHook([&writes](Step s) {
+        if (s == Step::Opened) ++writes;
+        return true;
+    });
+    EXPECT_TRUE(ud->flush());
+    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(reload()->getIntegerForKey("current_scene"), 4);
+
+    writeRaw(UserDefault::getFilePath(), "<not a store");
+    ud = reload();
+    EXPECT_TRUE(ud->flush());
+    EXPECT_EQ(writes, 6) << "the damaged file replaced (and its copy kept)";
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(UserDefault::getFilePath()).find("not a store"), std::string::npos);
+    FileUtils::setWriteStepHook(nullptr);
+}
+
 // A write that fails at any step before the rename leaves the old file and no temporary file.
 TEST_F(UserDefaultTest, FailureAtEachStepKeepsOldContent) {
     using Step = FileUtils::WriteStep;

@@ -6,6 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
     fuzz::setReply(data, size);
     Util::checkInstalledApp();
-    fuzz::settle();
+    fuzz::awaitReplies();
     return 0;
 }

@@ -84,7 +84,7 @@ void setUp() {
     sql("INSERT INTO user_status (uno,uuid,name) VALUES(7,'uuid-7','taro')");
 }
 
-void settle() {
+void awaitReplies() {
     auto* director = engine::Director::getInstance();
     for (int i = 0; i < 64; ++i) {
         director->step(0);

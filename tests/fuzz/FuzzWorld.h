@@ -14,7 +14,7 @@ void setUp();
 void setReply(const uint8_t* data, size_t size);
 const std::string& reply();
 // Steps the engine (no game time) until every reply sent so far has been handled.
-void settle();
+void awaitReplies();
 // The writable directory, ending in "/".
 const std::string& writable();
 // Runs SQL on the save database directly.

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZolvatResultScene* screen = ZolvatResultScene::create();
     if (!screen) return 0;
     screen->retain();
-    fuzz::settle();
+    fuzz::awaitReplies();
     screen->release();
     return 0;
 }

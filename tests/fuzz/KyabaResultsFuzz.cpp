@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setReply(data, size);
     Util::getKyabaYesterdayNo1FromServer();
     Util::getKyabaYesterdayMitsugiInfoFromSerer();
-    fuzz::settle();
+    fuzz::awaitReplies();
     fuzz::sql("DELETE FROM yesterday_kyaba_ranking; DELETE FROM yesterday_kyaba;");
     return 0;
 }

@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The day after the last download, so every run sends the request.
     engine::UserDefault::getInstance()->setIntegerForKey("last_lime_ad_check_day", 20260309);
     Util::getLimeAdFromServer();
-    fuzz::settle();
+    fuzz::awaitReplies();
     return 0;
 }

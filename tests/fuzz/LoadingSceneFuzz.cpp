@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(screen);
         engine::Director::getInstance()->runWithScene(scene);
-        fuzz::settle();
+        fuzz::awaitReplies();
     }
     fuzz::setReply(data, size);
     screen->registUser("fuzz");
-    fuzz::settle();
+    fuzz::awaitReplies();
     // Each run registers afresh.
     fuzz::sql("DELETE FROM user_status;");
     return 0;

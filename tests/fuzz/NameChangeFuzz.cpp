@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     screen->retain();
     screen->showSettingLayer();
     screen->registUser("fuzz");
-    fuzz::settle();
+    fuzz::awaitReplies();
     screen->release();
     return 0;
 }

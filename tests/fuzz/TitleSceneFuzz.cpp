@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         director->runWithScene(scene);
     }
-    fuzz::settle();
+    fuzz::awaitReplies();
     return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WorkScene* screen = WorkScene::create();
     if (!screen) return 0;
     screen->retain();
-    fuzz::settle();
+    fuzz::awaitReplies();
     screen->release();
     return 0;
 }

@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setReply(data, size);
     engine::UserDefault::getInstance()->setStringForKey("isYoyakuUID", "code");
     Util::checkYoyakuInfo();
-    fuzz::settle();
+    fuzz::awaitReplies();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -400,4 +401,24 @@ bool ScreenTest::inTree(const Node* node) const {
 std::string ScreenTest::labelText(Node* parent, int tag) {
     auto* label = parent ? dynamic_cast<Label*>(parent->getChildByTag(tag)) : nullptr;
     return label ? label->getString() : "<none>";
+}
+
+void ScreenTest::expectInside(const Node* node, const Node* parent) {
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(parent, nullptr);
+    const Rect area = node->getBoundingBox();
+    const Size size = parent->getContentSize();
+    EXPECT_GE(area.getMinX(), 0) << "left edge";
+    EXPECT_LE(area.getMaxX(), size.width) << "right edge";
+    EXPECT_GE(area.getMinY(), 0) << "bottom edge";
+    EXPECT_LE(area.getMaxY(), size.height) << "top edge";
+}
+
+void EngineTest::execOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }

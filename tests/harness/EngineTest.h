@@ -148,6 +148,8 @@ protected:
     static std::string fixturePath(const std::string& relative);
     // Writes bytes to a path as they are, outside the engine's file layer.
     static void writeRaw(const std::string& path, const std::string& bytes);
+    // Runs SQL on a database file through a connection of its own (fails the test on an error).
+    static void execOn(const std::string& path, const std::string& sql);
 
     // Read by the loopback server's threads too (its time reply).
     std::atomic<int64_t> now_{1767225600};  // 2026-01-01 00:00:00 UTC
@@ -193,4 +195,6 @@ protected:
     bool inTree(const engine::Node* node) const;
     // The text of parent's label child with the tag, or "<none>".
     static std::string labelText(engine::Node* parent, int tag);
+    // Fails the test unless the node's bounding box lies inside its parent's content area.
+    static void expectInside(const engine::Node* node, const engine::Node* parent);
 };

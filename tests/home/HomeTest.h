@@ -99,14 +99,6 @@ protected:
         execOn(writablePath() + "assets/data.db", sql);
     }
 
-    static void execOn(const std::string& path, const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
 
     // The reward video as the Java side reports it.
     void setVideo(bool loaded, bool ended = false, bool rewarded = false) {

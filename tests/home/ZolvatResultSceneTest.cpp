@@ -107,6 +107,32 @@ TEST_F(ResultTest, FailedUploadStillAppliesTheOutcome) {
     EXPECT_EQ(Util::getLevel(), 4);
 }
 
+// The cash payment's write fails part-way (a trigger on the real save file stops the money): no
+// part of it is stored and the week stays to be repaid; repaid again, it is paid once.
+TEST_F(ResultTest, ACashPaymentIsStoredWholeOrNotAtAll) {
+    Util::setMoney(100000);
+    Util::setActionCount(7);
+    const int level = Util::getLevel(), streak = Util::getRenzokuZolvat();
+    execOn(Util::getUserDbPath(),
+           "CREATE TRIGGER stop_money BEFORE UPDATE OF money ON user_status BEGIN SELECT RAISE(ABORT, 'killed'); END;");
+    finishDialogue(openResult(1, 50000));
+    execOn(Util::getUserDbPath(), "DROP TRIGGER stop_money;");
+    UserDefault::destroyInstance();
+    EXPECT_EQ(Util::getMoney(), 100000);
+    EXPECT_EQ(Util::getLevel(), level);
+    EXPECT_EQ(Util::getRenzokuZolvat(), streak);
+    EXPECT_EQ(Util::getActionCount(), 7);
+
+    setKey("zolvat_result", 1);
+    setKey("zolvat_money", 50000);
+    show(ZolvatResultScene::createScene());
+    playThrough(result());
+    EXPECT_EQ(Util::getMoney(), 50000);
+    EXPECT_EQ(Util::getLevel(), level + 1);
+    EXPECT_EQ(Util::getRenzokuZolvat(), streak + 1);
+    EXPECT_EQ(Util::getActionCount(), 0);
+}
+
 struct OutcomeCase {
     const char* name;
     int outcome, level;

@@ -181,6 +181,20 @@ bool setMoney(const std::string& data, int money) {
     return runSql(data, "UPDATE user_status SET money = " + std::to_string(money));
 }
 
+// A first start through consent, nickname and registration to the title, then the opening
+// skipped into the room.
+const char* const kFirstStartIntoTheRoom =
+    "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+    "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
+
+// From the title into the room, past the casino step's message, and through the footer into the
+// work screen's offer, past its message.
+const char* const kIntoTheWorkOffer =
+    "wait 2\ntap TitleScene\nwait 1\n"
+    "tap MessageLayer\nwait 1\n"
+    "tap button_main4\nwait 1\n"  // the footer's work button
+    "tap MessageLayer\nwait 1\n";
+
 // The episode event that the first action of the week meets with seed 3: its lines, the first
 // time's help, the first choice (half the level-3 instalment, after a picture change) and OK.
 const char* const kFirstEpisode =
@@ -208,8 +222,8 @@ TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
     const Session week = play({"--data", data, "--seed", "3"},
                               std::string("wait 2\ntap TitleScene\nwait 1\n"
                               "act\n") + kFirstEpisode +
-                              "act\nact\nact\nact\nact\nact\n"
-                              "act\n"        // the week is full: its end-of-week popup covers the room
+                              "act\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\n"
+                              "act\n"        // the week is full: its end-of-week popup, up since the seventh act settled, covers the room
                               "wait 10\n"    // the header's end of the week, then repayment day
                               "tap RoomScene\nwait 1\n"  // the collector's line
                               "tap RoomScene\nwait 1\n"  // the decision: the cash popup
@@ -266,9 +280,7 @@ bool setAppKeys(const std::string& data, const std::vector<std::string>& keys) {
 // the last boss is beaten: until the sumo boss exists the test sets "all_clear" itself, and marks
 // the room's first-time help and today's scratch card done so that the header's buttons answer.
 TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     // Today's scratch card as done, in the engine key store of the data folder.
     engine::FileUtils::getInstance()->setWritablePath(data);
@@ -311,18 +323,13 @@ TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
 // offer's start through `act`, the job's end through `later`, the pay-out into the room; then
 // the player's new name through the status menu's options screen.
 TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     // The casino step is done: the room shows the work step.
     ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
 
     const Session job = play({"--data", data},
-                             "wait 2\ntap TitleScene\nwait 1\n"
-                             "tap MessageLayer\nwait 1\n"
-                             "tap button_main4\nwait 1\n"  // the footer's work button
-                             "tap MessageLayer\nwait 1\n"  // the offer's step
+                             std::string(kIntoTheWorkOffer) +
                              "act\nwait 3.5\n"
                              "act\n"  // the job runs: no offer
                              "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
@@ -338,8 +345,9 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     ASSERT_EQ(job.code, 0) << job.out;
     EXPECT_NE(job.out.find("job started: action 1 of 7"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("バイトを はじめますか"), std::string::npos) << job.out;
-    // The device clock is the system's: a loaded machine may let a few real seconds pass.
-    EXPECT_NE(after(job.out, "tap working figure").find("59分5"), std::string::npos) << job.out;
+    // The device clock moves with the game time: about twelve seconds of taps and waits, and the
+    // tap on the working figure takes one more off.
+    EXPECT_NE(after(job.out, "tap working figure").find("59分47秒"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 1.5").find("おわりました"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("6,200円 かせぎました"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 3.5").find("== RoomScene =="), std::string::npos) << job.out;
@@ -355,6 +363,33 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "はなこ");
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// The week's seventh action spent by the work screen's real start button: the new work screen's
+// header has seen six and lets the week go on; the room's header, next, ends it.
+TEST_F(RunnerTest, TheSeventhActionAsAJobEndsTheWeekAtTheNextHeader) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 6"));
+
+    const Session job = play({"--data", data},
+                             std::string(kIntoTheWorkOffer) +
+                             "act\nwait 3.5\n"
+                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
+                             "tap button_main5\nwait 2\n"
+                             "quit\n");
+    ASSERT_EQ(job.code, 0) << job.out;
+    EXPECT_NE(job.out.find("job started: action 7 of 7"), std::string::npos) << job.out;
+    const std::string onWork = after(job.out, "wait 3.5");
+    EXPECT_NE(onWork.find("== WorkScene =="), std::string::npos) << job.out;
+    EXPECT_NE(onWork.find("あと0日"), std::string::npos) << job.out;
+    // Only the room's header ends the week.
+    const std::string beforeRoom = job.out.substr(0, job.out.rfind("> wait 2\n"));
+    EXPECT_EQ(beforeRoom.find("今週の行動は / おわりです"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 2").find("今週の行動は / おわりです"), std::string::npos) << job.out;
+    EXPECT_NE(after(job.out, "wait 2").find("== RoomScene =="), std::string::npos) << job.out;
+    EXPECT_EQ(playerRow(data), "30000 3 7");
 }
 
 // A first-time bet: from the room's casino step through the casino's sumo button, the race, two
@@ -412,9 +447,7 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
 // from the store stand-in, the purchase finished in the confirmation left open, and the count
 // found in the room's item bar and in the item viewer.
 TEST_F(RunnerTest, ShopUntilShortBuyGoldWingsAndFindTheItem) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     // Six gold wings, and the room's first steps done so its buttons are free.
     ASSERT_TRUE(runSql(data,
@@ -522,14 +555,13 @@ TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
     EXPECT_NE(between(s.out, "swipe right").find("あと 1 回 けずれます"), std::string::npos) << s.out;
 }
 
-// A running job, in real time: its countdown is one changed line a second between the screens
-// the commands print. Then, on the virtual clock, the quick end's confirmation with too few gold
+// A running job: its countdown is one changed line a second between the screens the commands
+// print (the device clock moves with the game time waited). Then the quick end's confirmation with too few gold
 // wings opens the prompt over it, and the view lists the prompt's two buttons first and none of
 // the confirmation's, which no tap reaches.
 TEST_F(RunnerTest, ACountdownTicksInOneLineAndThePromptCoversTheQuickEnd) {
     startPlayer(data, true);
-    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n",
-                             true);
+    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n");
     ASSERT_EQ(job.code, 0) << job.out;
     const size_t started = job.out.find("job started: action 1 of 7");
     ASSERT_NE(started, std::string::npos) << job.out;

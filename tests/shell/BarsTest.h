@@ -65,7 +65,7 @@ protected:
         screen = engine::Layer::create();
         scene->addChild(screen);
         HeaderMenuLayer* header = HeaderMenuLayer::create();
-        if (header && withMenu) header->setMenu(false);
+        if (header && withMenu) header->setMenu();
         if (header) screen->addChild(header, 12, 23);
         runScene(scene);
         return header;
@@ -77,7 +77,7 @@ protected:
         runScene(scene);
         screen = dynamic_cast<T*>(scene->getChildren().front());
         HeaderMenuLayer* header = HeaderMenuLayer::create();
-        header->setMenu(false);
+        header->setMenu();
         screen->addChild(header, 12, 23);
         step();
         return header;

@@ -12,12 +12,14 @@ using namespace engine;
 
 class EpisodeEventTest : public BootTest {
 protected:
-    size_t effectsPlayed(const std::string& file) const {
+    static size_t played(const char* op, const std::string& file) {
         size_t n = 0;
-        for (const auto& c : AudioEngine::getInstance()->callsOf("playEffect"))
+        for (const auto& c : AudioEngine::getInstance()->callsOf(op))
             if (c.file == file) ++n;
         return n;
     }
+    size_t effectsPlayed(const std::string& file) const { return played("playEffect", file); }
+    size_t musicPlayed(const std::string& file) const { return played("playMusic", file); }
 };
 
 TEST_F(EpisodeEventTest, CurtainsSwallowTapsStopTheMusicAndReplaceTheSceneAtOnePointOne) {
@@ -56,9 +58,9 @@ TEST_F(EpisodeEventTest, CurtainsSwallowTapsStopTheMusicAndReplaceTheSceneAtOneP
 
         AudioEngine::getInstance()->clearCalls();
         Util::showEventEpisode(screen);
-        // The music stops; the stored name stays.
+        // The music stops and its stored name goes.
         EXPECT_EQ(AudioEngine::getInstance()->callsOf("stopMusic").size(), 1u);
-        EXPECT_EQ(Util::getCurrentBGM(), "home.mp3");
+        EXPECT_EQ(Util::getCurrentBGM(), "");
         EXPECT_EQ(effectsPlayed("hyoushigi3.mp3"), soundEffects ? 1u : 0u);
         auto* cover = findByClass<ModalLayer>(screen);
         ASSERT_NE(cover, nullptr);
@@ -74,7 +76,33 @@ TEST_F(EpisodeEventTest, CurtainsSwallowTapsStopTheMusicAndReplaceTheSceneAtOneP
         advance(2.0 / 60);
         step();
         EXPECT_NE(findByClass<EpisodeEventScene>(), nullptr);
+        // The event's own "home.mp3" is heard, though it is the tune the leaving screen had.
+        advance(3.6);
+        EXPECT_EQ(musicPlayed("home.mp3"), 1u);
     }
+}
+
+// From game over the title resumes the pending episode over whatever tune was stored: the event
+// and the room after it are not silent.
+TEST_F(EpisodeEventTest, TheTitlesResumedEpisodeIsHeard) {
+    Util::initApp();
+    Util::initUserStatus(0, kUuid, "title");
+    Util::setLevel(1);
+    Util::setCurrentEpisodeNo(1, 1);
+    Util::setUserDefaultInt("show_opening", 1);
+    Util::setBGM(true);
+    Util::setBackgroundMusic("home.mp3");
+    runScene(TitleScene::createScene());
+    ASSERT_TRUE(settle());
+    AudioEngine::getInstance()->clearCalls();
+    advance(0.5);
+    tap(Vec2(20, 20));
+    advance(1.25);
+    step();
+    ASSERT_NE(findByClass<EpisodeEventScene>(), nullptr);
+    advance(3.6);
+    EXPECT_EQ(musicPlayed("home.mp3"), 1u);
+    EXPECT_EQ(Util::getCurrentBGM(), "home.mp3");
 }
 
 TEST_F(EpisodeEventTest, TitleResumeOfAnEpisodeGoneFromTheMasterDataReturnsToTheRoomKeepingTheRow) {
@@ -85,7 +113,7 @@ TEST_F(EpisodeEventTest, TitleResumeOfAnEpisodeGoneFromTheMasterDataReturnsToThe
     Util::setCurrentEpisodeNo(5, 2);
     Util::setUserDefaultInt("show_opening", 1);
     runScene(TitleScene::createScene());
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(awaitReplies());
     advance(0.5);
     tap(Vec2(20, 20));
     advance(1.25);

@@ -102,6 +102,25 @@ TEST_F(FooterTest, LitAndIgnoredButtonsBySceneId) {
     }
 }
 
+// The bar is the screen's whose id setMenu is given, whatever the key store says meanwhile.
+TEST_F(FooterTest, TheScreenGivenToSetMenuIsTheLitOne) {
+    Util::setCurrentScene(2);  // no footer button lights for it
+    Scene* scene = Scene::create();
+    screen = Layer::create();
+    scene->addChild(screen);
+    FooterMenuLayer* footer = FooterMenuLayer::create();
+    footer->setMenu(8);
+    screen->addChild(footer, 10);
+    runScene(scene);
+    EXPECT_TRUE(lit(button(footer, FooterMenuLayer::kTagWorkButton)));
+    EXPECT_FALSE(lit(button(footer, FooterMenuLayer::kTagRoomButton)));
+    tap(button(footer, FooterMenuLayer::kTagWorkButton));
+    EXPECT_EQ(effectsPlayed("infl.mp3"), 0u);
+    tap(button(footer, FooterMenuLayer::kTagRoomButton));
+    EXPECT_EQ(effectsPlayed("infl.mp3"), 1u);
+    EXPECT_EQ(Util::getCurrentScene(), 1);
+}
+
 TEST_F(FooterTest, RepaymentDayIgnoresEveryButton) {
     FooterMenuLayer* footer = openFooter(10);
     EXPECT_FALSE(FooterMenuLayer::isMove());

@@ -2,9 +2,12 @@
 // and loses nothing; a reply may ask to run while its screen is merely covered.
 #include "HttpTestServer.h"
 #include "LayersTest.h"
+#include "data/AppPlatform.h"
+#include "data/ShareDelegate.h"
 #include "engine/network/HttpClient.h"
 #include "shell/GameScreen.h"
 #include "shell/Popup.h"
+#include "work/InappPurchaseDelegate.h"
 
 using namespace engine;
 
@@ -24,6 +27,22 @@ protected:
     ProbeScreen() = default;
     template <class U> friend U* engine::createNode();
 };
+
+// A screen that posts shares and buys: it fills both bridge slots with itself.
+class SlotScreen : public GameScreen, public ShareDelegate, public InappPurchaseDelegate {
+public:
+    static SlotScreen* create() { return createNode<SlotScreen>(); }
+    void fillSlots() {
+        fillPurchaseSlot(this);
+        fillShareSlot(this);
+    }
+
+protected:
+    SlotScreen() = default;
+    template <class U> friend U* engine::createNode();
+};
+
+struct OtherDelegate : ShareDelegate, InappPurchaseDelegate {};
 
 class GameScreenTest : public LayersTest {
 protected:
@@ -117,6 +136,44 @@ TEST_F(GameScreenTest, CoveredAndRemovedAreTold) {
     whileKept();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(kept, 2);
+}
+
+// The bridge's slots: filled by the screen, emptied by the base when the screen leaves, unless
+// another delegate took the slot meanwhile; a screen destroyed without leaving empties its own.
+TEST_F(GameScreenTest, TheBridgeSlotsAreEmptiedWhenTheScreenLeaves) {
+    SlotScreen* screen = SlotScreen::create();
+    Scene* scene = Scene::create();
+    scene->addChild(screen);
+    runScene(scene);
+    screen->fillSlots();
+    EXPECT_EQ(AppPlatform::getPurchaseDelegate(), static_cast<InappPurchaseDelegate*>(screen));
+    EXPECT_EQ(AppPlatform::getShareDelegate(), static_cast<ShareDelegate*>(screen));
+    runPlainScreen();
+    step();
+    EXPECT_EQ(AppPlatform::getPurchaseDelegate(), nullptr);
+    EXPECT_EQ(AppPlatform::getShareDelegate(), nullptr);
+
+    // Another delegate in a slot when the screen leaves keeps it.
+    OtherDelegate other;
+    screen = SlotScreen::create();
+    scene = Scene::create();
+    scene->addChild(screen);
+    Director::getInstance()->replaceScene(scene);
+    step();
+    screen->fillSlots();
+    AppPlatform::setShareDelegate(&other);
+    runPlainScreen();
+    step();
+    EXPECT_EQ(AppPlatform::getPurchaseDelegate(), nullptr);
+    EXPECT_EQ(AppPlatform::getShareDelegate(), &other);
+    AppPlatform::setShareDelegate(nullptr);
+
+    // Never on stage: its destruction empties the slots.
+    SlotScreen::create()->fillSlots();
+    EXPECT_NE(AppPlatform::getPurchaseDelegate(), nullptr);
+    step();  // the autorelease pool lets it go
+    EXPECT_EQ(AppPlatform::getPurchaseDelegate(), nullptr);
+    EXPECT_EQ(AppPlatform::getShareDelegate(), nullptr);
 }
 
 }  // namespace

@@ -213,3 +213,34 @@ TEST_F(SharedPopupTest, OwnItemsKeepTheirCallbacksAndCloseToSlidesToItsTarget) {
 }
 
 }  // namespace
+
+// The watch: open from creation until the close starts; a copy outlives the popup; a popup that
+// leaves the tree without a close (its screen replaced) is closed too.
+TEST_F(SharedPopupTest, AWatchTellsWhetherItsPopupIsStillOpen) {
+    Layer* screen = runPlainScreen();
+    Counts counts;
+    Popup* popup = open(screen, "button1.png", &counts);
+    const Popup::Watch watch = popup->watch();
+    int replies = 0;
+    std::function<void(int)> reply = popup->whileOpen([&replies](int n) { replies += n; });
+    EXPECT_TRUE(watch.isOpen());
+    reply(1);
+    advance(0.5);
+    tap(button(popup, kTagYes));
+    EXPECT_FALSE(watch.isOpen());
+    reply(1);
+    advance(0.6);
+    EXPECT_FALSE(inTree(popup));
+    EXPECT_FALSE(watch.isOpen());
+    reply(1);
+    EXPECT_EQ(replies, 1);
+    EXPECT_FALSE(Popup::Watch().isOpen());
+
+    Popup* second = open(screen, "button1.png", &counts);
+    const Popup::Watch secondWatch = second->watch();
+    advance(0.5);
+    EXPECT_TRUE(secondWatch.isOpen());
+    runPlainScreen();
+    step();
+    EXPECT_FALSE(secondWatch.isOpen());
+}

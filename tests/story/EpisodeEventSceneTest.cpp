@@ -79,6 +79,7 @@ TEST_F(EpisodeEventSceneTest, LinesTypeOutUnderTheLockAndTheLastTapBringsTheChoi
     EXPECT_EQ(lineLabel(event), first.get());
     EXPECT_FALSE(first->isMessageRemain());
     EXPECT_EQ(first->getString(), "the first line types slowly");
+    expectInside(first.get(), window(event));
     tapScreen();
     EXPECT_EQ(lineText(event), "line two");
     EXPECT_EQ(child(window(event), EpisodeEventScene::kTagLinePicture), nullptr);  // "0": none
@@ -183,6 +184,34 @@ TEST_F(EpisodeEventSceneTest, TheAnswerIsSavedAtTheTapAndOnlyThere) {
     tap(choice(event, 3));
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM event_history"), 1);
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM episode_event_history"), 1);
+}
+
+// The app dies after the week's count, before the answer's money reached app.db (a trigger on the
+// real file stops the write): the episode is still pending, unpaid and unrecorded, and its answer
+// on return pays once.
+TEST_F(EpisodeEventSceneTest, AKillBeforeTheAnswersMoneyLeavesTheEpisodePending) {
+    setEpisodes({standardEpisode()});
+    const int level = Util::getLevel();
+    EpisodeEventScene* event = openEvent();
+    toChoices(event);
+    execOn(Util::getUserDbPath(),
+           "CREATE TRIGGER stop_money BEFORE UPDATE OF money ON user_status BEGIN SELECT RAISE(ABORT, 'killed'); END;");
+    tap(choice(event, 3));  // 70 % of the money lost
+    execOn(Util::getUserDbPath(), "DROP TRIGGER stop_money;");
+    UserDefault::destroyInstance();
+    EXPECT_EQ(Util::getMoney(), 10000);
+    EXPECT_EQ(Util::getCurrentEpisodeNo(level), 1);
+    EXPECT_FALSE(Util::isEventDone(level, 1));
+    EXPECT_EQ(intKey("episode_count"), 1);
+
+    advance(1.5);
+    event = openEvent();
+    toChoices(event);
+    tap(choice(event, 3));  // 70 % of the money lost
+    EXPECT_EQ(Util::getMoney(), 3000);
+    EXPECT_EQ(Util::getCurrentEpisodeNo(level), 0);
+    EXPECT_TRUE(Util::isEventDone(level, 1));
+    EXPECT_EQ(intKey("episode_count"), 2);
 }
 
 TEST_F(EpisodeEventSceneTest, FirstChoicesGiveOneMagnetAndShowTheHelpUntilTheMagnetIsUsed) {

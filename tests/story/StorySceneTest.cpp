@@ -194,6 +194,7 @@ TEST_F(StoryTest, TapsShowTheLinesAndChangeThePicture) {
     EXPECT_FALSE(s->isTapLocked());
     tapStory();  // completes the typing
     EXPECT_EQ(message(s), "むかし むかし あるところに おとうさんが いました");
+    expectInside(typing(s), box(s));
     EXPECT_EQ(s->getRowsLeft(), 2u);
     tapStory();  // the next row, the same picture: its line at once, without a face
     EXPECT_EQ(s->getRowsLeft(), 1u);
@@ -568,6 +569,7 @@ TEST_F(StoryTest, TheLastBossLeadsToTheEndingAndTheCrossPromotion) {
     tapStory();  // taps do nothing now, not even complete the text
     ASSERT_NE(typing(s), nullptr);
     EXPECT_TRUE(typing(s)->isMessageRemain());
+    expectInside(typing(s), box(s));
     EXPECT_EQ(child(stage(s), StoryScene::kTagRozirMenu), nullptr);
     advance(0.6);
     Node* siblings = child(stage(s), StoryScene::kTagRozirMenu);

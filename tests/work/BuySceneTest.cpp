@@ -7,6 +7,8 @@
 #include "ShopTest.h"
 #include "work/BuyScene.h"
 #include "work/GoldWingPurchase.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using namespace engine;
 
@@ -203,6 +205,23 @@ TEST_F(BuyTest, LeavesOnceAndClearsOnlyItsOwnSlot) {
     EXPECT_EQ(stackSize(), 2u);
     EXPECT_EQ(AppPlatform::getPurchaseDelegate(), &other);
     AppPlatform::setPurchaseDelegate(nullptr);
+}
+
+// The app dies once the offer's wings are in app.db, before its engine key reaches the file: the
+// offer still counts as bought, its wings once.
+TEST_F(BuyTest, AKillAfterTheOffersWingsLeavesTheOfferBought) {
+    openBuy();
+    Util::setGoldWing(7);
+    FileUtils::setWriteStepHook([](FileUtils::WriteStep) { return false; });
+    AppPlatform::getPurchaseDelegate()->onSuccess("zolvat3.wing10sp");
+    FileUtils::setWriteStepHook(nullptr);
+    UserDefault::destroyInstance();
+    ASSERT_FALSE(boolKey(GoldWingPurchase::kOfferBoughtKey));
+    EXPECT_EQ(Util::getGoldWing(), 17);
+    EXPECT_TRUE(GoldWingPurchase::isOfferBought());
+    BuyScene* buy = openBuy();
+    EXPECT_EQ(rowOf(buy, 2).wings, "5");
+    EXPECT_FALSE(rowOf(buy, 2).mark);
 }
 
 TEST_F(BuyTest, AnOverflowingCreditIsRefused) {

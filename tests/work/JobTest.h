@@ -23,7 +23,7 @@ protected:
         Util::setLevel(1);
         for (const char* t : {"tutorial19", "tutorial30"}) Util::setUserDefaultInt(t, 1);
         Util::setCurrentScene(8);
-        settle();  // the data layer's own exchanges after registration, before the route was set
+        awaitReplies();  // the data layer's own exchanges after registration, before the route was set
         Util::setTimeError(false);
         clearLogs();
     }
@@ -43,7 +43,7 @@ protected:
     void serverSays(const std::string& body) { server.get("/api/gettime.php", HttpTestServer::text(body)); }
 
     // Waits (real time, no game time) until every request has been answered and handled.
-    void settle() {
+    void awaitReplies() {
         ASSERT_TRUE(pumpUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }));
     }
 
@@ -52,7 +52,7 @@ protected:
     WorkScene* openWork() {
         Util::setCurrentScene(8);
         runScene(WorkScene::createScene());
-        settle();
+        awaitReplies();
         return work();
     }
     WorkScene* work() const { return screenOf<WorkScene>(); }

@@ -43,7 +43,7 @@ protected:
         ASSERT_NE(box, nullptr);
         box->setText(name.c_str());
         tap(settingsItem(OtherScene::kTagOkMenu, OtherScene::kTagOkButton));
-        settle();
+        awaitReplies();
     }
     void closeSettings() {
         tap(settingsItem(OtherScene::kTagCloseMenu, OtherScene::kTagCloseButton));
@@ -189,7 +189,7 @@ TEST_F(OtherSceneTest, AYesAfterThePopupClosedOrTheScreenLeftStillStoresTheName)
             closeSettings();
             EXPECT_EQ(settingsPanel(), nullptr);
         }
-        settle();
+        awaitReplies();
         EXPECT_EQ(Util::getUserName(), "later");
         EXPECT_TRUE(hasLog("ret message => >>1<<"));
         EXPECT_EQ(line->getString(), "");  // the line of a gone popup is not written

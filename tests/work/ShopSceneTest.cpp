@@ -24,7 +24,7 @@ protected:
     ShopScene* openShop(Node* screen, Node* header = nullptr) {
         if (!header) {
             HeaderMenuLayer* own = HeaderMenuLayer::create();
-            own->setMenu(true);
+            own->setMenu();
             screen->addChild(own, 12, 23);
             header = own;
         }
@@ -129,7 +129,7 @@ TEST_F(ShopSceneTest, ItsHeaderNeitherEndsTheWeekNorRunsTheDailyChecks) {
         Util::setCurrentScene(3);
         Layer* screen = runPlainScreen();
         HeaderMenuLayer* below = HeaderMenuLayer::create();
-        below->setMenu(true);
+        below->setMenu();
         screen->addChild(below, 12, 23);
         // Filled after the bar below was made, so only the shop's bar could act on them.
         Util::setActionCount(c.actions);
@@ -307,6 +307,26 @@ TEST_F(ShopSceneTest, ARefusedItemCostsNothing) {
     EXPECT_EQ(Util::getGoldWing(), 3);
     advance(0.5);
     EXPECT_EQ(shop->getChildByTag(ShopScene::kTagConfirm), nullptr);
+}
+
+// The wings' write fails after the item's: the item is not stored either. The failure comes from
+// a trigger on the real save file.
+TEST_F(ShopSceneTest, AnItemIsStoredOnlyWithItsWings) {
+    ShopScene* shop = openOnPlainScreen();
+    ASSERT_NE(shop, nullptr);
+    execOn(Util::getUserDbPath(),
+           "CREATE TRIGGER stop_wings BEFORE UPDATE OF gold_wing ON user_status BEGIN SELECT RAISE(ABORT, 'killed'); END;");
+    ask(shop, 1);
+    tap(shop->getConfirmButton(ShopScene::kTagBuyButton));
+    EXPECT_EQ(Util::getUserItemNum(1), 0);
+    EXPECT_EQ(Util::getGoldWing(), 3);
+    EXPECT_TRUE(hasLog("ShopScene::buy => item 1 refused"));
+    execOn(Util::getUserDbPath(), "DROP TRIGGER stop_wings;");
+    advance(0.5);
+    ask(shop, 1);
+    tap(shop->getConfirmButton(ShopScene::kTagBuyButton));
+    EXPECT_EQ(Util::getUserItemNum(1), 1);
+    EXPECT_EQ(Util::getGoldWing(), 0);
 }
 
 }  // namespace

@@ -34,22 +34,6 @@ TEST(WorkRulesTest, CreditStopsAtTheMoneyLimit) {
     }
 }
 
-TEST(WorkRulesTest, GaugeWidthIsTheElapsedShareTruncatedAtLeastOnePoint) {
-    struct Case {
-        float room;
-        int total, remaining, width;
-    } cases[] = {
-        {194, 1800, 600, 129},   // two thirds
-        {194, 1800, 1800, 1},    // just started
-        {194, 1800, 2400, 1},    // clock moved back past the start
-        {194, 1800, 0, 194},     // done
-        {200, 300, 120, 120},    // forced shift's first width on the whole frame
-        {194, 0, 10, 1},         // a job of no minutes
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(WorkRules::gaugeWidth(c.room, c.total, c.remaining), c.width) << c.total << " " << c.remaining;
-}
-
 TEST(WorkRulesTest, QuickEndCostsOneWingPerStartedFiveMinutes) {
     const int cases[][2] = {{1, 1}, {299, 1}, {300, 1}, {301, 2}, {3600, 12}, {0, 1}, {-3, 1}};
     for (const auto& c : cases) EXPECT_EQ(WorkRules::quickEndCost(c[0]), c[1]) << c[0];

@@ -2,7 +2,11 @@
 
 #include "data/ItemData.h"
 #include "data/RandSource.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/app/Director.h"
 #include "engine/node/Sprite.h"
+#include "engine/node/SpriteFrame.h"
 #include "home/RoomScene.h"
 #include "shell/HeaderMenuLayer.h"
 #include "shell/MessageLayer.h"
@@ -128,7 +132,7 @@ TEST_F(WorkSceneTest, AReplyAfterTheScreenWasReplacedBuildsNothing) {
     Util::setCurrentScene(1);
     Director::getInstance()->replaceScene(RoomScene::createScene());
     step();
-    settle();
+    awaitReplies();
     step();
     EXPECT_FALSE(Util::isTimeError());
     EXPECT_FALSE(hasLogContaining("time check error"));
@@ -152,7 +156,7 @@ TEST_F(WorkSceneTest, AReplyUnderTheShopOrAPushedScreenShowsOnReturn) {
             step();
             ASSERT_EQ(Util::getCurrentScene(), 15);
         }
-        settle();
+        awaitReplies();
         step();
         EXPECT_TRUE(screen->hasOffer());
         if (covering == 15) {
@@ -223,7 +227,7 @@ TEST_F(WorkSceneTest, StartWritesTheJobBeforeTheSwitchSpendsOneActionAndASecondT
     WorkScene* next = waitFor<WorkScene>(3.0);
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, screen);
-    settle();
+    awaitReplies();
     EXPECT_NE(child(next->jobPicture(), WorkScene::kTagFigure), nullptr);
 }
 
@@ -332,14 +336,17 @@ TEST_F(WorkSceneTest, SweatDropsSitByTheJobLevelAndGoAfterAMoment) {
     }
 }
 
-TEST_F(WorkSceneTest, ARunningJobWithoutItsRecordShowsOnlyTheFrame) {
+TEST_F(WorkSceneTest, ARunningJobWithoutItsRecordIsClearedAndTheOfferComesBack) {
     Util::setLevel(3);
     runningJob(77, 600);
-    openWork();
+    WorkScene* screen = openWork();
     EXPECT_EQ(static_cast<Sprite*>(picture())->getImageName(), "job3_bg.png");
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(child(picture(), WorkScene::kTagFigure), nullptr);
-    EXPECT_EQ(Util::getCurrentWorkNo(), 77);
+    EXPECT_TRUE(hasLog("no record of job 77: job cleared"));
+    EXPECT_EQ(Util::getCurrentWorkNo(), 0);
+    EXPECT_TRUE(screen->hasOffer());
+    EXPECT_EQ(Util::getMoney(), 50000);
 }
 
 // Quick end.
@@ -458,6 +465,95 @@ TEST_F(PayOutTest, TheOkLeadsIntoTheRoom) {
     ASSERT_NE(waitFor<RoomScene>(4.0), nullptr);
 }
 
+TEST_F(PayOutTest, AKillBetweenThePayAndTheJobsClearLeavesItPaidOnce) {
+    endJob();
+    tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagYesButton);
+    // The app dies once the pay is in app.db: the settings file takes no write after it.
+    FileUtils::setWriteStepHook([](FileUtils::WriteStep) { return false; });
+    advance(0.6);
+    FileUtils::setWriteStepHook(nullptr);
+    UserDefault::destroyInstance();
+    ASSERT_EQ(Util::getCurrentWorkNo(), 5);
+    EXPECT_EQ(Util::getMoney(), 100000);
+    EXPECT_EQ(Util::getUserItemNum(5), 1);
+
+    openWork();
+    EXPECT_EQ(Util::getCurrentWorkNo(), 0);
+    EXPECT_TRUE(work()->hasOffer());
+    EXPECT_EQ(Util::getMoney(), 100000);
+    EXPECT_EQ(Util::getUserItemNum(5), 1);
+    // A later job of the same save is paid as usual.
+    runningJob(5, 0);
+    openWork();
+    ASSERT_NE(endButton(), nullptr);
+    EXPECT_TRUE(endButton()->isVisible());
+}
+
+// The back key over the item question and over the gold-wing prompt: the exit confirmation
+// comes on top and takes its taps; its cancel leaves the popup below as it was.
+TEST_F(PayOutTest, TheExitConfirmationComesAboveTheScreensPopups) {
+    auto cancelExit = [this] {
+        backKey();
+        advance(0.6);
+        Node* header = child(work(), WorkScene::kTagHeader);
+        ASSERT_NE(child(header, HeaderMenuLayer::kTagExitConfirm), nullptr);
+        tap(findTagged(header, HeaderMenuLayer::kTagCancelButton));
+        advance(0.6);
+        EXPECT_EQ(child(header, HeaderMenuLayer::kTagExitConfirm), nullptr) << "the cancel was not reached";
+    };
+    endJob();
+    ASSERT_NE(popupPanel(WorkScene::kTagItemConfirm), nullptr);
+    cancelExit();
+    EXPECT_NE(popupPanel(WorkScene::kTagItemConfirm), nullptr);
+    tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagNoButton);
+    advance(0.6);
+    EXPECT_EQ(Util::getMoney(), 75000);
+
+    Util::setGoldWing(0);
+    runningJob(1, 600);
+    openWork();
+    tap(quickButton());
+    tapPopup(WorkScene::kTagQuickConfirm, WorkScene::kTagYesButton);
+    ASSERT_NE(child(work(), WorkScene::kTagBuyWing), nullptr);
+    cancelExit();
+    EXPECT_NE(child(work(), WorkScene::kTagBuyWing), nullptr);
+}
+
+TEST_F(PayOutTest, TheHeadbandIsSpentOnlyWithThePay) {
+    endJob();
+    tapPopup(WorkScene::kTagItemConfirm, WorkScene::kTagYesButton);
+    // Left during the panel's slide: nothing is spent and the job still waits for its pay.
+    runScene(WorkScene::createScene());
+    advance(0.6);
+    EXPECT_EQ(Util::getUserItemNum(5), 2);
+    EXPECT_EQ(Util::getMoney(), 50000);
+    EXPECT_EQ(Util::getCurrentWorkNo(), 5);
+}
+
+TEST_F(WorkSceneTest, TheWorkSheetGoesWithTheLastScreenThatUsesIt) {
+    auto loaded = [] { return SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("work.plist"); };
+    openWork();
+    show(WorkScene::createScene());  // a work screen replacing one
+    settle();
+    EXPECT_TRUE(loaded());
+    Director::getInstance()->pushScene(OtherScene::createScene());
+    advance(0.1);
+    Director::getInstance()->popScene();
+    advance(0.1);
+    EXPECT_TRUE(loaded()) << "the options screen leaves the work screen's sheet";
+    runPlainScreen();
+    advance(0.1);
+    EXPECT_FALSE(loaded());
+    // The frames it shares with the bars' sheets stay for them.
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("button1.png"), nullptr);
+    Director::getInstance()->pushScene(OtherScene::createScene());
+    advance(0.1);
+    EXPECT_TRUE(loaded());
+    Director::getInstance()->popScene();
+    advance(0.1);
+    EXPECT_FALSE(loaded());
+}
+
 // Forced shift.
 
 TEST_F(WorkSceneTest, ForcedShiftRunsItsCourseAndTheJobComesBackNextVisit) {
@@ -510,6 +606,35 @@ TEST_F(WorkSceneTest, TutorialTwentyComesThreeSecondsAfterTheJobView) {
     EXPECT_EQ(Util::getUserDefaultInt("tutorial30"), 0);
 }
 
+TEST_F(WorkSceneTest, ACheckThatDoesNotPassFreesTheFirstJobsLock) {
+    struct Case {
+        const char* name;
+        const char* body;  // null: the port refuses
+    } cases[] = {{"no connection", nullptr}, {"maintenance", "-999"}, {"no data", "-1"}, {"clock mismatch", ""}};
+    Util::setUserDefaultInt("tutorial20", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Util::setOnlyButton(7);  // tutorial 19 left only the footer's work button
+        runningJob(1, 600);
+        if (c.body && *c.body)
+            serverSays(c.body);
+        else
+            serverAhead(c.body ? 900 : 0);
+        AppSettings::set(AppSettings::kGameServerUrl, c.body ? server.baseUrl() : "http://127.0.0.1:9");
+        openWork();
+        EXPECT_EQ(child(picture(), WorkScene::kTagPanel), nullptr);
+        EXPECT_TRUE(Util::isOnlyButton(3)) << "the room button is free again";
+        EXPECT_EQ(Util::getCurrentWorkNo(), 1);
+        EXPECT_EQ(Util::getUserDefaultInt("tutorial20"), 0);
+    }
+    // Once the job view's tutorial has been seen the check leaves a lock alone.
+    Util::setUserDefaultInt("tutorial20", 1);
+    Util::setOnlyButton(7);
+    serverSays("-999");
+    openWork();
+    EXPECT_FALSE(Util::isOnlyButton(3));
+}
+
 TEST_F(WorkSceneTest, TutorialThirtyComesAtOnceWhileAJobRuns) {
     Util::setUserDefaultInt("tutorial30", 0);
     runningJob(1, 600);
@@ -533,7 +658,7 @@ TEST_F(WorkSceneTest, TutorialFifteenIsMarkedOnTheFirstVisitOnly) {
     Util::setOnlyButton(5);
     runScene(WorkScene::createScene());
     EXPECT_EQ(intKey("only_button_id"), 5);  // a later visit keeps the lock
-    settle();
+    awaitReplies();
 }
 
 }  // namespace
