@@ -7,6 +7,7 @@
 #include "data/SumoData.h"
 #include "data/SumoTicket.h"
 #include "data/Util.h"
+#include "data/Week.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -17,6 +18,8 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/EntryPopup.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
@@ -33,7 +36,7 @@ const std::pair<int, const char*> kItems[] = {
 }  // namespace
 
 int SumoScene::checkSheetEntry(const std::string& typed, int* count) const {
-    const bool tutorial = Util::getUserDefaultInt("tutorial5") == 0;
+    const bool tutorial = !Util::isTutorialDone(5);
     switch (SumoTicket::check(typed, maxSheetNum, tutorial, count)) {
         case SumoTicket::Refusal::None: return 0;
         case SumoTicket::Refusal::NotANumber: return 9;
@@ -47,65 +50,33 @@ int SumoScene::checkSheetEntry(const std::string& typed, int* count) const {
 void SumoScene::showSheetInput() {
     Node* picture = background();
     if (!picture || picture->getChildByTag(kTagPopup)) return;
-    Popup* popup = Popup::placeOn(picture, kZPopup, kTagPopup, 1.5f, 1.0f, kTagPanel);
+    EntryPopup::Options entry;
+    entry.heading = Util::formatText(text(8), {sheetPrice, maxSheetNum});
+    entry.suffix = text(6);
+    entry.box.size = Size(100, 30);
+    entry.box.fontSize = 15;
+    entry.box.maxLength = kEntryLength;
+    entry.box.mode = EditBox::InputMode::NUMERIC;
+    entry.box.text = Util::formatText("%d", {sheetNum});
+    entry.check = [this](const std::string& typed) {
+        const int refusal = checkSheetEntry(typed, nullptr);
+        return refusal ? text(refusal) : std::string();
+    };
+    entry.onAccept = [this](const std::string& typed) { acceptEntry(typed); };
+    // The first bet must be of the tutorial's count: no way back out of the entry.
+    entry.onCancel = [] { return Util::isTutorialDone(5); };
+    entry.delegate = this;
+    Popup* popup = EntryPopup::open(picture, entry, kZPopup, kTagPopup);
     if (!popup) return;
-    Node* panel = popup->panel();
-    const Size pn = popup->panelSize();
-    const Size ps = picture->getContentSize();
     // It stands still, its centre half its height above the background's middle.
-    panel->setPosition(popup->convertToNodeSpace(picture->convertToWorldSpace(Vec2(ps.width / 2, ps.height / 2 + pn.height / 2))));
-
-    Label* prompt = popup->addLine(Util::formatText(text(8), {sheetPrice, maxSheetNum}), 16, Vec2(pn.width / 2, 0));
-    prompt->setPositionY(pn.height - 15 - prompt->getContentSize().height / 2);
-    Label* error = Label::createWithSystemFont("", "HiraKakuProN-W6", 14);
-    error->setTextColor(kRed);
-    error->setPosition(Vec2(pn.width / 2, prompt->getPositionY() - prompt->getContentSize().height / 2 - 12));
-    panel->addChild(error, 1, kTagEntryError);
-
-    Scale9Sprite* boxPicture = Scale9Sprite::createWithSpriteFrameName("nyuryoku.png");
-    if (!boxPicture) log("frame missing => %s", "nyuryoku.png");
-    EditBox* box = EditBox::create(Size(100, 30), boxPicture);
-    if (box) {
-        box->setFontSize(15);
-        box->setFontColor(Color3B::BLACK);
-        box->setMaxLength(kEntryLength);
-        box->setInputMode(EditBox::InputMode::NUMERIC);
-        box->setReturnType(EditBox::KeyboardReturnType::DONE);
-        box->setText(Util::formatText("%d", {sheetNum}).c_str());
-        box->setDelegate(this);
-        box->setPosition(Vec2(pn.width / 2, pn.height / 2));
-        panel->addChild(box, 1, kTagEntryBox);
-        Label* unit = popup->addLine(text(6), 16, Vec2(0, pn.height / 2), kBlue);
-        unit->setPositionX(pn.width / 2 + 50 + 5 + unit->getContentSize().width / 2);
-    }
-
-    Popup::Button ok = Popup::tapButton("button3.png", kTagOk, [this, popup] { onEntryOk(popup); });
-    ok.closes = false;
-    ok.title = "OK";
-    Popup::Button cancel = Popup::tapButton("button4.png", kTagCancel, [popup] {
-        // The first bet must be of the tutorial's count: no way back out of the entry.
-        if (Util::getUserDefaultInt("tutorial5") == 0) return;
-        popup->close();
-    });
-    cancel.closes = false;
-    cancel.title = "x";
-    const float buttonY = PopupParts::frameHeight("button3.png") / 2 + 10;
-    popup->addButtonRow({ok, cancel}, buttonY, 5, kTagConfirmMenu);
-    if (box) box->openKeyboard();
+    const Size ps = picture->getContentSize();
+    const Vec2 at = picture->convertToWorldSpace(Vec2(ps.width / 2, ps.height / 2 + popup->panelSize().height / 2));
+    popup->panel()->setPosition(popup->convertToNodeSpace(at));
 }
 
-void SumoScene::onEntryOk(Popup* popup) {
-    if (popup->isClosing()) return;
-    Node* panel = popup->panel();
-    auto* error = dynamic_cast<Label*>(panel->getChildByTag(kTagEntryError));
-    auto* box = dynamic_cast<EditBox*>(panel->getChildByTag(kTagEntryBox));
-    if (error) error->setString("");
-    const std::string typed = box ? box->getText() : "";
+void SumoScene::acceptEntry(const std::string& typed) {
     int n = 0;
-    if (const int refusal = checkSheetEntry(typed, &n)) {
-        if (error) error->setString(text(refusal));
-        return;
-    }
+    if (checkSheetEntry(typed, &n) != 0) return;
     sheetNum = n;
     if (Node* picture = background()) {
         if (auto* count = dynamic_cast<Label*>(picture->getChildByTag(kTagSheetLabel)))
@@ -113,17 +84,17 @@ void SumoScene::onEntryOk(Popup* popup) {
         if (auto* total = dynamic_cast<Label*>(picture->getChildByTag(kTagTotalLabel)))
             total->setString(Util::formatText(text(7), {Util::formatNumber(sheetPrice * n)}));
     }
-    if (box) box->closeKeyboard();
-    popup->close([this] {
-        if (Util::getUserDefaultInt("tutorial6") == 0) runTutorial6();
-    });
+    // Once the entry has faded out; again after every accepted entry until the first bout's result.
+    if (!Util::isTutorialDone(6))
+        runAction(Sequence::create(DelayTime::create(EntryPopup::kFadeSeconds), CallFunc::create([this] { runTutorial6(); }),
+                                   nullptr));
 }
 
 void SumoScene::runTutorial6() {
     Node* picture = background();
     if (!picture) return;
     picture->removeChildByTag(kTagPointer);
-    TutorialSlide::show(picture, "tutorial6", kZWindow, kTagWindow);
+    TutorialSlide::show(picture, Util::tutorialKey(6), kZWindow, kTagWindow);
     if (Node* menu = picture->getChildByTag(kTagBuyMenu)) {
         if (!menu->getChildren().empty()) {
             Node* buy = menu->getChildren().front();
@@ -143,13 +114,13 @@ void SumoScene::showBuyConfirm() {
     const bool boss = raceNo == kBossRace;
 
     // The first-time gift comes before the row is built, so it shows in it.
-    const bool helpStep = Util::getUserDefaultInt("tutorial7") == 1 && Util::getUserDefaultInt("tutorial22") == 0;
+    const bool helpStep = Util::isTutorialDone(7) && !Util::isTutorialDone(22);
     if (helpStep) {
-        if (Util::getUserDefaultInt("tutorial23") == 0) {
+        if (!Util::isTutorialDone(23)) {
             Util::addUserItem(kGiftItem, 1);
-            Util::setUserDefaultInt("tutorial23", 1);
+            Util::setTutorialDone(23);
         }
-        Util::setUserDefaultInt("tutorial22", 1);
+        Util::setTutorialDone(22);
     }
     std::vector<std::pair<int, const char*>> owned;
     for (const auto& item : kItems)
@@ -168,7 +139,7 @@ void SumoScene::showBuyConfirm() {
     const float titleBottom = title->getPositionY() - title->getContentSize().height / 2;
 
     if (helpStep) {
-        TutorialSlide::showAfter(0.75f, this, "tutorial22", kConfirmZ + 1, kTagTutorial);
+        TutorialSlide::showAfter(0.75f, this, Util::tutorialKey(22), kConfirmZ + 1, kTagTutorial);
         addDownPointer(panel, Vec2(pn.width / 2, pn.height), kTagPointer);
     }
 
@@ -197,12 +168,12 @@ void SumoScene::showBuyConfirm() {
     Sprite* desc = PopupParts::frameSprite("item_setumei.png");
     desc->setPosition(Vec2(pn.width / 2, descY - desc->getContentSize().height / 2));
     panel->addChild(desc, 1, kTagItemPanel);
-    Label* note = label(text(owned.empty() ? 15 : 2), 14, kRed);
+    Label* note = GameLabel::create(text(owned.empty() ? 15 : 2), 14, kRed);
     note->setPosition(Vec2(desc->getContentSize().width / 2, desc->getContentSize().height / 2));
     desc->addChild(note, 1);
 
     SumoData* wrestler = sumoList[static_cast<size_t>(selectIndex - 1)];
-    Label* name = label(Util::formatText("[%s]", {wrestler->getName()}), 16, kBlue);
+    Label* name = GameLabel::create(Util::formatText("[%s]", {wrestler->getName()}), 16, kBlue);
     const float lineY = pn.height / 2 - 30;
     if (boss)
         name->setPosition(Vec2(pn.width / 2, lineY));
@@ -210,15 +181,15 @@ void SumoScene::showBuyConfirm() {
         name->setPosition(Vec2(20 + name->getContentSize().width / 2, lineY));
     panel->addChild(name, 1, kTagWrestlerLine);
     if (!boss) {
-        Label* odds = label("", 16, kBlue);
+        Label* odds = GameLabel::create("", 16, kBlue);
         odds->setPosition(Vec2(pn.width * 0.75f, lineY));
         panel->addChild(odds, 1, kTagOddsLine);
         showOdds(false);
-        Label* stake = label(Util::formatText(text(16), {sheetNum, Util::formatNumber(sheetNum * sheetPrice)}), 16, kBlue);
+        Label* stake = GameLabel::create(Util::formatText(text(16), {sheetNum, Util::formatNumber(sheetNum * sheetPrice)}), 16, kBlue);
         stake->setPosition(Vec2(pn.width / 2, lineY - 3 * name->getContentSize().height));
         panel->addChild(stake, 1, kTagStakeLine);
     }
-    Label* question = label(text(boss ? 23 : 17), 16, Color4B::BLACK);
+    Label* question = GameLabel::create(text(boss ? 23 : 17), 16, Color4B::BLACK);
     question->setPosition(Vec2(pn.width / 2, pn.height / 4.5f));
     panel->addChild(question, 1, kTagQuestion);
 
@@ -257,7 +228,7 @@ void SumoScene::toggleItem(int itemNo) {
 
     if (Util::getCurrentUseItemNo() == itemNo) {
         Util::setCurrentUseItemNo(0);
-        Label* note = label(text(2), 14, kRed);
+        Label* note = GameLabel::create(text(2), 14, kRed);
         note->setPosition(Vec2(ds.width / 2, ds.height / 2));
         desc->addChild(note, 1);
         showOdds(false);
@@ -278,10 +249,10 @@ void SumoScene::toggleItem(int itemNo) {
     } else {
         log("item missing!! => %d", itemNo);
     }
-    Label* nameLine = label(itemName, 16, kRed);
+    Label* nameLine = GameLabel::create(itemName, 16, kRed);
     nameLine->setPosition(Vec2(ds.width / 2, ds.height - 5 - nameLine->getContentSize().height / 2));
     desc->addChild(nameLine, 1);
-    Label* detailLine = label(detail, 15, Color4B::BLACK);
+    Label* detailLine = GameLabel::create(detail, 15, Color4B::BLACK);
     detailLine->setPosition(Vec2(ds.width / 2, ds.height / 2 - 5));
     desc->addChild(detailLine, 1);
     showOdds(itemNo == 4);
@@ -293,7 +264,7 @@ void SumoScene::onConfirmOk(Popup* popup) {
     Node* panel = popup->panel();
     panel->removeAllChildren();
     const Size pn = popup->panelSize();
-    Label* placed = label(text(18), 14, kBlue);
+    Label* placed = GameLabel::create(text(18), 14, kBlue);
     placed->setPosition(Vec2(pn.width / 2, pn.height / 2));
     panel->addChild(placed, 1, kTagPlaced);
     // The boss's pick is marked at once, so the boss story can lead straight back to this bout.
@@ -306,13 +277,16 @@ void SumoScene::onConfirmOk(Popup* popup) {
 void SumoScene::enterBout() {
     SumoData* wrestler = sumoList.at(static_cast<size_t>(selectIndex - 1));
     const int no = wrestler->getNo();
-    if (raceNo != kBossRace) {
-        Util::doAction();
-        Util::setMoney(Util::getMoney() - sheetNum * sheetPrice);
-    }
+    const bool paid = raceNo != kBossRace;
+    if (paid) Util::setMoney(Util::getMoney() - sheetNum * sheetPrice);
     HandOver::setSumoBet(no, raceNo, sheetNum);
     releaseList();
-    Screens::fadeTo(Screens::Kind::SumoBattle, kIntoBout);
+    auto intoBout = [] { Screens::fadeTo(Screens::Kind::SumoBattle, kIntoBout); };
+    // A boss bout is no action of the week.
+    if (paid)
+        Week::spendActionAfter(intoBout);
+    else
+        intoBout();
 }
 
 void SumoScene::showCannotBuy() {
@@ -326,7 +300,7 @@ void SumoScene::showCannotBuy() {
     close.title = "OK";
     // A first-time player short of the tutorial's stake cannot go on here: back to the casino,
     // the lock freed, and the help starts again on the next visit.
-    if (Util::getUserDefaultInt("tutorial7") == 0) {
+    if (!Util::isTutorialDone(7)) {
         close.keepsCover = true;
         close.afterClose = [] {
             Util::setOnlyButton(0);

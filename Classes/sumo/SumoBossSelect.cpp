@@ -13,6 +13,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/BossBoard.h"
 #include "shell/parts/TutorialSlide.h"
 
@@ -30,13 +31,12 @@ const Color3B kGrey(100, 100, 100);
 
 // A card: the wrestler's picture with its rank and name under it (or above it, for the boss's
 // side), tinted when the wrestler has fought.
-Sprite* makeCard(const SumoData* wrestler, bool grey, bool ranksAbove,
-                 Label* (*label)(const std::string&, float, const Color4B&, bool)) {
+Sprite* makeCard(const SumoData* wrestler, bool grey, bool ranksAbove) {
     Sprite* card = PopupParts::frameSprite(Util::formatText("rikisi%d_10.png", {wrestler->getNo()}));
     if (grey) card->setColor(kGrey);
     const Size cs = card->getContentSize();
-    Label* rank = label(wrestler->getRank(), 16, Color4B::BLACK, true);
-    Label* name = label(wrestler->getName(), 18, Color4B::BLACK, true);
+    Label* rank = GameLabel::outlined(wrestler->getRank(), 16, Color4B::BLACK);
+    Label* name = GameLabel::outlined(wrestler->getName(), 18, Color4B::BLACK);
     rank->setScale(kLabelScale);
     name->setScale(kLabelScale);
     const float rankH = rank->getContentSize().height * kLabelScale;
@@ -63,13 +63,13 @@ void SumoScene::showBossSelect() {
     const Rect visible = visibleRect();
     const float top = picture->convertToNodeSpace(Vec2(0, visible.getMaxY())).y;
 
-    if (Util::getUserDefaultInt("tutorial48") == 0) {
-        TutorialSlide::showAfter(0.75f, picture, "tutorial48", kZWindow, kTagWindow, 0.25f);
+    if (!Util::isTutorialDone(48)) {
+        TutorialSlide::showAfter(0.75f, picture, Util::tutorialKey(48), kZWindow, kTagWindow, 0.25f);
         picture->runAction(Sequence::create(DelayTime::create(0.75f),
-                                            CallFunc::create([] { Util::setUserDefaultInt("tutorial48", 1); }), nullptr));
+                                            CallFunc::create([] { Util::setTutorialDone(48); }), nullptr));
     }
 
-    Label* title = label(text(24), 16, Color4B::BLACK, true);
+    Label* title = GameLabel::outlined(text(24), 16, Color4B::BLACK);
     title->setPosition(Vec2(ps.width / 2, top - 10 - title->getContentSize().height / 2));
     picture->addChild(title, 5, kTagHeading);
 
@@ -153,15 +153,15 @@ void SumoScene::addBossRow(const std::vector<SumoData*>& wrestlers, float y, boo
         const bool grey = missing || Util::getBossSumoStatus(wrestler->getNo()) != 0;
         Node* card = nullptr;
         if (player) {
-            Sprite* pressed = makeCard(wrestler, true, ranksAbove, &SumoScene::label);
+            Sprite* pressed = makeCard(wrestler, true, ranksAbove);
             const int place = static_cast<int>(i) + 1;
-            auto* item = MenuItemSprite::create(makeCard(wrestler, grey, ranksAbove, &SumoScene::label), pressed,
+            auto* item = MenuItemSprite::create(makeCard(wrestler, grey, ranksAbove), pressed,
                                                 [this, place](Ref*) { pickBoss(place); });
             item->setTag(place);
             item->setEnabled(!missing);
             card = item;
         } else {
-            card = makeCard(wrestler, grey, ranksAbove, &SumoScene::label);
+            card = makeCard(wrestler, grey, ranksAbove);
         }
         card->setScale(kCardScale);
         width += card->getContentSize().width * kCardScale;

@@ -11,6 +11,7 @@
 #include "engine/node/Sprite.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/TutorialSlide.h"
 
 using namespace engine;
@@ -40,16 +41,6 @@ int favouriteOf(const std::vector<SumoData*>& wrestlers) {
         }
     }
     return index;
-}
-
-// The name written top to bottom, one character a line, the long-vowel mark turned upright.
-std::string verticalName(const std::string& name) {
-    std::string out;
-    for (const std::string& c : Util::getOneChara(name)) {
-        if (!out.empty()) out += "\n";
-        out += c == "ー" ? "|" : c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ void SumoScene::showSelectView() {
 
     // The draw: a fresh shuffle; during the first-time help the favourite goes third.
     Util::shuffle(wrestlers);
-    const bool firstTime = Util::getUserDefaultInt("tutorial4") == 0;
+    const bool firstTime = !Util::isTutorialDone(4);
     if (firstTime) {
         const int favourite = favouriteOf(wrestlers);
         if (favourite != 2) std::swap(wrestlers[favourite], wrestlers[2]);
@@ -104,7 +95,7 @@ void SumoScene::showSelectView() {
     }
     oddsFormat_ = text(14);
 
-    Label* heading = label(text(4), 16, Color4B::BLACK, true);
+    Label* heading = GameLabel::outlined(text(4), 16, Color4B::BLACK);
     heading->setPosition(Vec2(ps.width / 2, barY + 10));
     picture->addChild(heading, 5, kTagHeading);
     Sprite* frame = PopupParts::frameSprite("kyaba_sentaku.png");
@@ -122,9 +113,9 @@ void SumoScene::showSelectView() {
         isBuyEnabled = false;
         topHorseIndex = favouriteOf(sumoList);
         log("top horse => %s,[%f]", sumoList[topHorseIndex]->getName().c_str(), sumoList[topHorseIndex]->getRate());
-    } else if (Util::getUserDefaultInt("tutorial24") == 0 && raceNo != 1) {
-        TutorialSlide::showAfter(2.0f, picture, "tutorial24", kZWindow, kTagWindow);
-        Util::setUserDefaultInt("tutorial24", 1);
+    } else if (!Util::isTutorialDone(24) && raceNo != 1) {
+        TutorialSlide::showAfter(2.0f, picture, Util::tutorialKey(24), kZWindow, kTagWindow);
+        Util::setTutorialDone(24);
     }
 
     // The ticket row: the price of one, the box with the count, the unit.
@@ -143,18 +134,18 @@ void SumoScene::showSelectView() {
     picture->addChild(boxNode, 5, kTagSheetBox);
     const Rect boxRect = boxNode->getBoundingBox();
 
-    Label* price = label(Util::formatText(text(5), {Util::formatNumber(sheetPrice)}), 14, Color4B::BLACK, true);
+    Label* price = GameLabel::outlined(Util::formatText(text(5), {Util::formatNumber(sheetPrice)}), 14, Color4B::BLACK);
     price->setPosition(Vec2(boxRect.getMinX() - 5 - price->getContentSize().width / 2, boxRect.getMidY()));
     picture->addChild(price, 5);
-    Label* count = label(Util::formatText("%d", {sheetNum}), 16, kBlue);
+    Label* count = GameLabel::create(Util::formatText("%d", {sheetNum}), 16, kBlue);
     count->setAnchorPoint(Vec2(1.0f, 0.5f));
     count->setPosition(Vec2(boxRect.getMaxX() - 5, boxRect.getMidY()));
     picture->addChild(count, 6, kTagSheetLabel);
-    Label* unit = label(text(6), 16, kBlue, true);
+    Label* unit = GameLabel::outlined(text(6), 16, kBlue);
     unit->setPosition(Vec2(boxRect.getMaxX() + 5 + unit->getContentSize().width / 2, boxRect.getMidY()));
     picture->addChild(unit, 5);
 
-    Label* total = label(Util::formatText(text(7), {Util::formatNumber(sheetNum * sheetPrice)}), 16, kRed, true);
+    Label* total = GameLabel::outlined(Util::formatText(text(7), {Util::formatNumber(sheetNum * sheetPrice)}), 16, kRed);
     const float totalY = boxRect.getMinY() - 5 - total->getContentSize().height / 2;
     total->setPosition(Vec2(visibleMidX - 10, totalY));
     picture->addChild(total, 5, kTagTotalLabel);
@@ -174,7 +165,7 @@ void SumoScene::showSelectView() {
         picture->addChild(menu, 5, kTagBuyMenu);
     }
 
-    if (Util::getUserDefaultInt("tutorial7") == 1) addReturnButton(barY + 10, [this] { showRaceSelectView(); });
+    if (Util::isTutorialDone(7)) addReturnButton(barY + 10, [this] { showRaceSelectView(); });
 }
 
 void SumoScene::showIntro() {
@@ -187,7 +178,7 @@ void SumoScene::showIntro() {
     intro->slideInTo(picture->getContentSize().height / 2, [this, intro] {
         intro->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, intro] {
                                               intro->close([this] {
-                                                  if (Util::getUserDefaultInt("tutorial4") == 0) showFingerHint();
+                                                  if (!Util::isTutorialDone(4)) showFingerHint();
                                               });
                                           }),
                                           nullptr));
@@ -197,7 +188,7 @@ void SumoScene::showIntro() {
 void SumoScene::showFingerHint() {
     Node* picture = background();
     if (!picture) return;
-    TutorialSlide::show(picture, "tutorial4", kZWindow, kTagWindow);
+    TutorialSlide::show(picture, Util::tutorialKey(4), kZWindow, kTagWindow);
     Node* frame = picture->getChildByTag(kTagSelectFrame);
     if (!frame) return;
     Sprite* finger = PopupParts::frameSprite("hitosashiyubi.png");
@@ -219,11 +210,11 @@ Node* SumoScene::createSelect(int index) {
     SumoData* wrestler = sumoList.at(static_cast<size_t>(index));
     Sprite* card = PopupParts::frameSprite(Util::formatText("rikisi%d_10.png", {wrestler->getNo()}));
     const Size cs = card->getContentSize();
-    Label* odds = label(Util::formatText(oddsFormat_, {static_cast<double>(wrestler->getRate())}), 22, kRed, true);
+    Label* odds = GameLabel::outlined(Util::formatText(oddsFormat_, {static_cast<double>(wrestler->getRate())}), 22, kRed);
     odds->setPosition(Vec2(cs.width / 2, -odds->getContentSize().height / 2));
     card->addChild(odds, 1);
-    Label* name = label(verticalName(wrestler->getName()), 22, Color4B::BLACK, true);
-    name->setAlignment(TextHAlignment::CENTER);
+    Label* name = GameLabel::outlined(GameLabel::verticalText(wrestler->getName()), 22, Color4B::BLACK,
+                                      GameLabel::kOutlineWidth, Color4B::WHITE, TextHAlignment::CENTER);
     name->setPosition(Vec2(cs.width / 2, -40 - name->getContentSize().height / 2));
     card->addChild(name, 1);
     return card;
@@ -284,9 +275,9 @@ void SumoScene::turn(bool left) {
         selectIndex = selectIndex == 1 ? kCardCount : selectIndex - 1;
     }
 
-    if (Util::getUserDefaultInt("tutorial5") != 0 || selectIndex != topHorseIndex + 1) return;
+    if (Util::isTutorialDone(5) || selectIndex != topHorseIndex + 1) return;
     picture->removeChildByTag(kTagPointer);
-    TutorialSlide::show(picture, "tutorial5", kZWindow, kTagWindow);
+    TutorialSlide::show(picture, Util::tutorialKey(5), kZWindow, kTagWindow);
     if (Node* box = picture->getChildByTag(kTagSheetBox)) {
         const Rect r = box->getBoundingBox();
         addDownPointer(picture, Vec2(r.getMidX(), r.getMaxY() + PopupParts::frameHeight("arrow_up.png") / 2),

@@ -19,6 +19,7 @@
 #include "shell/HeaderMenuLayer.h"
 #include "shell/FooterMenuLayer.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/LevelGate.h"
 #include "shell/parts/ScreenFrame.h"
@@ -39,16 +40,6 @@ Scene* SumoScene::createScene() { return createSceneWith<SumoScene>(); }
 SumoScene* SumoScene::create() { return createNode<SumoScene>(); }
 
 SumoScene::~SumoScene() { releaseList(); }
-
-Label* SumoScene::label(const std::string& line, float size, const Color4B& color, bool outlined) {
-    Label* l = PopupParts::ttfLabel(line, size, color);
-    if (!l) {
-        l = Label::createWithSystemFont(line, "HiraKakuProN-W6", size);
-        l->setTextColor(color);
-    }
-    if (outlined) l->enableOutline(Color4B::WHITE, 2);
-    return l;
-}
 
 Sprite* SumoScene::addDownPointer(Node* parent, const Vec2& at, int tag) {
     Sprite* arrow = PopupParts::frameSprite("arrow_up.png");
@@ -88,7 +79,7 @@ bool SumoScene::init() {
 
     Sprite* picture = nullptr;
     if (!bossMode_) {
-        if (HeaderMenuLayer* header = attachHeader(kZHeader, kTagHeaderBar)) header->setMenu(false);
+        if (HeaderMenuLayer* header = attachHeader(kZHeader, kTagHeaderBar)) header->setMenu();
         attachFooter(kZFooter, kTagFooterBar, SceneId::Casino);
         picture = PopupParts::pictureSprite("sumou1_bg.png");
     } else {
@@ -169,8 +160,8 @@ void SumoScene::showRaceSelectView() {
 
     for (int race = 1; race <= 3; ++race) addRaceButton(race);
 
-    if (Util::getUserDefaultInt("tutorial3") == 0) {
-        TutorialSlide::show(picture, "tutorial3", kZWindow, kTagWindow);
+    if (!Util::isTutorialDone(3)) {
+        TutorialSlide::show(picture, Util::tutorialKey(3), kZWindow, kTagWindow);
         if (Node* menu = picture->getChildByTag(kTagRaceMenu1)) {
             Sprite* arrow = PopupParts::frameSprite("arrow_up.png");
             const Rect button = menu->getChildren().front()->getBoundingBox();
@@ -181,7 +172,7 @@ void SumoScene::showRaceSelectView() {
         }
     }
 
-    if (Util::getUserDefaultInt("tutorial7") == 1)
+    if (Util::isTutorialDone(7))
         addReturnButton(bar->getPositionY(), [] { Screens::fadeTo(Screens::Kind::Casino, 2.5f); });
 }
 

@@ -71,9 +71,6 @@ public:
     static constexpr int kTagOk = 67;      // in a popup's menu
     static constexpr int kTagCancel = 68;  // in a popup's menu
     static constexpr int kTagPlaced = 69;  // the "bet placed" line
-    // On the ticket entry's panel.
-    static constexpr int kTagEntryBox = 70;
-    static constexpr int kTagEntryError = 71;
 
     static constexpr int kCardCount = 5;
     static constexpr int kMaxSheetNum = 100;
@@ -151,12 +148,8 @@ private:
     engine::MenuItemSprite* addRaceButton(int race);
     engine::Node* addReturnButton(float y, std::function<void()> act);
     void releaseList();
-    // A line of the game's font (the system font when the font file is missing), white-outlined
-    // 2 wide when asked.
     // The tutorial's down pointer "arrow_up.png" turned over, hidden a second, then blinking.
     static engine::Sprite* addDownPointer(engine::Node* parent, const engine::Vec2& at, int tag);
-    static engine::Label* label(const std::string& line, float size, const engine::Color4B& color,
-                                bool outlined = false);
 
     // SumoDraw.cpp
     bool draw();
@@ -167,7 +160,7 @@ private:
     void placeCard(int slot, int listIndex, float cardTop);
 
     // SumoBet.cpp
-    void onEntryOk(Popup* popup);
+    void acceptEntry(const std::string& typed);
     void runTutorial6();
     void buildItemRow(Popup* popup, float titleBottom);
     void toggleItem(int itemNo);

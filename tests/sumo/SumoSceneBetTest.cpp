@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SumoSceneBetTest, TheEntryOpensWithTheCountItsPromptAndTheKeyboard) {
     openEntryOn(2);
-    auto* box = dynamic_cast<EditBox*>(child(panelOf(bgPopup()), SumoScene::kTagEntryBox));
+    EditBox* box = entryBox();
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->getText(), "1");
     EXPECT_TRUE(box->isEditing());
@@ -101,7 +101,7 @@ TEST_F(SumoSceneBetTest, AnErrorIsClearedAtTheNextPressAndCancelKeepsTheCount) {
     EXPECT_EQ(entryError(), sumoText(9));
     enter("101");
     EXPECT_EQ(entryError(), sumoText(11));
-    tapPopupButton(bgPopup(), SumoScene::kTagCancel);
+    tapEntryButton(EntryPopup::kTagCancel);
     advance(0.6);
     EXPECT_EQ(bgPopup(), nullptr);
     EXPECT_EQ(sumo()->getSheetNum(), 1);
@@ -113,7 +113,7 @@ TEST_F(SumoSceneBetTest, UnderTheHelpCancelIsDeadAndAnAcceptedEntryLeavesOnlyBuy
     Util::setUserDefaultInt("tutorial5", 0);
     Util::setUserDefaultInt("tutorial6", 0);
     openEntryOn();
-    tapPopupButton(bgPopup(), SumoScene::kTagCancel);
+    tapEntryButton(EntryPopup::kTagCancel);
     advance(0.6);
     EXPECT_NE(bgPopup(), nullptr);
     enter("100");

@@ -14,6 +14,7 @@
 #include "home/HomeTest.h"
 #include "shell/MessageLayer.h"
 #include "shell/Popup.h"
+#include "shell/parts/EntryPopup.h"
 #include "sumo/SumoBattleScene.h"
 #include "sumo/SumoScene.h"
 
@@ -93,8 +94,8 @@ protected:
     Popup* bgPopup() const { return dynamic_cast<Popup*>(onBg(SumoScene::kTagPopup)); }
     Popup* confirm() const { return sumo() ? dynamic_cast<Popup*>(sumo()->getChildByTag(SumoScene::kTagConfirm)) : nullptr; }
     static engine::Node* panelOf(Popup* popup) { return popup ? popup->panel() : nullptr; }
-    void tapPopupButton(Popup* popup, int tag) {
-        engine::Node* menu = child(panelOf(popup), SumoScene::kTagConfirmMenu);
+    void tapPopupButton(Popup* popup, int tag, int menuTag = SumoScene::kTagConfirmMenu) {
+        engine::Node* menu = child(panelOf(popup), menuTag);
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(menu->getChildByTag(tag), nullptr) << tag;
         tap(menu->getChildByTag(tag));
@@ -107,13 +108,19 @@ protected:
         step();
     }
     void enter(const std::string& typed) {
-        auto* box = dynamic_cast<engine::EditBox*>(child(panelOf(bgPopup()), SumoScene::kTagEntryBox));
+        engine::EditBox* box = entryBox();
         ASSERT_NE(box, nullptr);
         box->setText(typed.c_str());
-        tapPopupButton(bgPopup(), SumoScene::kTagOk);
+        tapEntryButton(EntryPopup::kTagOk);
+    }
+    void tapEntryButton(int tag) {
+        tapPopupButton(bgPopup(), tag, EntryPopup::kTagButtons);
         step();
     }
-    std::string entryError() const { return labelText(panelOf(bgPopup()), SumoScene::kTagEntryError); }
+    engine::EditBox* entryBox() const {
+        return dynamic_cast<engine::EditBox*>(child(panelOf(bgPopup()), EntryPopup::kTagBox));
+    }
+    std::string entryError() const { return labelText(panelOf(bgPopup()), EntryPopup::kTagError); }
 
     // Buy: the button, and the confirmation slid in.
     void tapBuy() {
