@@ -19,6 +19,7 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/parts/EntryPopup.h"
+#include "shell/parts/GameExit.h"
 #include "shell/parts/GameLabel.h"
 #include "shell/parts/TutorialSlide.h"
 
@@ -302,9 +303,9 @@ void SumoScene::showCannotBuy() {
     // the lock freed, and the help starts again on the next visit.
     if (!Util::isTutorialDone(7)) {
         close.keepsCover = true;
-        close.afterClose = [] {
+        close.afterClose = [this] {
             Util::setOnlyButton(0);
-            Screens::fadeTo(Screens::Kind::Casino, 2.5f);
+            GameExit::leave(this, false, Screens::Kind::Casino);
         };
     }
     popup->addButtonRow({close}, PopupParts::frameHeight("button4.png") / 2 + 10, 20, kTagConfirmMenu);

@@ -20,6 +20,7 @@
 #include "shell/FooterMenuLayer.h"
 #include "shell/PopupParts.h"
 #include "shell/parts/GameLabel.h"
+#include "shell/parts/GameExit.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/LevelGate.h"
 #include "shell/parts/ScreenFrame.h"
@@ -173,7 +174,7 @@ void SumoScene::showRaceSelectView() {
     }
 
     if (Util::isTutorialDone(7))
-        addReturnButton(bar->getPositionY(), [] { Screens::fadeTo(Screens::Kind::Casino, 2.5f); });
+        addReturnButton(bar->getPositionY(), [this] { GameExit::leave(this, false, Screens::Kind::Casino); });
 }
 
 Node* SumoScene::addReturnButton(float y, std::function<void()> act) {
