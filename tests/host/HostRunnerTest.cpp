@@ -395,10 +395,7 @@ TEST_F(RunnerTest, TheSeventhActionAsAJobEndsTheWeekAtTheNextHeader) {
 // A first-time bet: from the room's casino step through the casino's sumo button, the race, two
 // swipes to the favourite, 100 tickets typed into the ticket box, buy and OK, into the bout.
 TEST_F(RunnerTest, AFirstSumoBetThroughTheHelpIntoTheBout) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\n" +
-                                   storyTaps(kOpeningTaps) + "wait 1\nquit\n");
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     std::string windowTaps;
     for (int i = 0; i < 4; ++i) windowTaps += "tap MessageLayer\nwait 1\n";
