@@ -93,7 +93,6 @@ void SumoScene::showSelectView() {
             wrestlers[i]->release();
         }
     }
-    oddsFormat_ = text(14);
 
     Label* heading = GameLabel::outlined(text(4), 16, Color4B::BLACK);
     heading->setPosition(Vec2(ps.width / 2, barY + 10));
@@ -210,7 +209,7 @@ Node* SumoScene::createSelect(int index) {
     SumoData* wrestler = sumoList.at(static_cast<size_t>(index));
     Sprite* card = PopupParts::frameSprite(Util::formatText("rikisi%d_10.png", {wrestler->getNo()}));
     const Size cs = card->getContentSize();
-    Label* odds = GameLabel::outlined(Util::formatText(oddsFormat_, {static_cast<double>(wrestler->getRate())}), 22, kRed);
+    Label* odds = GameLabel::outlined(Util::formatText(text(14), {static_cast<double>(wrestler->getRate())}), 22, kRed);
     odds->setPosition(Vec2(cs.width / 2, -odds->getContentSize().height / 2));
     card->addChild(odds, 1);
     Label* name = GameLabel::outlined(GameLabel::verticalText(wrestler->getName()), 22, Color4B::BLACK,

@@ -190,7 +190,6 @@ private:
     bool seriesDecided_ = false;   // a decided series waits for its story: no card acts
     float cardTop_ = 0;            // the cards' top edge on the background
     Popup* confirm_ = nullptr;     // the open confirmation (a child of the screen)
-    std::string oddsFormat_;
     std::vector<std::pair<int, engine::Vec2>> itemHomes_;  // the confirmation's icons: item, place
     std::vector<bool> unpickable_;  // boss-series places whose wrestler is missing from the master data
 };
