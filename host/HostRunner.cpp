@@ -26,6 +26,7 @@
 #include "EmbeddedServer.h"
 #include "EventCommands.h"
 #include "ScreenView.h"
+#include "ShareCommands.h"
 #include "StoreStandIn.h"
 #include "WorkCommands.h"
 #include "app/AppDelegate.h"
@@ -83,7 +84,7 @@ const char* const kUsage =
     "  [--seed N] [--verbose] [--video none|watched|closed]\n"
     "commands: a number taps what the view shows under it; tap NAME [#N]; swipe left|right|up|down [N];\n"
     "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; later S; background;\n"
-    "  foreground; dump; quit\n";
+    "  foreground; share ok|cancel; dump; quit\n";
 
 // A script that meets a step finding nothing ends with this status.
 constexpr int kScriptFailed = 3;
@@ -865,6 +866,13 @@ bool Runner::command(const std::string& raw) {
             return true;
         }
         if (!spendAction()) return true;
+    } else if (word == "share") {
+        std::string answer;
+        in >> answer;
+        if (!answerShare(answer, out_)) {
+            fail("share wants ok or cancel, for example: share ok");
+            return true;
+        }
     } else if (word == "dump") {
         out_ << engine::dumpTree(Director::getInstance()->getRunningScene());
     } else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {

@@ -1,6 +1,5 @@
 #include "data/HandOver.h"
 
-#include "data/Util.h"
 #include "engine/platform/UserDefault.h"
 
 namespace {
@@ -75,8 +74,5 @@ void setKyabaRanking(int shopNo, int type) {
 }
 int takeKyabaRankingShopNo() { return takeInt("kyaba_ranking_shop_no", 0); }
 int takeKyabaRankingType() { return takeInt("kyaba_ranking_type", 0); }
-
-void setUseItemNo(int itemNo) { Util::setCurrentUseItemNo(itemNo); }
-int useItemNo() { return Util::getCurrentUseItemNo(); }
 
 }  // namespace HandOver

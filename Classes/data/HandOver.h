@@ -79,9 +79,4 @@ void setKyabaRanking(int shopNo, int type);
 int takeKyabaRankingShopNo();
 int takeKyabaRankingType();
 
-// "use_item_no" (int, 0): the item in use. Util::getCurrentUseItemNo and setCurrentUseItemNo are
-// the names in use; these two only forward to them.
-void setUseItemNo(int itemNo);
-int useItemNo();
-
 }  // namespace HandOver

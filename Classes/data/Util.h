@@ -248,6 +248,10 @@ public:
     static int getBossSumoBattleSelectSumoNo();
     static void setBossSumoStatus(int sumoNo, int status);
     static void clearBossSumoStatus();
+    // A decided sumo boss bout: the winner's status 1, the loser's -1 and the record (its points
+    // already counted) in one transaction, so the series is never left half-booked. False when
+    // nothing was stored.
+    static bool setBossSumoBout(BossBattleInfo* info, int winnerSumoNo, int loserSumoNo);
 
     static void initKyabaData(int girlNo);
     static int getKyabaManzokuRate(int girlNo);

@@ -73,16 +73,48 @@ BossBattleInfo* Util::getBossBattleInfo() {
     return info;
 }
 
+namespace {
+
+const char* const kDeleteBossInfo = "DELETE FROM boss_battle_info";
+const char* const kInsertBossInfo =
+    "INSERT INTO boss_battle_info (boss_no,status,battle_no,player_win,boss_win) VALUES(?,?,?,?,?)";
+const char* const kDeleteSumoStatus = "DELETE FROM boss_battle_sumo_info WHERE sumo_no=?";
+const char* const kInsertSumoStatus = "INSERT INTO boss_battle_sumo_info (sumo_no,status) VALUES(?,?)";
+
+bool writeOn(Conn& db, const char* sql, Binds binds) {
+    SqliteStatement st(db, sql);
+    bindAll(st, binds);
+    return st.stepWrite();
+}
+
+}  // namespace
+
 void Util::setBossBattleInfo(BossBattleInfo* info) {
     if (!info) {
-        write("DELETE FROM boss_battle_info", {});
+        write(kDeleteBossInfo, {});
         return;
     }
-    replaceRow("DELETE FROM boss_battle_info", {},
-               "INSERT INTO boss_battle_info (boss_no,status,battle_no,player_win,boss_win) "
-               "VALUES(?,?,?,?,?)",
+    replaceRow(kDeleteBossInfo, {}, kInsertBossInfo,
                {info->getBossNo(), info->getStatus(), info->getBattleKind(), info->getPlayerWin(),
                 info->getBossWin()});
+}
+
+bool Util::setBossSumoBout(BossBattleInfo* info, int winnerSumoNo, int loserSumoNo) {
+    if (!info || winnerSumoNo == 0 || loserSumoNo == 0) return false;
+    Conn db(kUserDb);
+    if (!db.ok() || !db.begin()) return false;
+    bool stored = true;
+    for (auto [no, status] : {std::pair<int, int>{winnerSumoNo, 1}, {loserSumoNo, -1}}) {
+        writeOn(db, kDeleteSumoStatus, {no});
+        stored = stored && writeOn(db, kInsertSumoStatus, {no, status});
+    }
+    writeOn(db, kDeleteBossInfo, {});
+    stored = stored && writeOn(db, kInsertBossInfo,
+                               {info->getBossNo(), info->getStatus(), info->getBattleKind(), info->getPlayerWin(),
+                                info->getBossWin()});
+    if (stored) return db.commit();
+    db.rollback();
+    return false;
 }
 
 int Util::getBossSumoStatus(int sumoNo) {
@@ -94,11 +126,7 @@ int Util::getBossSumoBattleSelectSumoNo() {
 }
 
 void Util::setBossSumoStatus(int sumoNo, int status) {
-    const char* insert = sumoNo != 0
-                             ? "INSERT INTO boss_battle_sumo_info (sumo_no,status) VALUES(?,?)"
-                             : nullptr;
-    replaceRow("DELETE FROM boss_battle_sumo_info WHERE sumo_no=?", {sumoNo}, insert,
-               {sumoNo, status});
+    replaceRow(kDeleteSumoStatus, {sumoNo}, sumoNo != 0 ? kInsertSumoStatus : nullptr, {sumoNo, status});
 }
 
 void Util::clearBossSumoStatus() { write("DELETE FROM boss_battle_sumo_info", {}); }

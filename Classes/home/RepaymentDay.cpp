@@ -14,6 +14,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
+#include "home/RoomHost.h"
 #include "home/RoomParts.h"
 #include "home/RoomScene.h"
 #include "shell/Popup.h"
@@ -47,7 +48,7 @@ void RepaymentDay::setUp(int level) {
     instalment_ = Util::getReturnMoneyOfMonth(level);
 }
 
-std::string RepaymentDay::helperName(int n) const { return room_.text(n >= 1 && n <= 8 ? 32 + n : 33); }
+std::string RepaymentDay::helperName(int n) const { return room_.roomText(n >= 1 && n <= 8 ? 32 + n : 33); }
 
 void RepaymentDay::arrive() {
     Node* bg = room_.background();
@@ -75,13 +76,13 @@ void RepaymentDay::arrive() {
     if (level >= 10) father->setScale(0.8f);
     bg->addChild(father, 4, RoomScene::kTagFather);
 
-    room_.roomState_ = RoomScene::kStateCollectorWaits;
-    room_.collectorLines_.push_back(room_.levelText(6, 41));
+    room_.setRoomState(RoomScene::kStateCollectorWaits);
+    room_.queueLine(RoomScene::kTagCollector, room_.levelText(6, 41));
 }
 
 void RepaymentDay::decide() {
-    if (room_.roomState_ != RoomScene::kStateCollectorWaits) return;
-    room_.roomState_ = RoomScene::kStateConfirmOpen;
+    if (room_.roomState() != RoomScene::kStateCollectorWaits) return;
+    room_.setRoomState(RoomScene::kStateConfirmOpen);
     room_.delFukidashi();
     if (Util::getMoney() < instalment_) showShortMoney();
     else showCashConfirm();
@@ -119,7 +120,7 @@ void RepaymentDay::showShortMoney() {
     popup->setBackgroundOpacity(200);
     const Size ms = popup->getContentSize();
     const Size B = bg->getContentSize();
-    const Size visible = room_.visibleSize_;
+    const Size visible = room_.visibleSize();
 
     static const char* const kPictures[] = {"zolvat5.png", "zolvat4.png", "zolvat3.png",
                                             "zolvat2.png", "zolvat1.png", "zolvat_start.png"};
@@ -135,7 +136,7 @@ void RepaymentDay::showShortMoney() {
     collectorSays.color = kBlack4;
     const float top = picture->getPositionY() + pic.height / 2;
     SpeechBalloon::show(
-        popup, room_.text(17 - tries), collectorSays,
+        popup, room_.roomText(17 - tries), collectorSays,
         [ms, top](const Size& bs) { return Vec2(ms.width - bs.width / 2 - 5, top - bs.height / 2 + 10); }, 2,
         RoomScene::kTagCollectorBalloon);
 
@@ -190,7 +191,7 @@ void RepaymentDay::showShortMoney() {
         *chosen = true;
         popup->closeKeepingCover([this, popup, collectorSays] {
             if (Node* balloonNow = popup->getChildByTag(RoomScene::kTagCollectorBalloon))
-                SpeechBalloon::show(popup, room_.text(24), collectorSays, balloonNow->getPosition(), 2,
+                SpeechBalloon::show(popup, room_.roomText(24), collectorSays, balloonNow->getPosition(), 2,
                                     RoomScene::kTagCollectorBalloon);
             giveUp();
         });
@@ -200,8 +201,8 @@ void RepaymentDay::showShortMoney() {
     buttons.push_back(quit);
     Menu* menu = popup->addButtonColumn(buttons, 70, 10, RoomScene::kTagPopupMenu);
 
-    if (offerHelp) CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagHelpButton), {room_.text(21), 14, kBlue4});
-    CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagGiveUpButton), {room_.text(23), 14, kBlue4});
+    if (offerHelp) CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagHelpButton), {room_.roomText(21), 14, kBlue4});
+    CaptionButton::addCaption(menu->getChildByTag(RoomScene::kTagGiveUpButton), {room_.roomText(23), 14, kBlue4});
     if (Node* bar = menu->getChildByTag(RoomScene::kTagGoldWingButton)) {
         const Size s = bar->getContentSize();
         CountTag::Style style;
@@ -212,7 +213,7 @@ void RepaymentDay::showShortMoney() {
         style.timesColor = style.countColor = kRed4;
         CountTag cost = CountTag::make(std::to_string(Util::getLevel()), style);
         cost.addAt(bar, Vec2(2 * cost.icon->getContentSize().width, s.height / 2), {CountTag::Flow::Trailing});
-        if (Label* label = ttf(room_.text(22), 14, kBlue4)) {
+        if (Label* label = ttf(room_.roomText(22), 14, kBlue4)) {
             label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, s.height / 2));
             bar->addChild(label, 1);
         }
@@ -231,7 +232,7 @@ void RepaymentDay::giveUp() {
 void RepaymentDay::giveUpDelayEnded() {
     giveUpTimer_ = false;
     if (handedOver_) return;
-    if (!room_.stageWatch().onStage()) {
+    if (!room_.isOnStage()) {
         giveUpDue_ = true;
         return;
     }
@@ -254,16 +255,16 @@ void RepaymentDay::showHelperChoice() {
     if (!popup) return;
     const Size ps = popup->panelSize();
 
-    Label* first = popup->addLine(room_.text(27), 16, Vec2(ps.width / 2, ps.height - 50), kBlack4, RoomScene::kTagPopupLabel);
+    Label* first = popup->addLine(room_.roomText(27), 16, Vec2(ps.width / 2, ps.height - 50), kBlack4, RoomScene::kTagPopupLabel);
     first->setAlignment(TextHAlignment::LEFT);
     const float width = first->getContentSize().width;
     float bottom = first->getPositionY() - first->getContentSize().height / 2;
-    Label* second = popup->addLine(room_.text(28), 16, Vec2::ZERO, kBlack4);
+    Label* second = popup->addLine(room_.roomText(28), 16, Vec2::ZERO, kBlack4);
     second->setMaxLineWidth(width);
     second->setAlignment(TextHAlignment::CENTER);
     second->setPosition(Vec2(ps.width / 2, bottom - 5 - second->getContentSize().height / 2));
     bottom = second->getPositionY() - second->getContentSize().height / 2;
-    Label* third = popup->addLine(Util::formatText(room_.text(29), {triesLeft_}), 14, Vec2::ZERO, kRed4);
+    Label* third = popup->addLine(Util::formatText(room_.roomText(29), {triesLeft_}), 14, Vec2::ZERO, kRed4);
     third->setMaxLineWidth(width);
     third->setAlignment(TextHAlignment::CENTER);
     third->setPosition(Vec2(ps.width / 2, bottom - 5 - third->getContentSize().height / 2));
@@ -296,7 +297,7 @@ void RepaymentDay::showHelperChoice() {
                 }
                 triesLeft_ -= 1;
                 helpersAsked_.push_back(helper);
-                room_.roomState_ = RoomScene::kStateCollectorWaits;
+                room_.setRoomState(RoomScene::kStateCollectorWaits);
                 chosenHelper_ = helper;
                 video().accept(item, nullptr);
                 popup->close();
@@ -330,7 +331,7 @@ RewardVideoOffer& RepaymentDay::video() {
         settings.trackAt = RewardVideoOffer::TrackAt::Completion;
         settings.disableFirst = false;
         settings.completionDelay = 0.2f;
-        video_ = RewardVideoOffer::create(&room_, std::move(settings));
+        video_ = RewardVideoOffer::create(room_.screen(), std::move(settings));
     }
     return *video_;
 }
@@ -361,13 +362,13 @@ void RepaymentDay::completeAdMovieAfter() {
         popup->addButtonRow({ok}, 30, 10, RoomScene::kTagPopupMenu);
     } else {
         showFailThenShortMoney(room_.levelText(31, 44));
-        room_.roomState_ = RoomScene::kStateCollectorWaits;
+        room_.setRoomState(RoomScene::kStateCollectorWaits);
     }
 }
 
 void RepaymentDay::cancelAdMovie() { video().closeEarly(); }
 
 void RepaymentDay::videoClosedEarly() {
-    showFailThenShortMoney(room_.text(32));
-    room_.roomState_ = RoomScene::kStateCollectorWaits;
+    showFailThenShortMoney(room_.roomText(32));
+    room_.setRoomState(RoomScene::kStateCollectorWaits);
 }

@@ -6,14 +6,14 @@
 #include "data/HandOver.h"
 
 class RewardVideoOffer;
-class RoomScene;
+class RoomHost;
 
 // Repayment day in the home room: the debt collector comes, and the player pays the week's
 // instalment in cash, through a helper found by a reward video, in gold wings, or gives up. The
 // result screen is asked for once. The lucky helper is drawn when every room is built.
 class RepaymentDay {
 public:
-    explicit RepaymentDay(RoomScene& room) : room_(room) {}
+    explicit RepaymentDay(RoomHost& room) : room_(room) {}
     ~RepaymentDay();
     RepaymentDay(const RepaymentDay&) = delete;
     RepaymentDay& operator=(const RepaymentDay&) = delete;
@@ -58,7 +58,7 @@ private:
     void videoClosedEarly();
     void giveUpDelayEnded();
 
-    RoomScene& room_;
+    RoomHost& room_;
     int instalment_ = 0;
     int luckyHelper_ = 0;
     int triesLeft_ = 0;

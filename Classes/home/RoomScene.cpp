@@ -65,6 +65,14 @@ std::string RoomScene::levelText(int id, int level10Id) const {
 
 Node* RoomScene::background() const { return getChildByTag(kTagBackground); }
 
+void RoomScene::hideFooter() {
+    if (Node* footer = getChildByTag(kTagFooter)) footer->setVisible(false);
+}
+
+void RoomScene::queueLine(int speakerTag, const std::string& line) {
+    (speakerTag == kTagCollector ? collectorLines_ : visitorLines_).push_back(line);
+}
+
 bool RoomScene::init() {
     Director* director = Director::getInstance();
     if (!GameScreen::init()) return false;

@@ -10,6 +10,7 @@
 #include "engine/node/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "home/RepaymentDay.h"
+#include "home/RoomHost.h"
 #include "home/VisitorVisit.h"
 #include "shell/GameScreen.h"
 #include "shell/ItemBarHost.h"
@@ -29,7 +30,11 @@ class Popup;
 // screen is repayment day (RepaymentDay) when the hand-over key "isZolvat" is set.
 //
 // Every return to the room builds a new instance, so per-visit state lives only here.
-class RoomScene : public GameScreen, public AdMovieDelegate, public engine::EditBoxDelegate, public ItemBarHost {
+class RoomScene : public GameScreen,
+                  public AdMovieDelegate,
+                  public engine::EditBoxDelegate,
+                  public ItemBarHost,
+                  private RoomHost {
 public:
     // Children of the room.
     static constexpr int kTagBackground = 1;
@@ -95,12 +100,12 @@ public:
 
     void updateItem() override;
     bool checkTalkQue();
-    void showFukidashi(const std::string& text, int speakerTag);
-    void delFukidashi();
-    void showMessagePopup(const std::string& text, const engine::Color3B& colour);
+    void showFukidashi(const std::string& text, int speakerTag) override;
+    void delFukidashi() override;
+    void showMessagePopup(const std::string& text, const engine::Color3B& colour) override;
     std::string getHelperName(int n) const;
-    void goHome();
-    void showBuyWing();
+    void goHome() override;
+    void showBuyWing() override;
     void showBossMail();
 
     void visitorTimer(float dt);
@@ -138,24 +143,30 @@ protected:
     template <class U> friend U* engine::createNode();
 
 private:
-    friend class RepaymentDay;
-    friend class VisitorVisit;
-
-    // "roomtext" id, or its level-10 variant at level 10 and above.
-    std::string levelText(int id, int level10Id) const;
-    engine::Node* background() const;
+    // What the visit and the day ask of the room.
+    engine::Node* screen() override { return this; }
+    engine::Node* background() const override;
+    engine::Size visibleSize() const override { return visibleSize_; }
+    bool isOnStage() const override { return stageWatch().onStage(); }
+    void hideFooter() override;
+    std::string roomText(int id) const override { return text(id); }
+    std::string levelText(int id, int level10Id) const override;
+    int roomState() const override { return roomState_; }
+    void setRoomState(int state) override { roomState_ = state; }
+    void queueLine(int speakerTag, const std::string& line) override;
 
     void buildFamily(int level);
     void buildTitle(int level);
     void chooseTutorial();
-    void showTutorial(const std::string& key);
-    engine::Sprite* addArrow(engine::Node* parent, const engine::Vec2& position, int z, int tag, bool downward);
+    void showTutorial(const std::string& key) override;
+    engine::Sprite* addArrow(engine::Node* parent, const engine::Vec2& position, int z, int tag,
+                             bool downward) override;
     void onTouchEnded();
 
     // The open popup, or null.
     Popup* popup() const;
     // One left-aligned line and an OK that slides the popup out, removes it and runs next.
-    void showLinePopup(const std::string& line, const engine::Color4B& colour, std::function<void()> next);
+    void showLinePopup(const std::string& line, const engine::Color4B& colour, std::function<void()> next) override;
 
     int roomState_ = 0;
     bool isZolvat_ = false;

@@ -20,6 +20,7 @@
 #include "shell/PopupParts.h"
 #include "shell/parts/CountTag.h"
 #include "shell/parts/TutorialSlide.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -97,7 +98,7 @@ bool ScratchCardLayer::init() {
         }
     }
 
-    if (Label* remain = PopupParts::ttfLabel(texts_.format(1, {kScratches}), 16, Color4B::WHITE)) {
+    if (Label* remain = GameLabel::create(texts_.format(1, {kScratches}), 16, Color4B::WHITE)) {
         remain->setAlignment(TextHAlignment::CENTER);
         remain->setPosition(Vec2(win.width / 2, card->getPositionY() + cs.height / 2 + remain->getContentSize().height));
         addChild(remain, 0, kTagRemain);
@@ -187,7 +188,7 @@ void ScratchCardLayer::showResult() {
     Node* panel = popup->panel();
     const Size ps = popup->panelSize();
 
-    if (Label* headline = PopupParts::ttfLabel(texts_.format(2, {wins}), 14, Color4B::BLACK)) {
+    if (Label* headline = GameLabel::create(texts_.format(2, {wins}), 14, Color4B::BLACK)) {
         headline->setAlignment(TextHAlignment::CENTER);
         headline->setPosition(Vec2(ps.width / 2, ps.height - 2 * headline->getContentSize().height));
         panel->addChild(headline);
@@ -203,7 +204,7 @@ void ScratchCardLayer::showResult() {
         CountTag::make(Util::formatText("%d", {wins}), style)
             .addAfter(panel, Vec2(gold->getPositionX() + gs.width / 2, gold->getPositionY()), layout);
     }
-    if (Label* note = PopupParts::ttfLabel(texts_.text(3), 14, Color4B::BLACK)) {
+    if (Label* note = GameLabel::create(texts_.text(3), 14, Color4B::BLACK)) {
         note->setAlignment(TextHAlignment::CENTER);
         note->setPosition(Vec2(ps.width / 2, ps.height / 3));
         panel->addChild(note);

@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/node/Menu.h"
 #include "engine/node/Sprite.h"
+#include "home/RoomHost.h"
 #include "home/RoomParts.h"
 #include "home/RoomScene.h"
 #include "shell/PopupParts.h"
@@ -21,11 +22,11 @@ using namespace RoomParts;
 
 void VisitorVisit::onTap() {
     if (!inRoom_) return;
-    if (room_.roomState_ == RoomScene::kStateVisitOver) {
-        room_.roomState_ = RoomScene::kStateGoingHome;
+    if (room_.roomState() == RoomScene::kStateVisitOver) {
+        room_.setRoomState(RoomScene::kStateGoingHome);
         room_.delFukidashi();
         room_.goHome();
-    } else if (room_.roomState_ == RoomScene::kStateVisitorAsked) {
+    } else if (room_.roomState() == RoomScene::kStateVisitorAsked) {
         showAnswer();
     }
 }
@@ -80,7 +81,7 @@ void VisitorVisit::onDoorTapped() {
     inRoom_ = true;
 
     Node* bg = room_.background();
-    if (Node* footer = room_.getChildByTag(RoomScene::kTagFooter)) footer->setVisible(false);
+    room_.hideFooter();
     const bool firstVisit = !Util::isTutorialDone(16);
     if (bg) {
         bg->removeChildByTag(RoomScene::kTagDoor);
@@ -96,8 +97,8 @@ void VisitorVisit::onDoorTapped() {
     const bool forced = lucky >= 1 || money < 1 || firstVisit;
     auto visitor = engine::adoptRef(draw(forced));
     if (!visitor) {
-        room_.showMessagePopup(room_.text(3), Color3B::BLACK);
-        room_.roomState_ = RoomScene::kStateVisitOver;
+        room_.showMessagePopup(room_.roomText(3), Color3B::BLACK);
+        room_.setRoomState(RoomScene::kStateVisitOver);
         return;
     }
     if (lucky >= 1 && visitor->getRate() > 0) {
@@ -139,17 +140,17 @@ void VisitorVisit::onDoorTapped() {
     }
     moneyChange_ = applied;
     answer_ = visitor->getAnswer();
-    room_.roomState_ = RoomScene::kStateVisitorAsked;
+    room_.setRoomState(RoomScene::kStateVisitorAsked);
 }
 
 void VisitorVisit::showAnswer() {
     room_.delFukidashi();
     if (moneyChange_ >= 1)
-        room_.showMessagePopup(Util::formatText(room_.text(1), {Util::formatNumber(moneyChange_)}), Color3B(0, 0, 255));
+        room_.showMessagePopup(Util::formatText(room_.roomText(1), {Util::formatNumber(moneyChange_)}), Color3B(0, 0, 255));
     else if (moneyChange_ < 0)
-        room_.showMessagePopup(Util::formatText(room_.text(2), {Util::formatNumber(-moneyChange_)}), Color3B(255, 0, 0));
+        room_.showMessagePopup(Util::formatText(room_.roomText(2), {Util::formatNumber(-moneyChange_)}), Color3B(255, 0, 0));
     else
-        room_.showMessagePopup(room_.text(3), Color3B::BLACK);
-    if (!answer_.empty()) room_.visitorLines_.push_back(answer_);
-    room_.roomState_ = RoomScene::kStateVisitOver;
+        room_.showMessagePopup(room_.roomText(3), Color3B::BLACK);
+    if (!answer_.empty()) room_.queueLine(RoomScene::kTagVisitor, answer_);
+    room_.setRoomState(RoomScene::kStateVisitOver);
 }

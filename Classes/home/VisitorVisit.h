@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-class RoomScene;
+class RoomHost;
 class VisitorData;
 
 // A visitor at the room's door: the door appears on a timer, a tap lets the visitor in, who asks,
 // changes the money by the visitor's rate and answers; the next tap sends the room home.
 class VisitorVisit {
 public:
-    explicit VisitorVisit(RoomScene& room) : room_(room) {}
+    explicit VisitorVisit(RoomHost& room) : room_(room) {}
 
     // The visitor timer: maybe puts the door up.
     void knock();
@@ -23,7 +23,7 @@ public:
 private:
     VisitorData* draw(bool forcedGift);
 
-    RoomScene& room_;
+    RoomHost& room_;
     bool inRoom_ = false;
     int moneyChange_ = 0;
     std::string answer_;

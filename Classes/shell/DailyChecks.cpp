@@ -27,6 +27,7 @@
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -137,7 +138,7 @@ void DailyChecks::openGoldWingPopup(const std::string& message, int goldWing) {
     hideCasinoAd();
     popup->slideIn();
 
-    Label* messageLabel = makeLabel(message, 16, Color4B::BLACK);
+    Label* messageLabel = GameLabel::create(message, 16, Color4B::BLACK, TextHAlignment::CENTER);
     messageLabel->setPosition(Vec2(ps.width / 2, ps.height - messageLabel->getContentSize().height - 10));
     popup->panel()->addChild(messageLabel, 1, HeaderMenuLayer::kTagMessage);
 
@@ -149,7 +150,7 @@ void DailyChecks::openGoldWingPopup(const std::string& message, int goldWing) {
         popup->panel()->addChild(picture, 1);
     }
 
-    Label* amount = makeLabel(Util::formatText(header_.texts_.text(13), {goldWing}), 14, Color4B::BLACK);
+    Label* amount = GameLabel::create(Util::formatText(header_.texts_.text(13), {goldWing}), 14, Color4B::BLACK, TextHAlignment::CENTER);
     amount->setPosition(Vec2(ps.width / 2, picPos.y - pic.height / 2 - amount->getContentSize().height / 2 - 10));
     popup->panel()->addChild(amount, 1, HeaderMenuLayer::kTagMessage + 1);
 
@@ -226,11 +227,11 @@ bool DailyChecks::showLimeMessage(int girlNo) {
         icon->setPosition(iconPos);
         panel->addChild(icon, 1);
     }
-    Label* nameLabel = makeLabel(name, 16, Color4B::BLACK, TextHAlignment::LEFT);
+    Label* nameLabel = GameLabel::create(name, 16, Color4B::BLACK, TextHAlignment::LEFT);
     nameLabel->setPosition(Vec2(iconPos.x - is.width / 2 - nameLabel->getContentSize().width / 2 - 10, iconPos.y));
     panel->addChild(nameLabel, 1, HeaderMenuLayer::kTagMessage + 1);
 
-    Label* messageLabel = makeLabel(message, 15, Color4B::BLACK, TextHAlignment::LEFT);
+    Label* messageLabel = GameLabel::create(message, 15, Color4B::BLACK, TextHAlignment::LEFT);
     const Size ms = messageLabel->getContentSize();
     messageLabel->setPosition(Vec2(ms.width / 2 + 10, ps.height - ms.height - 30));
     panel->addChild(messageLabel, 1, HeaderMenuLayer::kTagMessage);
@@ -286,11 +287,11 @@ void DailyChecks::showLimeAdMessage(int girlNo) {
         icon->setPosition(iconPos);
         panel->addChild(icon, 1);
     }
-    Label* nameLabel = makeLabel(name, 16, Color4B::BLACK, TextHAlignment::LEFT);
+    Label* nameLabel = GameLabel::create(name, 16, Color4B::BLACK, TextHAlignment::LEFT);
     nameLabel->setPosition(Vec2(iconPos.x + is.width / 2 + nameLabel->getContentSize().width / 2 + 10, iconPos.y));
     panel->addChild(nameLabel, 1, HeaderMenuLayer::kTagMessage + 1);
 
-    Label* messageLabel = makeLabel(adMessage, 16, Color4B::BLACK, TextHAlignment::LEFT, ps.width - 15);
+    Label* messageLabel = GameLabel::create(adMessage, 16, Color4B::BLACK, TextHAlignment::LEFT, ps.width - 15);
     messageLabel->setPosition(Vec2(ps.width / 2, ps.height / 2 + ps.height / 5));
     panel->addChild(messageLabel, 1, HeaderMenuLayer::kTagMessage);
 
@@ -313,7 +314,7 @@ void DailyChecks::showLimeAdMessage(int girlNo) {
         linkMenu->setPosition(picPos);
         panel->addChild(linkMenu, 1);
 
-        Label* caption = makeLabel(header_.texts_.text(17), 14, Color4B::BLACK);
+        Label* caption = GameLabel::create(header_.texts_.text(17), 14, Color4B::BLACK, TextHAlignment::CENTER);
         caption->setPosition(Vec2(ps.width / 2, picPos.y - pic.height / 2 - caption->getContentSize().height / 2 - 5));
         panel->addChild(caption, 1, HeaderMenuLayer::kTagMessage + 2);
     } else if (namesPicture) {

@@ -9,6 +9,7 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/parts/ScreenFrame.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -43,8 +44,8 @@ bool GoldWingAskLayer::init() {
         wing->setPosition(Vec2(ps.width / 2 - 6 * ws.width, textY));
         panel->addChild(wing);
     }
-    Label* text2 = ttfLabel(askTexts.text(2), 18, Color4B::BLACK);
-    Label* text3 = ttfLabel(askTexts.text(3), 18, Color4B::BLACK);
+    Label* text2 = GameLabel::create(askTexts.text(2), 18, Color4B::BLACK);
+    Label* text3 = GameLabel::create(askTexts.text(3), 18, Color4B::BLACK);
     if (text2 && text3) {
         text2->setPosition(Vec2(ps.width / 2 + 10, textY));
         panel->addChild(text2);

@@ -25,6 +25,7 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/parts/CountTag.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace HeaderParts;
@@ -120,37 +121,34 @@ void HeaderMenuLayer::buildBar() {
         base = background;
     }
 
-    Label* daysCaption = makeLabel(texts_.text(21), 13, Color4B::BLACK, TextHAlignment::LEFT);
+    Label* daysCaption = GameLabel::create(texts_.text(21), 13, Color4B::BLACK, TextHAlignment::LEFT);
     daysCaption->setDimensions(daysCaption->getContentSize().width, 0);
     daysCaption->enableOutline(Color4B::WHITE, 1);
     const Size dc = daysCaption->getContentSize();
     daysCaption->setPosition(Vec2(dc.width / 2 + 15, bg.height - dc.height / 2 - 10));
     base->addChild(daysCaption, 1, kTagDaysCaption);
 
-    daysLabel_ = makeLabel(Util::formatText(texts_.text(2), {shownDays_}), 23, Color4B::BLACK);
+    daysLabel_ = GameLabel::create(Util::formatText(texts_.text(2), {shownDays_}), 23, Color4B::BLACK, TextHAlignment::CENTER);
     const float daysY = (level == 10 && hasBossRecord()) ? bg.height / 2 - 10 : bg.height / 2 - 5;
     daysLabel_->setPosition(Vec2(daysLabel_->getContentSize().width + 12, daysY));
     base->addChild(daysLabel_, 1, kTagDays);
 
-    Label* moneyCaption = makeOutlinedLabel(texts_.text(25), 12);
+    Label* moneyCaption = GameLabel::outlined(texts_.text(25), 12, Color4B::BLACK, 1, Color4B::WHITE);
     moneyCaption->setAnchorPoint(Vec2(0, 0.5f));
     moneyCaption->setPosition(Vec2(80, moneyCaption->getContentSize().height / 2 + 15));
     base->addChild(moneyCaption, 1, kTagMoneyCaption);
 
-    moneyLabel_ = makeOutlinedLabel(Util::formatText(texts_.text(4), {Util::formatNumber(shownMoney_)}), 12,
-                                    TextHAlignment::RIGHT, 80);
+    moneyLabel_ = GameLabel::outlined(Util::formatText(texts_.text(4), {Util::formatNumber(shownMoney_)}), 12, Color4B::BLACK, 1, Color4B::WHITE, TextHAlignment::RIGHT, 80);
     moneyLabel_->setAnchorPoint(Vec2(1, 0.5f));
     moneyLabel_->setPosition(Vec2(196, moneyCaption->getPositionY()));
     base->addChild(moneyLabel_, 1, kTagMoney);
 
-    Label* instalmentCaption = makeOutlinedLabel(texts_.text(level == 10 ? 24 : 23), 12);
+    Label* instalmentCaption = GameLabel::outlined(texts_.text(level == 10 ? 24 : 23), 12, Color4B::BLACK, 1, Color4B::WHITE);
     instalmentCaption->setAnchorPoint(Vec2(0, 0.5f));
     instalmentCaption->setPosition(Vec2(80, bg.height / 2 + 5));
     base->addChild(instalmentCaption, 1, kTagInstalmentCaption);
 
-    Label* instalment = makeOutlinedLabel(
-        Util::formatText(texts_.text(4), {Util::formatNumber(Util::getReturnMoneyOfMonth(level))}), 12,
-        TextHAlignment::RIGHT, 80);
+    Label* instalment = GameLabel::outlined(Util::formatText(texts_.text(4), {Util::formatNumber(Util::getReturnMoneyOfMonth(level))}), 12, Color4B::BLACK, 1, Color4B::WHITE, TextHAlignment::RIGHT, 80);
     instalment->setAnchorPoint(Vec2(1, 0.5f));
     instalment->setPosition(Vec2(196, instalmentCaption->getPositionY()));
     base->addChild(instalment, 1, kTagInstalment);
@@ -301,12 +299,12 @@ void HeaderMenuLayer::endOfWeek() {
     const Size layer = cover->getContentSize();
     const bool top = Util::getLevel() == 10;
 
-    Label* first = makeLabel(texts_.text(top ? 19 : 5), 24, Color4B::WHITE);
+    Label* first = GameLabel::create(texts_.text(top ? 19 : 5), 24, Color4B::WHITE, TextHAlignment::CENTER);
     const Size fs = first->getContentSize();
     first->setPosition(Vec2(layer.width + fs.width, layer.height / 2 + fs.height));
     cover->addChild(first, 1, kTagMessage);
 
-    Label* second = makeLabel(texts_.text(top ? 20 : 6), 24, Color4B::WHITE);
+    Label* second = GameLabel::create(texts_.text(top ? 20 : 6), 24, Color4B::WHITE, TextHAlignment::CENTER);
     const Size ss = second->getContentSize();
     second->setPosition(Vec2(layer.width + ss.width, layer.height / 2 - ss.height));
     cover->addChild(second, 1, kTagMessage + 1);
@@ -341,7 +339,7 @@ void HeaderMenuLayer::showConfirmExit() {
     hideCasinoAd();
     popup->slideIn();
 
-    Label* question = makeLabel(texts_.text(12), 16, Color4B::BLACK);
+    Label* question = GameLabel::create(texts_.text(12), 16, Color4B::BLACK, TextHAlignment::CENTER);
     question->setPosition(Vec2(ps.width / 2, ps.height / 2 + ps.height / 4));
     popup->panel()->addChild(question, 1, kTagMessage);
 

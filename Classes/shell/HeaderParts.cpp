@@ -14,14 +14,6 @@
 using namespace engine;
 
 namespace HeaderParts {
-Label* makeLabel(const std::string& text, float size, const Color4B& color, TextHAlignment align, float boxWidth) {
-    return GameLabel::create(text, size, color, align, boxWidth);
-}
-
-Label* makeOutlinedLabel(const std::string& text, float size, TextHAlignment align, float boxWidth) {
-    return GameLabel::outlined(text, size, Color4B::BLACK, 1, Color4B::WHITE, align, boxWidth);
-}
-
 Sprite* frameSprite(const std::string& frame, const Color3B& tint) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
     if (sprite) sprite->setColor(tint);

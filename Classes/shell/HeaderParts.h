@@ -14,12 +14,6 @@ class ModalLayer;
 // Pieces the header bar and its daily checks build from.
 namespace HeaderParts {
 
-// A label in the game font; the system font stands in when the font file is missing so that a
-// bar is never left without its labels.
-engine::Label* makeLabel(const std::string& text, float size, const engine::Color4B& color,
-                         engine::TextHAlignment align = engine::TextHAlignment::CENTER, float boxWidth = 0);
-engine::Label* makeOutlinedLabel(const std::string& text, float size,
-                                 engine::TextHAlignment align = engine::TextHAlignment::LEFT, float boxWidth = 0);
 // A sprite of a sheet frame in a tint; null when the frame is not loaded.
 engine::Sprite* frameSprite(const std::string& frame, const engine::Color3B& tint = engine::Color3B::WHITE);
 engine::MenuItemSprite* frameButton(const std::string& frame, engine::MenuItem::Callback callback);

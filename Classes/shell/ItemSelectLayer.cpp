@@ -18,6 +18,7 @@
 #include "shell/RunningScreen.h"
 #include "shell/Screens.h"
 #include "shell/parts/CountTag.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -129,7 +130,7 @@ void ItemSelectLayer::showPopup(int item) {
     Node* on = popup->panel();
 
     float y = ps.height;
-    if (Label* nameLabel = ttfLabel(name, 18, kBlue)) {
+    if (Label* nameLabel = GameLabel::create(name, 18, kBlue)) {
         const float h = nameLabel->getContentSize().height;
         y = ps.height - h - 10;
         nameLabel->setPosition(Vec2(ps.width / 2, y));
@@ -155,7 +156,7 @@ void ItemSelectLayer::showPopup(int item) {
     layout.z = 0;
     CountTag::make(Util::formatNumber(owned), style).addAfter(picture, Vec2(pic.width, 0), layout);
 
-    if (Label* detailLabel = ttfLabel(detail, 16, Color4B::BLACK)) {
+    if (Label* detailLabel = GameLabel::create(detail, 16, Color4B::BLACK)) {
         const float h = detailLabel->getContentSize().height;
         detailLabel->setPosition(Vec2(ps.width / 2, y - h / 2 - 5));
         on->addChild(detailLabel);
@@ -173,12 +174,12 @@ void ItemSelectLayer::showPopup(int item) {
     }
     const bool alreadyInUse = gameItem && current == item;
 
-    Label* note = ttfLabel(itemTexts.text(alreadyInUse ? 5 : 3), 16, kBlue);
+    Label* note = GameLabel::create(itemTexts.text(alreadyInUse ? 5 : 3), 16, kBlue);
     if (note) {
         note->setPosition(Vec2(ps.width / 2, y - note->getContentSize().height - 10));
         on->addChild(note);
         if (!alreadyInUse && current != 0) {
-            if (Label* inUse = ttfLabel(itemTexts.text(4), 14, kBlue)) {
+            if (Label* inUse = GameLabel::create(itemTexts.text(4), 14, kBlue)) {
                 inUse->setPosition(Vec2(ps.width / 2, note->getPositionY() - note->getContentSize().height / 2 -
                                                           inUse->getContentSize().height / 2 - 2));
                 on->addChild(inUse);

@@ -42,8 +42,6 @@ public:
     // Builds the bar of the owned items of the scene id (it replaces an earlier bar) and sizes
     // the picker to it.
     void showItem(SceneId sceneId, int layout);
-    // The same for a caller that still holds the id as read from the store.
-    void showItem(int sceneId, int layout) { showItem(static_cast<SceneId>(sceneId), layout); }
     // Opens the use popup of the item; nothing without a master record.
     void showPopup(int item);
 

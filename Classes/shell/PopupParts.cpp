@@ -32,10 +32,6 @@ Sprite* partSprite(const std::string& name) {
     return Sprite::create();
 }
 
-Label* ttfLabel(const std::string& text, float size, const Color4B& color) {
-    return GameLabel::create(text, size, color);
-}
-
 void playTapSound() {
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("infl.mp3");
 }

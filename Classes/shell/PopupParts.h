@@ -21,8 +21,6 @@ engine::MenuItemSprite* tintedButton(const std::string& frame, engine::MenuItem:
 // A picture of a loaded sheet frame, else of a picture file; an empty sprite (and a log line
 // naming the picture) when neither is found, so the texts and buttons on it still show.
 engine::Sprite* partSprite(const std::string& name);
-// A label in the game's TTF font, in one colour; null when the font file is missing.
-engine::Label* ttfLabel(const std::string& text, float size, const engine::Color4B& color);
 // The tap sound, when sound effects are on.
 void playTapSound();
 // The height of a sheet frame (0 when it is not loaded): rows of buttons sit at it.

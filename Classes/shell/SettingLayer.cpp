@@ -17,6 +17,7 @@
 #include "shell/parts/ScreenFrame.h"
 #include "shell/RunningScreen.h"
 #include "shell/Screens.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -114,14 +115,14 @@ void SettingLayer::showStatusLayer() {
     float y = bar->getPositionY() - bs.height / 2;
     const std::string levelText =
         otherTexts.format(23, {level, Util::getLifeLevelName(level)});
-    if (Label* levelLine = ttfLabel(levelText, 18, Color4B::BLACK)) {
+    if (Label* levelLine = GameLabel::create(levelText, 18, Color4B::BLACK)) {
         const float h = levelLine->getContentSize().height;
         levelLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 10));
         panel->addChild(levelLine);
         y = levelLine->getPositionY() - h / 2;
     }
     const std::string streakText = otherTexts.format(24, {Util::getRenzokuZolvat()});
-    if (Label* streakLine = ttfLabel(streakText, 14, Color4B::BLACK)) {
+    if (Label* streakLine = GameLabel::create(streakText, 14, Color4B::BLACK)) {
         const float h = streakLine->getContentSize().height;
         streakLine->setPosition(Vec2(ps.width / 2, y - h / 2 - 5));
         panel->addChild(streakLine);
@@ -220,7 +221,7 @@ void SettingLayer::showErrorPopup(std::string text) {
     modal->addChild(panel, 3, kTagErrorPanel);
     slideTo(panel, modal->getContentSize().height / 2, nullptr);
 
-    if (Label* label = ttfLabel(text, 16, Color4B(255, 0, 0, 255))) {
+    if (Label* label = GameLabel::create(text, 16, Color4B(255, 0, 0, 255))) {
         label->setAlignment(TextHAlignment::CENTER);
         label->setPosition(Vec2(ps.width / 2, ps.height / 2));
         panel->addChild(label);

@@ -15,6 +15,7 @@
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 #include "story/SiblingApps.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -108,13 +109,13 @@ void BonusScene::showLevelChangePopup() {
     const Size ps = popup->getContentSize();
     const float middle = ps.height / 2;
 
-    if (Label* heading = ttfLabel(text(2), 16, kBlack)) {
+    if (Label* heading = GameLabel::create(text(2), 16, kBlack)) {
         heading->setAlignment(TextHAlignment::CENTER);
         heading->setPosition(Vec2(ps.width / 2, ps.height - heading->getContentSize().height / 2));
         popup->addChild(heading, 1);
     }
     float boxLeft = 10;
-    if (Label* label = ttfLabel(text(3), 16, kBlack)) {
+    if (Label* label = GameLabel::create(text(3), 16, kBlack)) {
         label->setAnchorPoint(Vec2(0, 0.5f));
         label->setPosition(Vec2(10, middle));
         popup->addChild(label, 1);
@@ -129,12 +130,12 @@ void BonusScene::showLevelChangePopup() {
     const Size bs = box->getContentSize();
     box->setPosition(Vec2(boxLeft + bs.width / 2, middle));
     popup->addChild(box, 1, kTagBox);
-    levelNumber_ = ttfLabel(std::to_string(selectedLevel_), 16, kBlack);
+    levelNumber_ = GameLabel::create(std::to_string(selectedLevel_), 16, kBlack);
     if (levelNumber_) {
         levelNumber_->setPosition(Vec2(bs.width / 2, bs.height / 2));
         box->addChild(levelNumber_, 1, kTagLevelNumber);
     }
-    levelName_ = ttfLabel(Util::getLifeLevelName(selectedLevel_), 16, kBlue);
+    levelName_ = GameLabel::create(Util::getLifeLevelName(selectedLevel_), 16, kBlue);
     if (levelName_) {
         levelName_->setPosition(Vec2(ps.width / 2 + 40, middle));
         popup->addChild(levelName_, 1, kTagLevelName);
@@ -178,7 +179,7 @@ void BonusScene::showConfirmInitilize() {
     const Size ps = popup->getContentSize();
     float y = ps.height - 10;
     auto addLine = [&](const std::string& line, float size, const Color4B& colour, bool centred, float gap) {
-        Label* label = ttfLabel(line, size, colour);
+        Label* label = GameLabel::create(line, size, colour);
         if (!label) return;
         y -= gap;
         if (!centred) label->setMaxLineWidth(ps.width - 30);

@@ -289,7 +289,7 @@ void EpisodeEventScene::showSelect(bool marked) {
         }
         pressed->setColor(Color3B(100, 100, 100));
         for (Sprite* bar : {normal, pressed}) {
-            if (Label* label = ttfLabel(choices[no - 1], 16, kBlack)) {
+            if (Label* label = GameLabel::create(choices[no - 1], 16, kBlack)) {
                 label->setAlignment(TextHAlignment::CENTER);
                 label->setPosition(Vec2(bar->getContentSize().width / 2, bar->getContentSize().height / 2));
                 bar->addChild(label);

@@ -16,6 +16,7 @@
 #include "shell/PopupParts.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -71,7 +72,7 @@ bool EventHistoryScene::init() {
     if (Node* bar = panel_->getChildByTag(ScreenFrame::kTagTitleBar))
         top = bar->getPositionY() - bar->getContentSize().height / 2;
     float labelBottom = top;
-    if (Label* completion = ttfLabel(texts().format(2, {completionPercent()}), 23, kWhite)) {
+    if (Label* completion = GameLabel::create(texts().format(2, {completionPercent()}), 23, kWhite)) {
         const float h = completion->getContentSize().height;
         completion->setPosition(Vec2(ps.width / 2, top - h / 2));
         panel_->addChild(completion, 1, kTagCompletion);
@@ -136,7 +137,7 @@ void EventHistoryScene::showHistoryPopup(int level) {
         rowY -= fs.height + 10;
         frame->setPosition(Vec2(20 + fs.width / 2, rowY));
         popup->addChild(frame, 1, kTagStampFrame + index);
-        if (Label* label = ttfLabel(name, 16, kBlack)) {
+        if (Label* label = GameLabel::create(name, 16, kBlack)) {
             label->setMaxLineWidth(ps.width - 75);
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(Vec2(20 + fs.width + 10, rowY));

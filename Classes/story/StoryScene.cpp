@@ -1,6 +1,5 @@
 #include "story/StoryScene.h"
 
-#include <cstdio>
 #include <functional>
 
 #include "data/AppPlatform.h"
@@ -14,120 +13,23 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Menu.h"
-#include "engine/node/ParticleSystem.h"
 #include "engine/node/Sprite.h"
 #include "shell/LabelRPG.h"
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
-#include "shell/parts/CutIn.h"
-#include "shell/parts/ParticleBurst.h"
 #include "shell/parts/ScreenFrame.h"
-#include "story/SiblingApps.h"
-#include "shell/parts/GameLabel.h"
+#include "story/StoryStage.h"
 
 using namespace engine;
+using namespace StoryStage;
 
 namespace {
-
-const Color3B kPressedTint(100, 100, 100);
-
-// Z orders on the screen: the curtain above the level background, every cover above all.
-constexpr int kZBackdrop = 0;
-constexpr int kZBackground = 1;
-constexpr int kZCurtain = 5;
-constexpr int kZCover = 100;
-
-std::string withNumber(const char* format, int n) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-void playEffect(const char* file) {
-    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
-}
-
-// A record is read for one decision and released at once; no screen keeps one.
-struct Boss {
-    bool exists = false;
-    int no = 0, status = 0, kind = 0;
-};
-Boss readBoss() {
-    Boss boss;
-    if (auto info = engine::adoptRef(Util::getBossBattleInfo()))
-        boss = {true, info->getBossNo(), info->getStatus(), info->getBattleKind()};
-    return boss;
-}
 
 void writeBossStatus(int status) {
     auto info = engine::adoptRef(Util::getBossBattleInfo());
     if (!info) return;
     info->setStatus(status);
     Util::setBossBattleInfo(info.get());
-}
-
-// A picture file (or a sprite frame), or an empty sprite of the fallback size (with a log line)
-// when it is missing, so that a missing picture never stops a story.
-Sprite* pictureOr(const std::string& name, const Size& fallback, bool frame = false) {
-    if (Sprite* sprite = frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name)) return sprite;
-    engine::log("story picture missing => %s", name.c_str());
-    Sprite* empty = Sprite::create();
-    empty->setTextureRect(Rect(0, 0, fallback.width, fallback.height));
-    return empty;
-}
-
-// A button of a picture file or a sprite frame whose pressed image is the same picture tinted;
-// null without the picture.
-MenuItemSprite* button(const std::string& name, bool frame, MenuItem::Callback cb) {
-    MenuItemSprite* item = nullptr;
-    if (frame) {
-        item = PopupParts::tintedButton(name, std::move(cb));
-    } else if (Sprite* normal = Sprite::create(name)) {
-        Sprite* pressed = Sprite::create(name);
-        pressed->setColor(kPressedTint);
-        item = MenuItemSprite::create(normal, pressed, std::move(cb));
-    }
-    if (!item) engine::log("story button missing => %s", name.c_str());
-    return item;
-}
-
-// The sheet that darkens the level background.
-void addDarkSheet(Node* background) {
-    const Size size = background->getContentSize();
-    Sprite* dark = pictureOr("black.png", size);
-    dark->setPosition(Vec2(size.width / 2, size.height / 2));
-    dark->setOpacity(120);
-    background->addChild(dark, 0, StoryScene::kTagDark);
-}
-
-// A typed message in a box, as a story line and the cross-promotion's word are shown.
-LabelRPG* typeInto(Node* box, const std::string& message) {
-    const Size size = box->getContentSize();
-    LabelRPG* label = LabelRPG::createWithTTF(TTFConfig(GameLabel::kFontFile, 16), "", TextHAlignment::LEFT,
-                                              static_cast<int>(size.width - 20));
-    if (!label) {
-        engine::log("story font missing => %s", GameLabel::kFontFile);
-        return nullptr;
-    }
-    label->setDimensions(size.width - 20, size.height - 10);
-    label->setTextColor(Color4B::BLACK);
-    label->setAnchorPoint(Vec2(0, 1));
-    label->setOriginalPosition(Vec2(0, size.height));
-    label->setStringWithRunText(message, StoryScene::kCharSeconds);
-    box->addChild(label, 1, StoryScene::kTagText);
-    return label;
-}
-
-void addFace(Node* box, const std::string& frame) {
-    Sprite* face = Sprite::createWithSpriteFrameName(frame);
-    if (!face) {
-        engine::log("story face missing => %s", frame.c_str());
-        return;
-    }
-    face->setScale(0.8f);
-    face->setAnchorPoint(Vec2(1, 0));
-    face->setPosition(Vec2(box->getContentSize().width, 2));
-    box->addChild(face, 2, StoryScene::kTagFace);
 }
 
 }  // namespace
@@ -562,192 +464,3 @@ void StoryScene::loadRows() {
 }
 
 void StoryScene::clearRows() { rows_.clear(); }
-
-// The stage curtain of the boss mail and the battle start: closed at creation, open at 1.75 s,
-// the story's taps, picture, box and music 3.0 s later.
-void StoryScene::makuOpen() {
-    lockTaps();
-    const Rect area = visibleRect();
-    const float middle = area.getMidX();
-    Sprite* left = pictureOr("maku.png", Size(area.size.width / 2, area.size.height));
-    Sprite* right = pictureOr("maku.png", Size(area.size.width / 2, area.size.height));
-    const float w = left->getContentSize().width;
-    left->setPosition(Vec2(middle - w / 2, area.getMidY()));
-    right->setPosition(Vec2(middle + w / 2, area.getMidY()));
-    addChild(left, kZCurtain, kTagCurtainLeft);
-    addChild(right, kZCurtain, kTagCurtainRight);
-    left->runAction(Sequence::create(DelayTime::create(1.0f),
-                                     MoveTo::create(0.75f, Vec2(area.getMinX() - w / 2, area.getMidY())),
-                                     RemoveSelf::create(), nullptr));
-    right->runAction(Sequence::create(
-        DelayTime::create(1.0f), MoveTo::create(0.75f, Vec2(area.getMaxX() + w / 2, area.getMidY())),
-        CallFunc::create([this] {
-            const unsigned ending = endings_;
-            scheduleOnce(
-                [this, ending](float) {
-                    if (ending != endings_ || ended_) return;
-                    Util::setBackgroundMusic("zolvat.mp3");
-                    tapLock_ = false;
-                    if (!background_) return;
-                    if (Node* box = background_->getChildByTag(kTagMessageBox)) box->setVisible(true);
-                    if (Node* picture = background_->getChildByTag(kTagScenePicture)) picture->setVisible(true);
-                },
-                3.0f, "curtainOpened");
-        }),
-        RemoveSelf::create(), nullptr));
-}
-
-// The VS cut-in: the boss and the father slide in, the VS logo zooms, then the boss game opens.
-void StoryScene::showVSScene() {
-    unscheduleAllCallbacks();
-    removeAllChildren();
-    background_ = nullptr;
-    text_ = nullptr;
-    clearRows();
-    Util::setBackgroundMusic("");
-
-    const Boss boss = readBoss();
-    const Rect area = visibleRect();
-    Sprite* bg = pictureOr("boss_cutin_bg.png", area.size);
-    bg->setPosition(Vec2(area.getMidX(), area.getMidY()));
-    addChild(bg, kZBackground, kTagBackground);
-    const Size size = bg->getContentSize();
-
-    Sprite* bossPicture = pictureOr(withNumber("boss_cutin_boss%d.png", boss.no), Size(0, 0));
-    const float bw = bossPicture->getContentSize().width;
-    bossPicture->setPosition(Vec2(-bw, size.height / 2));
-    bg->addChild(bossPicture, 2, kTagVsBoss);
-    bossPicture->runAction(Sequence::create(DelayTime::create(0.75f),
-                                            MoveTo::create(0.75f, Vec2(bw / 2, size.height / 2)), nullptr));
-
-    Sprite* father = pictureOr(withNumber("boss_cutin_level%d_oyaji.png", Util::getLevel()), Size(0, 0));
-    const float fw = father->getContentSize().width;
-    father->setPosition(Vec2(size.width + fw, size.height / 2));
-    bg->addChild(father, 2, kTagVsFather);
-
-    if (ParticleSystem* effect = ParticleBurst::play(bg, "vs_effect1.plist", Vec2::ZERO, 1, kTagVsEffect))
-        effect->setPosition(Vec2(size.width / 2, effect->getContentSize().height / 2));
-
-    father->runAction(Sequence::create(
-        DelayTime::create(0.75f), MoveTo::create(0.75f, Vec2(size.width - fw / 2, size.height / 2)),
-        CallFunc::create([this, bg, size] {
-            playEffect("drum-japanese2.mp3");
-            CutIn::Spec logo;
-            logo.picture = "boss_cutin_vs.png";
-            logo.at = Vec2(size.width / 2, size.height / 2);
-            logo.z = 3;
-            logo.tag = kTagVsLogo;
-            logo.startScale = 0.1f;
-            logo.delay = 0.75f;
-            logo.steps = {{1.25f, 0.1f}, {0.75f, 0.1f}, {1.0f, 0.1f}};
-            logo.hiddenUntilZoom = true;
-            logo.sound = "bj_cut_in.mp3";
-            logo.soundAt = CutIn::SoundAt::Zoom;
-            logo.hold = 2.0f;
-            logo.onZoom = [bg, size](Sprite*) {
-                ParticleBurst::play(bg, "vs_effect2.plist", Vec2(size.width / 2, size.height / 2), 4, kTagVsLogoEffect);
-            };
-            logo.then = [this] { openBossGame(); };
-            CutIn::play(bg, logo);
-        }),
-        nullptr));
-}
-
-// The game of the record's battle kind; the room without a record or with a kind of no game.
-void StoryScene::openBossGame() {
-    const Boss boss = readBoss();
-    Scene* next = nullptr;
-    switch (boss.exists ? boss.kind : 0) {
-        case 1: {
-            const int sumoNo = Util::getBossSumoBattleSelectSumoNo();
-            if (sumoNo == 0) {
-                next = Screens::create(Screens::Kind::Sumo);
-                break;
-            }
-            HandOver::setSumoBet(sumoNo, 4, 1);
-            next = Screens::create(Screens::Kind::SumoBattle);
-            break;
-        }
-        case 2: next = Screens::create(Screens::Kind::Chouhan); break;
-        case 3: next = Screens::create(Screens::Kind::Kabu); break;
-        default:
-            if (boss.exists) engine::log("battle kind => %d", boss.kind);
-            next = Screens::create(Screens::Kind::Room);
-            break;
-    }
-    replaceWith(0.5f, next);
-}
-
-// The way into the cross-promotion: the ending's pictures go behind a black cover.
-void StoryScene::showFadeForRozir() {
-    lockTaps();
-    // After the real ending only; a replay from the album keeps whatever boss is recorded now.
-    if (storyType_ == kTypeEnding) Util::setBossBattleInfo(nullptr);
-    coverThen([this] {
-        if (background_) {
-            background_->removeChildByTag(kTagScenePicture);
-            background_->removeChildByTag(kTagMessageBox);
-            background_->removeChildByTag(kTagSkipMenu);
-            text_ = nullptr;
-        }
-        if (Node* cover = getChildByTag(kTagCover))
-            cover->runAction(Sequence::create(FadeTo::create(kCoverSeconds, 0),
-                                              CallFunc::create([this] { showRozir(); }), RemoveSelf::create(),
-                                              nullptr));
-    });
-}
-
-// The father's word after the ending, the two sibling apps and the way back.
-void StoryScene::showRozir() {
-    Util::setBackgroundMusic("home_1st.mp3");
-    lockTaps();
-    if (!background_) return;
-    background_->removeAllChildren();
-    text_ = nullptr;
-    const Size size = background_->getContentSize();
-    addDarkSheet(background_);
-
-    Sprite* box = Sprite::createWithSpriteFrameName("ending_pop.png");
-    if (box) {
-        box->setPosition(Vec2(size.width / 2, size.height / 2 - box->getContentSize().height / 2));
-        background_->addChild(box, 2, kTagMessageBox);
-        addFace(box, "gendai_oyaji.png");
-        text_ = typeInto(box, text(11));
-    } else {
-        engine::log("story frame missing => ending_pop.png");
-    }
-
-    scheduleOnce(
-        [this](float) {
-            if (!background_) return;
-            const Size size = background_->getContentSize();
-            std::vector<MenuItem*> siblings;
-            for (int i = 1; i <= SiblingApps::kCount; ++i) {
-                if (MenuItemSprite* item = button(withNumber("yuudou%d.png", i), false, [i](Ref*) { SiblingApps::open(i); }))
-                    siblings.push_back(item);
-            }
-            if (!siblings.empty()) {
-                Menu* menu = Menu::createWithArray(siblings);
-                menu->alignItemsVerticallyWithPadding(20);
-                menu->setPosition(Vec2(size.width / 2, size.height / 2 + 100));
-                background_->addChild(menu, 3, kTagRozirMenu);
-            }
-            Node* box = background_->getChildByTag(kTagMessageBox);
-            if (!box) return;
-            MenuItemSprite* back = button("button4.png", true, [this](Ref* sender) {
-                pressOnce(sender);
-                if (readType_ == kTypeAlbum) {
-                    returnToAlbum();
-                    return;
-                }
-                replaceWith(0.75f, Screens::create(Screens::Kind::Title));
-                Util::setBackgroundMusic("");
-            });
-            if (!back) return;
-            Menu* menu = Menu::create(back, nullptr);
-            const Rect boxRect = box->getBoundingBox();
-            menu->setPosition(Vec2(size.width / 2, boxRect.getMinY() - 10 - back->getContentSize().height / 2));
-            background_->addChild(menu, 3, kTagRozirBack);
-        },
-        0.75f, "rozirButtons");
-}

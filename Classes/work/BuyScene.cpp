@@ -18,6 +18,7 @@
 #include "shell/parts/ScreenFrame.h"
 #include "work/GoldWingPurchase.h"
 #include "shell/parts/CountTag.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace PopupParts;
@@ -131,7 +132,7 @@ Node* BuyScene::createMenuItem(int goldWings, const std::string& priceText, cons
     style.countTag = kTagWings;
     CountTag wings = CountTag::make(Util::formatNumber(goldWings), style);
     wings.addAt(bar, Vec2(3 * wings.icon->getContentSize().width, bs.height / 2), {});
-    if (Label* price = ttfLabel(priceText, 16, red ? ink : Color4B(0, 0, 255, 255))) {
+    if (Label* price = GameLabel::create(priceText, 16, red ? ink : Color4B(0, 0, 255, 255))) {
         price->setAlignment(TextHAlignment::RIGHT);
         price->setAnchorPoint(Vec2(1, 0.5f));
         price->setPosition(Vec2(bs.width - 10, bs.height / 2));

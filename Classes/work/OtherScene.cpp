@@ -88,7 +88,7 @@ bool OtherScene::init() {
 
 Node* OtherScene::createMenuItem(std::string label) {
     Sprite* image = frameSprite("baitobar.png");
-    if (Label* l = PopupParts::ttfLabel(label, 16, kBlack)) {
+    if (Label* l = GameLabel::create(label, 16, kBlack)) {
         l->setAlignment(TextHAlignment::CENTER);
         l->setPosition(Vec2(image->getContentSize().width / 2, image->getContentSize().height / 2));
         image->addChild(l);
@@ -117,7 +117,7 @@ void OtherScene::showContact() {
     panel->setPosition(Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
     const Size pn = popup->panelSize();
     const std::string address = AppSettings::contactMail();
-    if (Label* l = PopupParts::ttfLabel(Util::formatText(text(5), {address}), 16, kBlack)) {
+    if (Label* l = GameLabel::create(Util::formatText(text(5), {address}), 16, kBlack)) {
         l->setAlignment(TextHAlignment::CENTER);
         l->setPosition(Vec2(pn.width / 2, pn.height - 30 - l->getContentSize().height / 2));
         panel->addChild(l, 1, kTagAddress);

@@ -27,46 +27,45 @@ class WorkData;
 // The footer writes scene id 8 before it opens this screen; the screen never writes one.
 class WorkScene : public GameScreen {
 public:
-    enum Tag {
-        kTagBackground = 4,
-        kTagJobPicture,
-        // On the job picture.
-        kTagTitleBar,
-        kTagTimePopup,
-        kTagOffer,
-        kTagFigure,
-        kTagPanel,
-        kTagJobLine,
-        kTagGaugeFrame,
-        kTagGauge,  // on the gauge frame
-        kTagRemainLabel,
-        kTagEndMenu,
-        kTagEndButton,  // in the end menu, also the forced shift's room button
-        kTagQuickMenu,
-        kTagQuickButton,
-        kTagQuickConfirm,
-        kTagPayOut,
-        kTagSweatDrop,
-        kTagForceStart,
-        kTagBalloon,
-        kTagBalloonLabel,  // on the balloon
-        kTagTutorial,
-        // On a popup's panel.
-        kTagPopupPanel,
-        kTagPopupMenu,
-        kTagPopupTitle,
-        kTagPopupMessage,
-        kTagOfferText,
-        kTagCost,
-        kTagStartButton,  // in the popup menu
-        kTagYesButton,
-        kTagNoButton,
-        kTagOkButton,
-        kTagArrow,  // on the start button's images
-        // On the screen itself, in front of the bars.
-        kTagItemConfirm,
-        kTagBuyWing,
-    };
+    // On the screen.
+    static constexpr int kTagBackground = 4;
+    static constexpr int kTagJobPicture = 5;
+    // On the job picture.
+    static constexpr int kTagTitleBar = 6;
+    static constexpr int kTagTimePopup = 7;
+    static constexpr int kTagOffer = 8;
+    static constexpr int kTagFigure = 9;
+    static constexpr int kTagPanel = 10;
+    static constexpr int kTagJobLine = 11;
+    static constexpr int kTagGaugeFrame = 12;
+    static constexpr int kTagGauge = 13;  // on the gauge frame
+    static constexpr int kTagRemainLabel = 14;
+    static constexpr int kTagEndMenu = 15;
+    static constexpr int kTagEndButton = 16;  // in the end menu, also the forced shift's room button
+    static constexpr int kTagQuickMenu = 17;
+    static constexpr int kTagQuickButton = 18;
+    static constexpr int kTagQuickConfirm = 19;
+    static constexpr int kTagPayOut = 20;
+    static constexpr int kTagSweatDrop = 21;
+    static constexpr int kTagForceStart = 22;
+    static constexpr int kTagBalloon = 23;
+    static constexpr int kTagBalloonLabel = 24;  // on the balloon
+    static constexpr int kTagTutorial = 25;
+    // On a popup's panel.
+    static constexpr int kTagPopupPanel = 26;
+    static constexpr int kTagPopupMenu = 27;
+    static constexpr int kTagPopupTitle = 28;
+    static constexpr int kTagPopupMessage = 29;
+    static constexpr int kTagOfferText = 30;
+    static constexpr int kTagCost = 31;
+    static constexpr int kTagStartButton = 32;  // in the popup menu
+    static constexpr int kTagYesButton = 33;
+    static constexpr int kTagNoButton = 34;
+    static constexpr int kTagOkButton = 35;
+    static constexpr int kTagArrow = 36;  // on the start button's images
+    // On the screen itself, in front of the bars.
+    static constexpr int kTagItemConfirm = 37;
+    static constexpr int kTagBuyWing = 38;
 
     static engine::Scene* createScene();
     static WorkScene* create();

@@ -10,15 +10,7 @@
 
 namespace {
 
-BossMatch::Rules sumoRules() {
-    BossMatch::Rules rules;
-    rules.winsNeeded = 2;
-    rules.levelUpOnWin = false;
-    rules.allClearOnWin = true;
-    rules.clearSumoStatus = true;
-    rules.winTrackingEvent = "tracking_event_id_dornel_win";
-    return rules;
-}
+BossMatch::Rules sumoRules() { return BossMatch::sumoSeries(); }
 
 BossMatch::Rules tableRules() {
     BossMatch::Rules rules;
@@ -113,3 +105,13 @@ TEST_F(BossMatchTest, APointGoesToTheDealsWinnerInTheCallersCopy) {
 }
 
 }  // namespace
+
+// The sumo series as the bout and the boss selection end it.
+TEST(BossMatchRulesTest, TheSumoSeries) {
+    const BossMatch::Rules rules = BossMatch::sumoSeries();
+    EXPECT_EQ(rules.winsNeeded, 2);
+    EXPECT_FALSE(rules.levelUpOnWin);
+    EXPECT_TRUE(rules.allClearOnWin);
+    EXPECT_TRUE(rules.clearSumoStatus);
+    EXPECT_EQ(rules.winTrackingEvent, "tracking_event_id_dornel_win");
+}

@@ -87,6 +87,29 @@ TEST_F(SaveProgressTest, SumoBossSeries) {
     EXPECT_EQ(rows("SELECT count(*) FROM boss_battle_sumo_info")[0], "0");
 }
 
+// A decided sumo boss bout is stored whole or not at all: a record that cannot be written takes
+// the wrestlers' statuses back with it.
+TEST_F(SaveProgressTest, SumoBossBoutInOneTransaction) {
+    auto* info = new BossBattleInfo();
+    info->setBossNo(2);
+    info->setStatus(4);
+    info->setBattleKind(1);
+    info->setPlayerWin(2);
+    Util::setBossSumoStatus(15, 0);
+    EXPECT_TRUE(Util::setBossSumoBout(info, 15, 18));
+    EXPECT_EQ(Util::getBossSumoStatus(15), 1);
+    EXPECT_EQ(Util::getBossSumoStatus(18), -1);
+    EXPECT_EQ(rows("SELECT count(*) FROM boss_battle_sumo_info WHERE sumo_no=15")[0], "1");
+    EXPECT_EQ(rows("SELECT player_win FROM boss_battle_info")[0], "2");
+
+    Util::clearBossSumoStatus();
+    sql("DROP TABLE boss_battle_info");
+    EXPECT_FALSE(Util::setBossSumoBout(info, 11, 16));
+    EXPECT_EQ(rows("SELECT count(*) FROM boss_battle_sumo_info")[0], "0");
+    EXPECT_FALSE(Util::setBossSumoBout(nullptr, 11, 16));
+    info->release();
+}
+
 TEST_F(SaveProgressTest, ClubSatisfactionAndBadges) {
     EXPECT_EQ(Util::getKyabaManzokuLevel(2), -1);
     EXPECT_EQ(Util::getKyabaManzokuRate(2), 0);

@@ -77,10 +77,11 @@ protected:
         req->release();
         return r;
     }
+    // The bound is real time for the network thread; a large reply on a loaded machine gets more.
     std::shared_ptr<Result> sendAndWait(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET,
-                                        const std::string& body = "") {
+                                        const std::string& body = "", double realSeconds = 5.0) {
         auto r = send(url, type, body);
-        EXPECT_TRUE(pumpUntil([&] { return r->done; })) << url;
+        EXPECT_TRUE(pumpUntil([&] { return r->done; }, realSeconds)) << url;
         return r;
     }
 
@@ -310,7 +311,7 @@ TEST_F(HttpClientTest, RepliesOfAnySize) {
     for (size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>(i);
     server.get("/big", HttpTestServer::text(big));
     server.get("/empty", HttpTestServer::text(""));
-    auto r = sendAndWait(server.url("/big"));
+    auto r = sendAndWait(server.url("/big"), HttpRequest::Type::GET, "", 60.0);
     EXPECT_TRUE(r->succeeded);
     EXPECT_TRUE(r->body == big);
     auto e = sendAndWait(server.url("/empty"));
@@ -319,7 +320,7 @@ TEST_F(HttpClientTest, RepliesOfAnySize) {
 
     // Past the client's limit the reply ends as a failure, not a crash.
     HttpClient::getInstance()->setMaxResponseSize(1 << 20);
-    auto over = sendAndWait(server.url("/big"));
+    auto over = sendAndWait(server.url("/big"), HttpRequest::Type::GET, "", 60.0);
     EXPECT_FALSE(over->succeeded);
     EXPECT_TRUE(over->body.empty());
     EXPECT_NE(over->error.find("larger than"), std::string::npos);

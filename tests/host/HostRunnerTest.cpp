@@ -438,6 +438,13 @@ TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
     EXPECT_EQ(far.count("wait wants seconds up to a day"), 2) << far.out;
     EXPECT_EQ(far.count("later wants seconds"), 2) << far.out;
     EXPECT_NE(far.out.find("device clock 3600 s ahead"), std::string::npos) << far.out;
+
+    // A share answer with no post waiting reaches nothing; an answer of another word is refused.
+    const Session share = play({"--data", data, "--frame", "320x480"},
+                               "share ok\nshare maybe\nshare cancel\nquit\n");
+    ASSERT_EQ(share.code, 0);
+    EXPECT_EQ(share.count("no screen waits for a share answer"), 2) << share.out;
+    EXPECT_EQ(share.count("share wants ok or cancel"), 1) << share.out;
 }
 
 // Items bought in the shop until the gold wings run short, gold wings bought through the prompt

@@ -245,6 +245,14 @@ void JvmTest::fire(const std::string& callback, const std::vector<std::string>& 
     env_->DeleteLocalRef(c);
 }
 
+void JvmTest::useFixtureAssets() {
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({VELMI_FIXTURE_ASSETS});
+    files->setSearchResolutionsOrder({"HD", "moc", "sound/bgm", "sound/se", "particle", dir_ + "assets"});
+    files->purgeCachedEntries();
+    engine::Director::getInstance()->setContentScaleFactor(2);
+}
+
 void JvmTest::sql(const std::string& text) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ + "app.db").c_str(), &db), SQLITE_OK);

@@ -59,6 +59,9 @@ protected:
     bool logged(const std::string& part) const { return hasLogContaining(part); }
     // Runs SQL on app.db outside Util.
     void sql(const std::string& text);
+    // The fixture assets on the search paths with the game's search order at content scale 2,
+    // for a test that opens a real screen.
+    void useFixtureAssets();
 
     JNIEnv* env_ = nullptr;
     std::string dir_;  // the harness's writable folder

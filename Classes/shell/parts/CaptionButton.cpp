@@ -4,6 +4,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ MenuItemSprite* create(const std::string& frame, const Caption& caption, MenuIte
 
 Label* addCaption(Node* button, const Caption& caption) {
     if (!button) return nullptr;
-    Label* label = PopupParts::ttfLabel(caption.text, caption.size, caption.color);
+    Label* label = GameLabel::create(caption.text, caption.size, caption.color);
     if (!label) return nullptr;
     if (caption.outlined) label->enableOutline(Color4B::WHITE, 2);
     label->setAlignment(TextHAlignment::CENTER);

@@ -8,6 +8,7 @@
 #include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -61,7 +62,7 @@ Sprite* makeTitleBar(const std::string& title, float size, int titleTag, bool sl
         bar = PopupParts::partSprite("titlebar.png");
     }
     const Size bs = bar->getContentSize();
-    if (Label* label = PopupParts::ttfLabel(title, size, Color4B::BLACK)) {
+    if (Label* label = GameLabel::create(title, size, Color4B::BLACK)) {
         label->setAlignment(TextHAlignment::CENTER);
         label->setPosition(Vec2(bs.width / 2, bs.height / 2));
         bar->addChild(label, 1, titleTag);
