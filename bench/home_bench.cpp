@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchEngine.h"
+#include "ResidentSize.h"
 #include "SaveFileCounter.h"
 #include "data/AppSettings.h"
 #include "data/Util.h"
@@ -153,16 +154,6 @@ void BM_HomeGameWeek(benchmark::State& state) {
     engine::setLogSink(nullptr);
 }
 BENCHMARK(BM_HomeGameWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// Resident size of the process in MB, from /proc/self/statm.
-double residentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // A hundred weeks in a row, for what grows with play: the resident size after weeks 1, 50 and
 // 100, and the live engine objects at the end.

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +73,12 @@ EmbeddedServer::~EmbeddedServer() { stop(); }
 
 bool EmbeddedServer::start() {
     server_ = std::make_unique<httplib::Server>();
+    // A few workers, each closing its connection after one exchange so that none is held idle:
+    // every worker thread keeps a malloc arena of its own (about 1 MB resident), and the default
+    // pool of one worker a core grew the runner by that much for each worker a long session
+    // reached.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_keep_alive_max_count(1);
     routes();
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
@@ -79,13 +86,26 @@ bool EmbeddedServer::start() {
         return false;
     }
     // Connections wait in the bound socket's backlog until the loop runs.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    loopEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        loopEnded_ = true;
+    });
     return true;
 }
 
 void EmbeddedServer::stop() {
     if (!server_) return;
-    server_->stop();
+    // A stop that comes before the accept loop has started does not reach it (the loop would
+    // then run for ever and the join wait with it), so wait until it runs, or has
+    // ended without running.
+    while (thread_.joinable() && !loopEnded_) {
+        if (server_->is_running()) {
+            server_->stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (thread_.joinable()) thread_.join();
     server_.reset();
 }

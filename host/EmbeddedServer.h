@@ -33,11 +33,14 @@ public:
     void setPlayer(int userNo) { player_ = userNo; }
 
 private:
+    static constexpr size_t kWorkers = 2;
     void routes();
 
     std::string content_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    // Set when the accept loop has returned.
+    std::atomic<bool> loopEnded_{false};
     int port_ = 0;
     std::atomic<int> nextUserNo_{10001};
     std::atomic<int> player_{0};

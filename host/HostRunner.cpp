@@ -456,7 +456,7 @@ bool Runner::setUp() {
         }
     });
     java.setAnswer(AppPlatform::kActivityClass, "isLoadVideo_Java", JavaValue::ofBool(args_.video != Args::Video::None));
-    audioSeen_ = AudioEngine::getInstance()->calls().size();
+    audioSeen_ = AudioEngine::getInstance()->callsDropped() + AudioEngine::getInstance()->calls().size();
 
     AppDelegate::setLoadWorkerStarter(options_.virtualClock ? AppDelegate::gameTimeWorkers() : nullptr);
 
@@ -509,10 +509,12 @@ void Runner::trace(std::string line) {
 // The trace lines of the Java side and the audio engine since the last frame, on the terminal
 // and in the log.
 void Runner::flushTraces() {
+    // Counted among all calls recorded, so that the record's trimming repeats none.
     const auto& calls = AudioEngine::getInstance()->calls();
-    if (audioSeen_ > calls.size()) audioSeen_ = 0;
-    for (; audioSeen_ < calls.size(); ++audioSeen_) {
-        const AudioEngine::Call& c = calls[audioSeen_];
+    const size_t first = AudioEngine::getInstance()->callsDropped();
+    if (audioSeen_ < first) audioSeen_ = first;
+    for (; audioSeen_ < first + calls.size(); ++audioSeen_) {
+        const AudioEngine::Call& c = calls[audioSeen_ - first];
         if (c.op == "playMusic")
             trace("music: " + c.file);
         else if (c.op == "stopMusic")

@@ -32,7 +32,10 @@ AudioEngine::Call& AudioEngine::record(const std::string& op, const char* file) 
         if (c.path.empty()) log("audio file not found => %s", file);
     }
     // A long session keeps only the latest calls: the record must not grow with play.
-    if (calls_.size() >= kCallsKept) calls_.erase(calls_.begin(), calls_.begin() + kCallsKept / 2);
+    if (calls_.size() >= kCallsKept) {
+        calls_.erase(calls_.begin(), calls_.begin() + kCallsKept / 2);
+        dropped_ += kCallsKept / 2;
+    }
     calls_.push_back(c);
     return calls_.back();
 }

@@ -53,13 +53,20 @@ public:
     static constexpr size_t kCallsKept = 4096;
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(const std::string& op) const;
-    void clearCalls() { calls_.clear(); }
+    // How many calls the record has let go (trimmed or cleared): calls()[i] is call number
+    // callsDropped() + i of all recorded, for a reader that follows the record as it grows.
+    size_t callsDropped() const { return dropped_; }
+    void clearCalls() {
+        dropped_ += calls_.size();
+        calls_.clear();
+    }
 
 private:
     AudioEngine() = default;
     Call& record(const std::string& op, const char* file);
 
     std::vector<Call> calls_;
+    size_t dropped_ = 0;
     std::string musicFile_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;

@@ -80,6 +80,8 @@ TEST_F(AudioEngineTest, RecordsKeepOnlyTheLatestCalls) {
     EXPECT_LE(audio->calls().size(), AudioEngine::kCallsKept);
     EXPECT_GE(audio->calls().size(), AudioEngine::kCallsKept / 2);
     EXPECT_EQ(audio->calls().back().file, "bgm_room.mp3");
+    // A reader that follows the record counts every call once, trimmed or not.
+    EXPECT_EQ(audio->callsDropped() + audio->calls().size(), 3 * AudioEngine::kCallsKept + 1);
 
     for (size_t i = 0; i < 3 * engine::kMessageBoxesKept; ++i) engine::messageBox("m", "t");
     engine::messageBox("last", "t");

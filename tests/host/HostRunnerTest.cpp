@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "HostData.h"
 #include "HostRunner.h"
 #include "app/AppDelegate.h"
 #include "data/Util.h"
@@ -166,15 +167,6 @@ std::string playerRow(const std::string& data) {
     }
     sqlite3_close(db);
     return row;
-}
-
-// Runs SQL on the data folder's app.db.
-bool runSql(const std::string& data, const std::string& sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open((data + "app.db").c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
 }
 
 bool setMoney(const std::string& data, int money) {
