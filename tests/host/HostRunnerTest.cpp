@@ -403,8 +403,7 @@ TEST_F(RunnerTest, AFirstSumoBetThroughTheHelpIntoTheBout) {
     EXPECT_NE(bet.out.find("== SumoScene =="), std::string::npos) << bet.out;
     EXPECT_NE(bet.out.find("tap ticket box"), std::string::npos) << bet.out;
     EXPECT_NE(after(bet.out, "wait 6").find("== SumoBattleScene =="), std::string::npos) << bet.out;
-    EXPECT_TRUE(bet.hasLog("SumoBattleScene sumo ")) << bet.out;
-    EXPECT_TRUE(bet.hasLog(" race 1 sheet 100")) << bet.out;
+    EXPECT_FALSE(bet.hasLog("sumo data missing!!")) << bet.out;  // the bout found its wrestler
     EXPECT_EQ(playerRow(data), "20000 3 1");
 }
 

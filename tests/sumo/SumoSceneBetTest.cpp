@@ -242,7 +242,8 @@ TEST_F(SumoSceneBetTest, OkBetsOnceAndTheBoutComesAtThreeSecondsWithItsKeys) {
     EXPECT_EQ(bout->getSelectedSumoNo(), no);
     EXPECT_EQ(bout->getRaceNo(), 2);
     EXPECT_EQ(bout->getSheetNum(), 5);
-    EXPECT_EQ(Util::getCurrentUseItemNo(), 4);  // taken over by the bout
+    EXPECT_EQ(bout->getUseItemNo(), 4);  // the item chosen is the bout's
+    EXPECT_TRUE(bout->getIsDoubleOdds());
 }
 
 // The app ended during the wait: what the stores hold is all that survives, and it is untouched.
