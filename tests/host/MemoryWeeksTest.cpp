@@ -19,6 +19,16 @@
 #include "ResidentSize.h"
 #include "engine/base/Ref.h"
 
+// The sanitizers' allocators hold freed memory back and run many times slower: there the weeks
+// are fewer and only the live objects are bounded.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSizeMeaningful = false;
+constexpr int kDefaultWeeks = 4;
+#else
+constexpr bool kResidentSizeMeaningful = true;
+constexpr int kDefaultWeeks = 30;
+#endif
+
 namespace {
 
 // What the runner printed since the player's last command.
@@ -140,7 +150,7 @@ TEST(MemoryWeeks, ResidentSizeStaysFlatOverPlayedWeeks) {
         ASSERT_EQ(runHost({"--data", data}, o), 0) << out.str();
     }
     ASSERT_TRUE(runSql(data, "UPDATE user_status SET money = 2000000000"));
-    const int weeks = getenv("VELMI_WEEKS") ? std::max(2, atoi(getenv("VELMI_WEEKS"))) : 30;
+    const int weeks = getenv("VELMI_WEEKS") ? std::max(2, atoi(getenv("VELMI_WEEKS"))) : kDefaultWeeks;
     Tail tail;
     Player player(&tail, weeks, data);
     std::istream in(&player);
@@ -155,7 +165,9 @@ TEST(MemoryWeeks, ResidentSizeStaysFlatOverPlayedWeeks) {
     ASSERT_GT(player.rss.size(), static_cast<size_t>(weeks)) << "the player got stuck after week " << player.week;
     for (int w : {1, weeks / 2, weeks})
         std::printf("week %d: resident %.1f MB, live objects %ld\n", w, player.rss[w - 1], player.live[w - 1]);
-    EXPECT_LT(player.rss[weeks - 1] - player.rss[0], 2.0);
+    if (kResidentSizeMeaningful) {
+        EXPECT_LT(player.rss[weeks - 1] - player.rss[0], 2.0);
+    }
     EXPECT_LT(std::abs(player.live[weeks - 1] - player.live[0]), 20);
     if (std::system(("rm -rf '" + data + "'").c_str()) != 0) ADD_FAILURE() << "could not remove " << data;
 }
