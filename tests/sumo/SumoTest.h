@@ -132,14 +132,5 @@ protected:
     std::string onBgText(int tag) const { return labelText(bg(), tag); }
 
     // The boss series under way: boss 2 (sumo) with the record's wins.
-    static void bossSeries(int playerWins, int bossWins) {
-        BossBattleInfo* info = new BossBattleInfo();
-        info->setBossNo(2);
-        info->setStatus(4);
-        info->setBattleKind(1);
-        info->setPlayerWin(playerWins);
-        info->setBossWin(bossWins);
-        Util::setBossBattleInfo(info);
-        info->release();
-    }
+    static void bossSeries(int playerWins, int bossWins) { setBoss(2, 4, 1, playerWins, bossWins); }
 };
