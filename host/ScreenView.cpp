@@ -1,5 +1,6 @@
 #include "ScreenView.h"
 
+#include "KabuCommands.h"
 #include "SumoCommands.h"
 #include "WorkCommands.h"
 
@@ -241,7 +242,7 @@ ScreenView describeScreen(Node* scene, const ButtonNames& names) {
     // Parts of a screen that its own listener serves by where the tap lands.
     for (Node* n : stacking.drawn) {
         std::string name;
-        if (!workTarget(n, &name) && !sumoTarget(n, &name)) continue;
+        if (!workTarget(n, &name) && !kabuTarget(n, &name) && !sumoTarget(n, &name)) continue;
         TapTarget t;
         t.point = centre(n);
         t.name = name;
@@ -283,6 +284,7 @@ ScreenView describeScreen(Node* scene, const ButtonNames& names) {
         return a.order < b.order;
     });
     for (Placed& p : placed) sections[sectionOf(p.stack)].taps.push_back(std::move(p));
+    for (std::string& line : kabuLines(scene)) sections.back().lines.push_back(std::move(line));
     sections.erase(std::remove_if(sections.begin(), sections.end(),
                                   [](const Section& s) { return s.lines.empty() && s.taps.empty(); }),
                    sections.end());

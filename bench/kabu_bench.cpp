@@ -1,0 +1,170 @@
+// Kabu deals stepped frame by frame against an idle kabu screen in one run: each deal from the
+// stake to the result popup (one deal's line 2 card drawn through 40 repeats first), nine deals
+// a visit. Reports the deals' mean step over the idle screen's (target at most 1.5) and the worst
+// step of the deals.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <random>
+
+#include "BenchEngine.h"
+#include "data/AppSettings.h"
+#include "data/RandSource.h"
+#include "data/Util.h"
+#include "engine/app/EventDispatcher.h"
+#include "engine/node/Menu.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Transition.h"
+#include "kabu/KabuScene.h"
+#include "shell/Popup.h"
+
+using namespace engine;
+
+namespace {
+
+Director* director() { return Director::getInstance(); }
+
+struct Timing {
+    double total = 0;
+    double worst = 0;
+    long frames = 0;
+};
+
+void frame(Timing* timing = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    director()->step(1.0f / 60);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!timing) return;
+    timing->total += seconds;
+    timing->worst = std::max(timing->worst, seconds);
+    ++timing->frames;
+}
+void frames(double seconds, Timing* timing = nullptr) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame(timing);
+}
+void tapNode(Node* node) {
+    if (!node) return;
+    const Vec2 p = node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+    director()->getEventDispatcher()->touchBegan(0, p);
+    director()->getEventDispatcher()->touchEnded(0, p);
+}
+MenuItem* itemTagged(Node* from, int tag) {
+    if (!from) return nullptr;
+    for (Node* c : from->getChildren()) {
+        if (auto* item = dynamic_cast<MenuItem*>(c); item && c->getTag() == tag) return item;
+        if (MenuItem* found = itemTagged(c, tag)) return found;
+    }
+    return nullptr;
+}
+KabuScene* kabu() {
+    Scene* running = director()->getRunningScene();
+    if (!running || dynamic_cast<TransitionScene*>(running) || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<KabuScene*>(running->getChildren().front());
+}
+Node* panel() {
+    Node* table = kabu() ? kabu()->table() : nullptr;
+    auto* popup = table ? dynamic_cast<Popup*>(table->getChildByTag(KabuScene::kTagPopup)) : nullptr;
+    return popup ? popup->panel() : nullptr;
+}
+
+// Random draws from a seeded twister, with values queued ahead of it answered first.
+std::mt19937 twister(7);
+std::deque<int> queued;
+int draw(int lo, int hi) {
+    if (!queued.empty()) {
+        const int v = queued.front();
+        queued.pop_front();
+        return std::clamp(v, lo, hi);
+    }
+    return std::uniform_int_distribution<int>(lo, hi)(twister);
+}
+
+void setUpEngine() {
+    setUpBenchEngine("kabu");
+    AppSettings::set(AppSettings::kGameServerUrl, "http://127.0.0.1:9");
+    Util::init_db();
+    if (Util::getUserNo() == 0) Util::initUserStatus(7, "bench", "bench");
+    for (const char* t : {"tutorial1", "tutorial15", "tutorial16", "tutorial18", "tutorial20", "tutorial22",
+                          "tutorial28", "tutorial37", "tutorial43", "tutorial50"})
+        Util::setUserDefaultInt(t, 1);
+    Util::setLevel(6);
+    UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    UserDefault::getInstance()->setIntegerForKey("last_lime_check_day", Util::getDateInteger(0));
+    UserDefault::getInstance()->setIntegerForKey("episode_count", 1);
+    UserDefault::getInstance()->flush();
+    RandSource::set(&draw);
+}
+
+// A new visit on floor 2, its bet popup open.
+bool openTable() {
+    director()->replaceScene(KabuScene::createScene());
+    frame();
+    tapNode(itemTagged(kabu() ? kabu()->table()->getChildByTag(KabuScene::kTagFloorMenu + 2) : nullptr,
+                       KabuScene::kTagFloorButton));
+    frames(3.0);
+    return panel() != nullptr;
+}
+
+// One deal from the stake to the result popup, then a new stake; true when it got there.
+bool playDeal(Timing* timing, bool repeats) {
+    tapNode(itemTagged(panel(), KabuScene::kTagStake1));
+    if (repeats) {
+        // Line 1 takes the 3 of suit 1; line 2 meets it 40 times and takes it on the 41st try.
+        queued.assign({3, 1});
+        for (int i = 0; i < 41; ++i) queued.insert(queued.end(), {3, 1});
+    }
+    frames(2.5, timing);
+    if (!kabu() || kabu()->gameState() != 2) return false;
+    tapNode(kabu()->table()->getChildByTag(KabuScene::kTagLine1Card + 1));
+    if (Node* start = kabu()->table()->getChildByTag(KabuScene::kTagStart))
+        if (!start->getChildren().empty()) tapNode(start->getChildren().front());
+    frames(0.6, timing);
+    tapNode(itemTagged(kabu()->table()->getChildByTag(KabuScene::kTagActions), KabuScene::kTagStand));
+    frames(7.0, timing);
+    if (MenuItem* take = itemTagged(panel(), KabuScene::kTagTake)) {
+        tapNode(take);
+        frames(1.2, timing);
+    }
+    MenuItem* again = itemTagged(panel(), KabuScene::kTagNewStake);
+    if (!again) return false;
+    tapNode(again);
+    frames(1.2, timing);
+    return panel() != nullptr;
+}
+
+void BM_KabuDealsAgainstIdle(benchmark::State& state) {
+    setUpEngine();
+    Timing deals, idle;
+    long failed = 0;
+    // A first visit outside the timing: the sheets, fonts and effects load once.
+    Util::setMoney(1000000);
+    if (openTable())
+        for (int deal = 0; deal < 9; ++deal) playDeal(nullptr, deal == 4);
+    for (auto _ : state) {
+        Util::setMoney(1000000);
+        if (!openTable()) {
+            ++failed;
+            continue;
+        }
+        for (int deal = 0; deal < 9; ++deal)
+            if (!playDeal(&deals, deal == 4)) ++failed;
+        // The idle screen: the same screen waiting on its bet popup for as many frames.
+        director()->replaceScene(KabuScene::createScene());
+        frames(3.0);
+        for (long i = 0; i < deals.frames / std::max<long>(1, static_cast<long>(state.iterations())); ++i) frame(&idle);
+    }
+    const double dealMean = deals.frames ? deals.total / deals.frames : 0;
+    const double idleMean = idle.frames ? idle.total / idle.frames : 0;
+    state.counters["deal_over_idle"] = idleMean > 0 ? dealMean / idleMean : 0;
+    state.counters["deal_mean_us"] = dealMean * 1e6;
+    state.counters["idle_mean_us"] = idleMean * 1e6;
+    state.counters["worst_step_us"] = deals.worst * 1e6;
+    state.counters["failed_deals"] = static_cast<double>(failed);
+    RandSource::set(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KabuDealsAgainstIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
