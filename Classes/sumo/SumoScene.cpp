@@ -200,7 +200,7 @@ MenuItemSprite* SumoScene::addRaceButton(int race) {
     const bool open = LevelGate::isOpen(level);
     MenuItemSprite* button = HouseTap::mainButton(
         Util::formatText("sumou_select%d.png", {race}), this,
-        [this, race, level, open] {
+        [this, race, open] {
             removeChildByTag(kTagCover);
             if (race == 1) viewMode = 0;
             if (!open) {
