@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
+#include "BenchScreen.h"
 #include "SaveFileCounter.h"
 #include "data/HandOver.h"
 #include "data/Util.h"
@@ -27,38 +28,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr double kFrameMs = 1000.0 / 60;
-
-struct Run {
-    double totalMs = 0;
-    double worstMs = 0;
-    long frames = 0;
-    long opens = 0;
-};
-
-// One frame, timed into run; `before` runs first, outside the timing (the tap itself is input).
-template <class Fn>
-void timedFrame(Run& run, Fn before) {
-    before();
-    const long opens = SaveFileCounter::opens();
-    const auto start = std::chrono::steady_clock::now();
-    Director::getInstance()->step(kFrame);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.opens += SaveFileCounter::opens() - opens;
-    run.totalMs += ms;
-    run.worstMs = std::max(run.worstMs, ms);
-    ++run.frames;
-}
+constexpr float kFrame = kBenchFrame;
+constexpr double kFrameMs = kBenchFrameMs;
+using Run = FrameRun;
 
 void setUpEngine() {
-    const std::string dir = setUpBenchEngine("sumo");
-    FileUtils* files = FileUtils::getInstance();
-    std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-    files->createDirectory(dir + "assets");
-    files->writeDataToFile(bytes, dir + "assets/data.db");
-    Util::init_db();
-    if (Util::getUserNo() == 0) Util::initUserStatus(7, "bench", "bench");
+    setUpBenchPlayer(setUpBenchEngine("sumo"));
     for (const char* t : {"tutorial1", "tutorial2", "tutorial3", "tutorial4", "tutorial5", "tutorial6", "tutorial7",
                           "tutorial28", "tutorial31", "tutorial40", "tutorial41"})
         Util::setUserDefaultInt(t, 1);

@@ -30,7 +30,6 @@
 #include "StoreStandIn.h"
 #include "WorkCommands.h"
 #include "app/AppDelegate.h"
-#include "casino/CasinoScene.h"
 #include "club/KyabaScene.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
@@ -312,6 +311,8 @@ private:
     size_t audioSeen_ = 0;
     // Frames until the shown reward video ends (0: none running).
     std::atomic<int> videoFrames_{0};
+    // The ad kit's native video as last seen playing over the game's surface.
+    bool nativeVideo_ = false;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 
@@ -553,6 +554,12 @@ void Runner::frame() {
         recorder.setAnswer(AppPlatform::kActivityClass, "isAdMovieEnd_Java", JavaValue::ofBool(true));
         trace(watched ? "java: video watched to the end" : "java: video closed early");
     }
+    // The native video is a view of the ad kit's above the game: a line when it starts or stops.
+    const bool nativeVideo = AdKit::NativeMovieAd::isPlaying(AppSettings::nativeAdAppId().c_str());
+    if (nativeVideo != nativeVideo_) {
+        nativeVideo_ = nativeVideo;
+        trace(nativeVideo ? "ad kit: native video plays" : "ad kit: native video stops");
+    }
     flushTraces();
     // The game's own exit (its exit confirmation) ends the runner.
     if (Director::getInstance()->isEnded()) {
@@ -701,15 +708,16 @@ void Runner::show(bool always) {
     out_.flush();
 }
 
-// One paid action of the game week, as the action screens spend it (a job started, a first stake
-// at a table, a hostess's floor, a sumo bet; those screens are still stand-ins), then out as a
-// game is left after play: into an episode event, or through the fade into the room, whose header
-// sees the new count. Only from the footer's screens and while the week has an action left.
+// One paid action of the game week, as the action screens still standing in spend it (a
+// hostess's floor, a sumo bet), then out as a game is left after play: into an episode event, or
+// through the fade into the room, whose header sees the new count. Only from the room and the
+// club and while the week has an action left.
 bool Runner::spendAction() {
     // The work screen's action is its real start button.
     if (workAct(out_)) return true;
-    if (!runningScreen<RoomScene>() && !runningScreen<KyabaScene>() && !runningScreen<CasinoScene>()) {
-        out_ << "act works from the room, work, club or casino screen\n";
+    // The casino's games spend their own actions: a table visit's first stake.
+    if (!runningScreen<RoomScene>() && !runningScreen<KyabaScene>()) {
+        out_ << "act works from the room, work or club screen\n";
         return false;
     }
     if (RoomScene* room = runningScreen<RoomScene>(); room && room->isRepaymentDay()) {

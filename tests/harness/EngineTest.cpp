@@ -12,6 +12,7 @@
 
 #include "app/AppHooks.h"
 #include "data/RandSource.h"
+#include "data/Util.h"
 #include "engine/action/Animation.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/app/Director.h"
@@ -113,6 +114,7 @@ void EngineTest::TearDown() {
     HttpClient::destroyInstance();
     AudioEngine::destroyInstance();
     AdKit::NativeMovieAd::resetForTests();
+    Util::setNativeAd(false);  // the ad kit's load flag is the app's, not the engine's
     TextureKey::reset();
     AnimationCache::destroyInstance();
     Director::resetForTests();

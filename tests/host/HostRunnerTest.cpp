@@ -393,7 +393,7 @@ TEST_F(RunnerTest, AFirstSumoBetThroughTheHelpIntoTheBout) {
     for (int i = 0; i < 4; ++i) windowTaps += "tap MessageLayer\nwait 1\n";
     const Session bet = play({"--data", data},
                              "wait 2\ntap TitleScene\nwait 1\n" + windowTaps +
-                                 "tap button_main1\nwait 1\n"  // the footer's casino button
+                                 "tap button_main1\nwait 1\n" + windowTaps +  // the footer's casino button
                                  "tap sumo\nwait 1\n" + windowTaps +
                                  "tap sumou_select1\nwait 3\n" + windowTaps +
                                  "swipe left\nwait 0.5\nswipe left\nwait 0.5\n" + windowTaps +
@@ -736,3 +736,29 @@ TEST(StartupHookTest, CreatesAndReplacesTheDelegate) {
 }
 
 }  // namespace
+
+// The runner script of a cho-han visit, on a player whose first-time steps are seen: the casino
+// menu with its native video, floor 1, two deals (the first stake spends the week's day) and the
+// way back to the menu.
+TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
+                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
+                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
+                                  "tutorial51", "show_opening"}));
+    const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-visit.txt";
+    const Session visit = play({"--data", data, "--seed", "1", "--script", script}, "");
+    ASSERT_EQ(visit.code, 0) << visit.out;
+    EXPECT_NE(visit.out.find("ad kit: native video plays"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "tap cho-han").find("ad kit: native video stops"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "tap floor 1").find("== ChouhanScene =="), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "tap OK").find("あと6日"), std::string::npos) << visit.out;
+    EXPECT_NE(visit.out.find("java: interstitial"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "wait 4").find("== CasinoScene =="), std::string::npos) << visit.out;
+}

@@ -5,6 +5,7 @@
 
 #include "BarsTest.h"
 #include "casino/CasinoScene.h"
+#include "engine/ads/NativeMovieAd.h"
 #include "data/LimeAdData.h"
 #include "engine/base/Value.h"
 #include "engine/node/Sprite.h"
@@ -433,14 +434,26 @@ TEST_F(DailyChecksTest, StreakBonusHoldsTheScratchCardToTheNextHeader) {
 }
 
 TEST_F(DailyChecksTest, GoldWingPopupOverTheCasinoHidesItsAdUntilClosed) {
-    setKey("isYoyakuReward", 1);
     Util::setCurrentScene(4);
-    clearLogs();
-    HeaderMenuLayer* header = openHeaderOn<CasinoScene>(CasinoScene::createScene());
-    EXPECT_EQ(countLog("CasinoScene::hideNativeAd_ext => 0"), 1u);
-    advance(0.55);
+    for (const char* t : {"tutorial2", "tutorial10", "tutorial28"}) Util::setUserDefaultInt(t, 1);
+    Util::setNativeAd(true);
+    engine::Scene* casino = CasinoScene::createScene();
+    runScene(casino);
+    advance(1.5);  // the menu's own ad is up
+    AdKit::NativeMovieAd::clearCalls();
+    // A header made over the running menu, with the popup due.
+    setKey("isYoyakuReward", 1);
+    screen = dynamic_cast<engine::Layer*>(casino->getChildren().front());
+    HeaderMenuLayer* header = HeaderMenuLayer::create();
+    header->setMenu();
+    screen->addChild(header, 12, 23);
+    step();
+    auto calls = [](const char* op) { return AdKit::NativeMovieAd::callsOf(op).size(); };
+    EXPECT_EQ(calls("pauseVideo"), 1u);
+    EXPECT_EQ(calls("hideVideo"), 1u);
     tapOk(header, HeaderMenuLayer::kTagGoldWingPopup);
-    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 0u);
+    EXPECT_EQ(calls("showVideo"), 0u);
     advance(0.55);
-    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 1u);
+    EXPECT_EQ(calls("showVideo"), 1u);
+    EXPECT_EQ(calls("playVideo"), 1u);
 }

@@ -2,6 +2,7 @@
 // room, and the boss battle that suspends it; the back key's exit confirmation.
 #include "BarsTest.h"
 #include "casino/CasinoScene.h"
+#include "engine/ads/NativeMovieAd.h"
 #include "data/BossBattleInfo.h"
 #include "engine/node/Transition.h"
 #include "home/RoomScene.h"
@@ -141,14 +142,19 @@ TEST_F(BarsTest, ExitConfirmationOverTheCasinoRestoresItsAdOnlyOutsideTheShop) {
     for (int sceneAtCancel : {4, 9}) {
         SCOPED_TRACE(sceneAtCancel);
         Util::setCurrentScene(4);
+        for (const char* t : {"tutorial2", "tutorial10", "tutorial28"}) Util::setUserDefaultInt(t, 1);
+        Util::setNativeAd(true);
         HeaderMenuLayer* header = openHeaderOn<CasinoScene>(CasinoScene::createScene());
-        clearLogs();
+        advance(1.5);  // the menu's own ad is up
+        AdKit::NativeMovieAd::clearCalls();
+        auto calls = [](const char* op) { return AdKit::NativeMovieAd::callsOf(op).size(); };
         backKey();
-        EXPECT_EQ(countLog("CasinoScene::hideNativeAd_ext => 0"), 1u);
+        EXPECT_EQ(calls("pauseVideo"), 1u);
+        EXPECT_EQ(calls("hideVideo"), 1u);
         advance(0.55);
         Util::setCurrentScene(sceneAtCancel);
         tap(findTagged(header, HeaderMenuLayer::kTagCancelButton));
         advance(0.55);
-        EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), sceneAtCancel == 9 ? 0u : 1u);
+        EXPECT_EQ(calls("showVideo"), sceneAtCancel == 9 ? 0u : 1u);
     }
 }

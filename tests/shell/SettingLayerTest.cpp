@@ -6,6 +6,7 @@
 
 #include "LayersTest.h"
 #include "casino/CasinoScene.h"
+#include "engine/ads/NativeMovieAd.h"
 #include "engine/node/Sprite.h"
 #include "shell/RunningScreen.h"
 #include "shell/SettingLayer.h"
@@ -79,8 +80,14 @@ protected:
 };
 
 TEST_F(SettingTest, HoldsSceneIdElevenAndRestoresTheOneItFound) {
+    for (const char* t : {"tutorial2", "tutorial10", "tutorial28"}) Util::setUserDefaultInt(t, 1);
+    setKey("last_scratch_day", Util::getDateInteger(0));  // the frame is up only after the day's card
+    Util::setNativeAd(true);
     CasinoScene* casino = runScreen<CasinoScene>(CasinoScene::createScene());
     ASSERT_NE(casino, nullptr);
+    advance(1.5);  // the menu's own ad is up
+    AdKit::NativeMovieAd::clearCalls();
+    auto shows = [] { return AdKit::NativeMovieAd::callsOf("showVideo").size(); };
     EXPECT_EQ(Util::getCurrentScene(), 4);
     SettingLayer* menu = open(casino);
     EXPECT_EQ(Util::getCurrentScene(), 11);
@@ -88,11 +95,11 @@ TEST_F(SettingTest, HoldsSceneIdElevenAndRestoresTheOneItFound) {
 
     tap(menu->getButton(SettingLayer::kTagCloseButton));
     EXPECT_EQ(Util::getCurrentScene(), 4);  // before the slide-out
-    EXPECT_FALSE(hasLogContaining("showNativeAd_ext"));
+    EXPECT_EQ(shows(), 0u);
     tap(menu->getButton(SettingLayer::kTagCloseButton));  // a second close does nothing more
     advance(0.6);
     EXPECT_FALSE(inTree(menu));
-    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 1u);
+    EXPECT_EQ(shows(), 1u);
 
     // Anywhere else no ad is shown.
     clearLogs();
@@ -102,7 +109,7 @@ TEST_F(SettingTest, HoldsSceneIdElevenAndRestoresTheOneItFound) {
     tap(menu->getButton(SettingLayer::kTagCloseButton));
     advance(0.6);
     EXPECT_EQ(Util::getCurrentScene(), 8);
-    EXPECT_FALSE(hasLogContaining("showNativeAd_ext"));
+    EXPECT_EQ(shows(), 1u);
 }
 
 TEST_F(SettingTest, LevelMarkerClimbsOneHeightPerLevelWithTheLevelAndStreakLines) {

@@ -213,6 +213,7 @@ TEST_F(SumoSceneDrawTest, BuyOpensTheConfirmationWithExactlyTheStakeAndTheNotice
 // A first-time player short of the tutorial's stake is taken back to the casino, the lock freed.
 TEST_F(SumoSceneDrawTest, AFirstVisitShortOfTheStakeEndsInTheCasinoWithTheLockFreed) {
     seenHelp(false);
+    for (int step : {2, 10}) Util::setTutorialDone(step);  // the casino menu's own help, seen
     Util::setMoney(9999);
     openSumo();
     tapThroughWindow();

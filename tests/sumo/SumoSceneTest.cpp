@@ -130,12 +130,14 @@ TEST_F(SumoSceneTest, TheReturnButtonLeavesForTheCasinoWithoutPlay) {
     EXPECT_EQ(Util::getActionCount(), actions);
 }
 
-TEST_F(SumoSceneTest, TheCasinoPlaceholdersSumoButtonOpensTheScreenAtOnce) {
+TEST_F(SumoSceneTest, TheCasinoMenusSumoButtonOpensTheScreen) {
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("parts4.plist"));
+    for (int step : {2, 10}) Util::setTutorialDone(step);  // the casino menu's own help, seen
     runScene(CasinoScene::createScene());
     auto* casino = screenOf<CasinoScene>();
     ASSERT_NE(casino, nullptr);
-    tapMenuItem(casino, CasinoScene::kTagSumoMenu);
-    step();
+    tapMenuItem(casino->menuBackground(), CasinoScene::kTagSumoMenu);
+    waitFor<SumoScene>(2.0);
     EXPECT_NE(sumo(), nullptr);
     EXPECT_EQ(Util::getCurrentScene(), 5);
 }

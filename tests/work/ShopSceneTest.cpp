@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "casino/CasinoScene.h"
+#include "engine/ads/NativeMovieAd.h"
 #include "home/RoomScene.h"
 #include "shell/GoldWingAskLayer.h"
 #include "shell/HeaderMenuLayer.h"
@@ -91,17 +92,22 @@ TEST_F(ShopSceneTest, OpensOverEachScreenAndClosesWithThatScreensRefresh) {
     EXPECT_NE(icons->getChildByTag(2), nullptr);
 
     // The casino menu: its ad is hidden while the shop is open and shown again after.
+    for (const char* t : {"tutorial2", "tutorial10", "tutorial28"}) Util::setUserDefaultInt(t, 1);
+    Util::setNativeAd(true);
     auto* casino = runScreen<CasinoScene>(CasinoScene::createScene());
     ASSERT_NE(casino, nullptr);
-    clearLogs();
+    advance(1.5);  // the menu's own ad is up
+    AdKit::NativeMovieAd::clearCalls();
+    auto calls = [](const char* op) { return AdKit::NativeMovieAd::callsOf(op).size(); };
     shop = openShop(casino);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getSavedSceneId(), 4);
-    EXPECT_EQ(countLog("CasinoScene::hideNativeAd_ext => 0"), 1u);
-    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 0u);
+    EXPECT_EQ(calls("hideVideo"), 1u);
+    EXPECT_EQ(calls("showVideo"), 0u);
     tap(shop->getCloseButton());
     EXPECT_EQ(Util::getCurrentScene(), 4);
-    EXPECT_EQ(countLog("CasinoScene::showNativeAd_ext => 0"), 1u);
+    EXPECT_EQ(calls("showVideo"), 1u);
+    Util::setNativeAd(false);
 
     // Sumo: nothing more than the id (its first-time help, whose button lock shuts the shop, seen).
     Util::setUserDefaultInt("tutorial3", 1);
