@@ -29,7 +29,6 @@ const FixedReply kFixed[] = {
     {"/api/retowabi.php", "1"},
     {"/api/history_upload.php", "1"},
     {"/api/kyaba_money_upload.php", "1"},
-    {"/api/kyaba_getRanking.php", "-1"},
     {"/api/getLimeAd.php", "-1"},
     {"/getlist.php", "-1"},
     {"/yoyakuinfo.php", "-1"},
@@ -162,6 +161,19 @@ void EmbeddedServer::routes() {
     });
     s.Post("/api/kyaba_getYesterdayInfo.php", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"date\":\"" + yesterday() + "\",\"yesterday_info\":[{\"level\":\"1\",\"girl_no\":\"2\"}]}",
+                        "application/json");
+    });
+    // A hostess's ranking: a sample of our own, the player third with the number asked with.
+    s.Post("/api/kyaba_getRanking.php", [](const httplib::Request& req, httplib::Response& res) {
+        std::string uno = formField(req.body, "uno");
+        if (uno.empty()) uno = "0";
+        auto row = [](const std::string& no, const char* name, const char* rank, const char* money) {
+            return "{\"uno\":\"" + no + "\",\"name\":\"" + name + "\",\"rank\":\"" + rank +
+                   "\",\"money\":\"" + money + "\"}";
+        };
+        res.set_content("{\"uno\":\"" + uno + "\",\"rank\":\"3\",\"money\":\"36000\",\"ranking_data\":[" +
+                            row("9001", "たろう", "1", "120000") + "," + row("9002", "はなこ", "2", "80000") + "," +
+                            row(uno, "あなた", "3", "36000") + "," + row("9003", "じろうざえもん", "4", "12000") + "]}",
                         "application/json");
     });
     for (const FixedReply& r : kFixed) {

@@ -5,7 +5,9 @@
 #include "boot/TitleScene.h"
 #include "casino/CasinoScene.h"
 #include "casino/ChouhanScene.h"
+#include "club/KyabaAlbumScene.h"
 #include "club/KyabaFloorScene.h"
+#include "club/KyabaRankingScene.h"
 #include "club/KyabaScene.h"
 #include "data/Util.h"
 #include "home/RoomScene.h"
@@ -44,6 +46,8 @@ void installScreens() {
     Screens::setFactory(Kind::EpisodeEvent, &EpisodeEventScene::createScene);
     Screens::setFactory(Kind::Club, &KyabaScene::createScene);
     Screens::setFactory(Kind::KyabaFloor, &KyabaFloorScene::createScene);
+    Screens::setFactory(Kind::KyabaAlbum, &KyabaAlbumScene::createScene);
+    Screens::setFactory(Kind::KyabaRanking, &KyabaRankingScene::createScene);
     Screens::setFactory(Kind::Casino, &CasinoScene::createScene);
     Screens::setFactory(Kind::Chouhan, &ChouhanScene::createScene);
     Screens::setFactory(Kind::Kabu, &KabuScene::createScene);

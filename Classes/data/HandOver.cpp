@@ -73,6 +73,11 @@ void setKyabaRanking(int shopNo, int type) {
     keys()->flush();
 }
 int takeKyabaRankingShopNo() { return takeInt("kyaba_ranking_shop_no", 0); }
-int takeKyabaRankingType() { return takeInt("kyaba_ranking_type", 0); }
+// Yesterday's ranking when the key is absent; 0 is written back as for the shop.
+int takeKyabaRankingType() {
+    const int type = keys()->getIntegerForKey("kyaba_ranking_type", 2);
+    putInt("kyaba_ranking_type", 0);
+    return type;
+}
 
 }  // namespace HandOver

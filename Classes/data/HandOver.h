@@ -74,7 +74,8 @@ int takeSheetNum();
 // "kyaba_no" (int, 0): the hostess visited.
 void setKyabaNo(int no);
 int takeKyabaNo();
-// "kyaba_ranking_shop_no", "kyaba_ranking_type" (int, 0): the ranking asked for.
+// "kyaba_ranking_shop_no" (int, 0), "kyaba_ranking_type" (int, 2: yesterday): the ranking asked
+// for; both take back 0.
 void setKyabaRanking(int shopNo, int type);
 int takeKyabaRankingShopNo();
 int takeKyabaRankingType();

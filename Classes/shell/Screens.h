@@ -25,6 +25,8 @@ enum class Kind {
     EpisodeEvent,
     Club,
     KyabaFloor,
+    KyabaAlbum,
+    KyabaRanking,
     Casino,
     Chouhan,
     Kabu,

@@ -4,7 +4,6 @@
 
 #include "shell/Screens.h"
 #include "data/HandOver.h"
-#include "data/TextSpan.h"
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
@@ -17,6 +16,7 @@
 #include "engine/node/Sprite.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/TutorialSlide.h"
@@ -125,9 +125,7 @@ void AlbumScene::showErrorPopup(int n) {
     const std::string message = lockedMessage(n);
     Label* label = popup->addLine(message, 16, Vec2(size.width / 2, size.height / 2), Color4B::BLACK, kTagPopupText);
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);  // before the letters are coloured
-    const TextSpan span = TextSpan::lastBracketed(message);
-    for (int i = span.first; i <= span.last; ++i)
-        if (Sprite* letter = label->getLetter(i)) letter->setColor(Color3B::BLUE);
+    GameLabel::markLastBracketed(label, Color3B::BLUE);
 
     Popup::Button ok;
     ok.frame = "button4.png";

@@ -1,7 +1,6 @@
 #include "work/WorkScene.h"
 
 #include "data/ServerRequest.h"
-#include "data/TextSpan.h"
 #include "data/Util.h"
 #include "data/Week.h"
 #include "data/WorkData.h"
@@ -205,9 +204,7 @@ void WorkScene::showWorkTimeSetting() {
     const std::string offer = Util::formatText(text(10), {job->getName(), job->getMin(), Util::formatNumber(pay)});
     if (Label* label = ttf(offer, 18, kBlack)) {
         label->setPosition(Vec2(pn.width / 2, pn.height - label->getContentSize().height / 2 - 10));
-        const TextSpan span = TextSpan::lastBracketed(offer);
-        for (int i = span.first; i <= span.last; ++i)
-            if (Sprite* letter = label->getLetter(i)) letter->setColor(kBlue3);
+        GameLabel::markLastBracketed(label, kBlue3);
         panel->addChild(label, 1, kTagOfferText);
     }
     if (Label* prompt = ttf(text(11), 16, kBlack)) {

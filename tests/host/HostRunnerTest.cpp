@@ -537,6 +537,20 @@ std::string between(const std::string& out, const std::string& command) {
     return next == std::string::npos ? from : from.substr(0, next + 1);
 }
 
+// The club menu's runner script: the list, a card and its enter, the ranking with its back and
+// pop, and the album.
+TEST_F(RunnerTest, TheClubMenuScriptPlaysThroughTheClub) {
+    startPlayer(data, true);
+    ASSERT_TRUE(setAppKeys(data, {"tutorial11", "tutorial12", "tutorial32"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET level = 3"));
+    const Session s = play({"--data", data, "--script", std::string(VELMI_HOST_SCRIPTS) + "/club-menu.txt"}, "");
+    ASSERT_EQ(s.code, 0) << s.out;
+    // The sample ranking names the player's own row; the enter leads onto her floor.
+    EXPECT_FALSE(s.hasLog("send kyaba score ret=> server error")) << s.out;
+    EXPECT_NE(after(s.out, "expect あなた").find("found あなた"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "expect KyabaFloorScene").find("== KyabaFloorScene =="), std::string::npos) << s.out;
+}
+
 // The daily card takes its scratches from touches that move: a drag over a spot scratches it, and
 // so does a swipe from the middle of the screen over the middle spot.
 TEST_F(RunnerTest, ADragScratchesTheDailyCard) {

@@ -1,7 +1,12 @@
 // The game-font label: the font, a colour, the white outline, names written downwards, and a
 // system-font stand-in (with a log line) when the font file is missing.
+#include <algorithm>
+#include <vector>
+
 #include "EngineTest.h"
+#include "data/Util.h"
 #include "engine/node/Layer.h"
+#include "engine/node/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "shell/parts/GameLabel.h"
 
@@ -72,3 +77,23 @@ TEST_F(GameLabelTest, AMissingFontLeavesASystemFontLabelAndOneLogLine) {
 }
 
 }  // namespace
+
+// Only the letters inside the last pair turn; the brackets and a text without a pair keep the
+// label's colour.
+TEST_F(GameLabelTest, MarksTheLettersOfTheLastBracketedPart) {
+    struct Case {
+        const char* text;
+        std::vector<int> marked;
+    };
+    for (const Case& c : {Case{"a[bc]d[ef]g", {7, 8}}, Case{"ab[cd", {}}, Case{"ab]cd", {}}, Case{"a]b[c", {}},
+                          Case{"レベル[大名]です", {4, 5}}}) {
+        SCOPED_TRACE(c.text);
+        engine::Label* label = GameLabel::create(c.text, 16, engine::Color4B(255, 0, 0, 255));
+        GameLabel::markLastBracketed(label, engine::Color3B::BLUE);
+        const int count = Util::strlen_utf8(c.text);
+        for (int i = 0; i < count; ++i) {
+            const bool blue = label->getLetter(i)->getColor() == engine::Color3B::BLUE;
+            EXPECT_EQ(blue, std::find(c.marked.begin(), c.marked.end(), i) != c.marked.end()) << i;
+        }
+    }
+}

@@ -90,6 +90,20 @@ TEST_F(HouseTapTest, APulseButtonIsDisabledWhileItPulsesThenEnabledAndActs) {
     EXPECT_EQ(effectsPlayed("infl.mp3"), 2u);
 }
 
+// One that leaves stays disabled after its act: a second tap after the pulse does nothing.
+TEST_F(HouseTapTest, ALeavingPulseButtonActsOnce) {
+    Layer* screen = runPlainScreen();
+    int acts = 0;
+    MenuItemSprite* button = onScreen(screen, HouseTap::pulseButton("button4.png", [&acts] { ++acts; }, true));
+    tap(button);
+    tap(button);
+    advance(kPulse + 0.05);
+    tap(button);
+    advance(kPulse + 0.05);
+    EXPECT_EQ(acts, 1);
+    EXPECT_FALSE(button->isEnabled());
+}
+
 TEST_F(HouseTapTest, TheBackButtonPopsAfterThePulseOrAtOnceWithoutIt) {
     for (bool pulses : {true, false}) {
         SCOPED_TRACE(pulses);

@@ -1,6 +1,8 @@
 #include "shell/parts/GameLabel.h"
 
+#include "data/TextSpan.h"
 #include "data/Util.h"
+#include "engine/node/Sprite.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
@@ -47,6 +49,13 @@ Label* systemFont(const std::string& text, const std::string& font, float size, 
     Label* label = Label::createWithSystemFont(text, font, size);
     label->setTextColor(color);
     return label;
+}
+
+void markLastBracketed(Label* label, const Color3B& color) {
+    if (!label) return;
+    const TextSpan span = TextSpan::lastBracketed(label->getString());
+    for (int i = span.first; i <= span.last; ++i)
+        if (Sprite* letter = label->getLetter(i)) letter->setColor(color);
 }
 
 }  // namespace GameLabel

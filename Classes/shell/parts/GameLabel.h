@@ -31,6 +31,10 @@ engine::Label* vertical(const std::string& name, float size, const engine::Color
 // The text a vertical name shows: each character on a line of its own, the long-vowel mark "ー"
 // turned into "|" so that it runs downwards too.
 std::string verticalText(const std::string& name);
+// Colours the letters between the last "[" and the last "]" of the label's text (the brackets
+// keep the label's colour); nothing when either is missing or the "]" comes first. Call it after
+// the alignment is set: the letters are laid out anew then.
+void markLastBracketed(engine::Label* label, const engine::Color3B& color);
 // A label in a named system font (menus that use the device's own typeface).
 engine::Label* systemFont(const std::string& text, const std::string& font, float size,
                       const engine::Color4B& color = engine::Color4B::BLACK);

@@ -34,13 +34,14 @@ void tableTap(MenuItem* button, std::function<void()> act, bool startsSomething)
     if (act) act();
 }
 
-void pulseTap(MenuItem* button, std::function<void()> act) {
+void pulseTap(MenuItem* button, std::function<void()> act, bool staysDisabled) {
     PopupParts::playTapSound();
     button->setEnabled(false);
-    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create([button, act = std::move(act)] {
-                                           button->setEnabled(true);
-                                           if (act) act();
-                                       })));
+    auto done = [button, act = std::move(act), staysDisabled] {
+        if (!staysDisabled) button->setEnabled(true);
+        if (act) act();
+    };
+    button->runAction(Sequence::create(Util::buttonScaleAction(), CallFunc::create(std::move(done))));
 }
 
 namespace {
@@ -71,8 +72,10 @@ MenuItemSprite* tableButton(const std::string& frame, std::function<void()> act,
     });
 }
 
-MenuItemSprite* pulseButton(const std::string& frame, std::function<void()> act) {
-    return wired(frame, [act = std::move(act)](MenuItem* button) { pulseTap(button, act); });
+MenuItemSprite* pulseButton(const std::string& frame, std::function<void()> act, bool staysDisabled) {
+    return wired(frame, [act = std::move(act), staysDisabled](MenuItem* button) {
+        pulseTap(button, act, staysDisabled);
+    });
 }
 
 MenuItemSprite* backButton(Node* screen, const std::string& frame, std::function<void()> act, int coverZ,

@@ -1,11 +1,11 @@
 #include "shell/parts/LevelGate.h"
 
-#include "data/TextSpan.h"
 #include "data/Util.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "shell/Popup.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -53,9 +53,7 @@ Popup* showClosed(const Spec& spec) {
     if (spec.mark == Mark::RankName) {
         Util::changeLabelColor(label, Util::getLifeLevelName(spec.level), Color3B::BLUE);
     } else {
-        const TextSpan span = TextSpan::lastBracketed(text);
-        for (int i = span.first; i <= span.last; ++i)
-            if (Sprite* letter = label->getLetter(i)) letter->setColor(Color3B::BLUE);
+        GameLabel::markLastBracketed(label, Color3B::BLUE);
     }
 
     Popup::Button ok;
