@@ -1,6 +1,7 @@
 #include "ScreenView.h"
 
 #include "KabuCommands.h"
+#include "SumoCommands.h"
 #include "WorkCommands.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ ScreenView describeScreen(Node* scene, const ButtonNames& names) {
     // Parts of a screen that its own listener serves by where the tap lands.
     for (Node* n : stacking.drawn) {
         std::string name;
-        if (!workTarget(n, &name) && !kabuTarget(n, &name)) continue;
+        if (!workTarget(n, &name) && !kabuTarget(n, &name) && !sumoTarget(n, &name)) continue;
         TapTarget t;
         t.point = centre(n);
         t.name = name;

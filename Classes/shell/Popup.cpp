@@ -171,7 +171,7 @@ bool Popup::slideOut(const Vec2& target, std::function<void()> then, bool keepCo
 void Popup::onEnter() {
     ModalLayer::onEnter();
     // A popup shown without a button closes on a tap of its cover.
-    if (buttonCount_ == 0 && !isTouchRemove()) {
+    if (buttonCount_ == 0 && !closesByItself_ && !isTouchRemove()) {
         coverCloses_ = true;
         setTouchRemove(true);
         setRemoveCB(nullptr, [closed = onClosed_](Ref*) {

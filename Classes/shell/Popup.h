@@ -88,6 +88,10 @@ public:
     bool closeTo(const engine::Vec2& target, std::function<void()> then = {});
     bool isClosing() const { return closing_; }
 
+    // A popup without buttons that its screen closes itself (a notice on a timer, a wait): a tap
+    // of its cover does not close it. Set before the popup goes on stage.
+    void setClosesByItself(bool byItself) { closesByItself_ = byItself; }
+
     // Runs once after the popup is removed, after the closing button's own afterClose.
     void setOnClosed(std::function<void()> fn) { onClosed_ = std::move(fn); }
 
@@ -154,6 +158,7 @@ private:
     bool closing_ = false;
     int buttonCount_ = 0;
     bool coverCloses_ = false;  // set on stage for want of a button
+    bool closesByItself_ = false;
     std::function<void()> onClosed_;
     std::shared_ptr<Watch::State> watchState_ = std::make_shared<Watch::State>(Watch::State{this});
 };

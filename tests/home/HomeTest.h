@@ -169,11 +169,13 @@ protected:
     std::string resultText(int id) const { return Util::getText("zolvatresulttext")[id]; }
 
 
-    static void setBoss(int bossNo, int status, int kind) {
+    static void setBoss(int bossNo, int status, int kind, int playerWins = 0, int bossWins = 0) {
         BossBattleInfo* info = new BossBattleInfo();
         info->setBossNo(bossNo);
         info->setStatus(status);
         info->setBattleKind(kind);
+        info->setPlayerWin(playerWins);
+        info->setBossWin(bossWins);
         Util::setBossBattleInfo(info);
         info->release();
     }

@@ -384,6 +384,29 @@ TEST_F(RunnerTest, TheSeventhActionAsAJobEndsTheWeekAtTheNextHeader) {
     EXPECT_EQ(playerRow(data), "30000 3 7");
 }
 
+// A first-time bet: from the room's casino step through the casino's sumo button, the race, two
+// swipes to the favourite, 100 tickets typed into the ticket box, buy and OK, into the bout.
+TEST_F(RunnerTest, AFirstSumoBetThroughTheHelpIntoTheBout) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    std::string windowTaps;
+    for (int i = 0; i < 4; ++i) windowTaps += "tap MessageLayer\nwait 1\n";
+    const Session bet = play({"--data", data},
+                             "wait 2\ntap TitleScene\nwait 1\n" + windowTaps +
+                                 "tap button_main1\nwait 1\n" + windowTaps +  // the footer's casino button
+                                 "tap sumo\nwait 1\n" + windowTaps +
+                                 "tap sumou_select1\nwait 3\n" + windowTaps +
+                                 "swipe left\nwait 0.5\nswipe left\nwait 0.5\n" + windowTaps +
+                                 "tap ticket box\nwait 0.5\ntype 100\ntap button3.png\nwait 1\n" + windowTaps +
+                                 "tap button5.png\nwait 1\ntap button1.png\nwait 6\nquit\n");
+    ASSERT_EQ(bet.code, 0) << bet.out;
+    EXPECT_NE(bet.out.find("== SumoScene =="), std::string::npos) << bet.out;
+    EXPECT_NE(bet.out.find("tap ticket box"), std::string::npos) << bet.out;
+    EXPECT_NE(after(bet.out, "wait 6").find("== SumoBattleScene =="), std::string::npos) << bet.out;
+    EXPECT_FALSE(bet.hasLog("sumo data missing!!")) << bet.out;  // the bout found its wrestler
+    EXPECT_EQ(playerRow(data), "20000 3 1");
+}
+
 TEST_F(RunnerTest, ShortAndUnsupportedScreensAndBadArguments) {
     const Session tiny = play({"--data", data, "--frame", "320x480"}, "wait 1\nquit\n");
     ASSERT_EQ(tiny.code, 0);

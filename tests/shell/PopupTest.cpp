@@ -109,6 +109,23 @@ TEST_F(SharedPopupTest, APopupWithoutButtonsClosesOnATapOfItsCover) {
     EXPECT_EQ(closed, 1);
 }
 
+// A notice its screen takes away on a timer keeps every tap until then.
+TEST_F(SharedPopupTest, APopupThatClosesByItselfKeepsItsCoverOnATap) {
+    Layer* screen = runPlainScreen();
+    Popup* popup = Popup::create();
+    ASSERT_NE(popup, nullptr);
+    popup->setClosesByItself(true);
+    screen->addChild(popup, 17);
+    popup->slideIn();
+    advance(0.5);
+    tap(Vec2(10, 10));
+    step();
+    EXPECT_TRUE(inTree(popup));
+    EXPECT_TRUE(popup->close());
+    advance(0.6);
+    EXPECT_FALSE(inTree(popup));
+}
+
 // Screens that put the popup up first and fill it after: their buttons still make the cover inert,
 // and a close that hands over to another scene keeps the cover up with the panel gone.
 TEST_F(SharedPopupTest, ButtonsAddedOnStageKeepTheCoverAndACloseCanLeaveTheCover) {

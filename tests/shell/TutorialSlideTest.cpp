@@ -57,6 +57,19 @@ TEST_F(TutorialSlideTest, ADelayedWindowComesOnlyAfterTheDelayAndNotAtAllOnceThe
     gone->release();
 }
 
+// The sumo boss series slides its window in a quarter second.
+TEST_F(TutorialSlideTest, AShorterSlideArrivesInItsOwnTime) {
+    Layer* screen = runPlainScreen();
+    Node* parent = addParent(screen);
+    TutorialSlide::showAfter(0.75f, parent, "tutorial25", 2, 6, 0.25f);
+    advance(0.75 + 1.0 / 64);
+    auto* window = dynamic_cast<MessageLayer*>(parent->getChildByTag(6));
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->getPosition(), Vec2(150, 200));
+    advance(0.25 + 1.0 / 64);
+    EXPECT_EQ(window->getPosition(), Vec2(150, 200));
+}
+
 TEST_F(TutorialSlideTest, NoParentMakesNoWindow) {
     runPlainScreen();
     EXPECT_EQ(TutorialSlide::show(nullptr, "tutorial25", 1), nullptr);

@@ -109,7 +109,8 @@ TEST_F(ShopSceneTest, OpensOverEachScreenAndClosesWithThatScreensRefresh) {
     EXPECT_EQ(calls("showVideo"), 1u);
     Util::setNativeAd(false);
 
-    // Sumo: nothing more than the id.
+    // Sumo: nothing more than the id (its first-time help, whose button lock shuts the shop, seen).
+    Util::setUserDefaultInt("tutorial3", 1);
     auto* sumo = runScreen<Layer>(SumoScene::createScene());
     ASSERT_NE(sumo, nullptr);
     Util::setCurrentScene(5);

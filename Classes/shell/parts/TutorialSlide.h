@@ -14,9 +14,12 @@ namespace TutorialSlide {
 
 constexpr float kSlideSeconds = 0.5f;
 
-// The window of key on parent at z and tag; null when it cannot be made.
-MessageLayer* show(engine::Node* parent, const std::string& key, int z, int tag = -1);
+// The window of key on parent at z and tag, sliding for the given seconds; null when it cannot be
+// made.
+MessageLayer* show(engine::Node* parent, const std::string& key, int z, int tag = -1,
+                   float seconds = kSlideSeconds);
 // The same, made only after delay seconds (nothing is made if the parent goes first).
-void showAfter(float delay, engine::Node* parent, const std::string& key, int z, int tag = -1);
+void showAfter(float delay, engine::Node* parent, const std::string& key, int z, int tag = -1,
+               float seconds = kSlideSeconds);
 
 }  // namespace TutorialSlide
