@@ -24,6 +24,7 @@
 #include "shell/parts/CountTag.h"
 #include "shell/parts/RewardVideoOffer.h"
 #include "shell/parts/SpeechBalloon.h"
+#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 using namespace RoomParts;
@@ -213,7 +214,7 @@ void RepaymentDay::showShortMoney() {
         style.timesColor = style.countColor = kRed4;
         CountTag cost = CountTag::make(std::to_string(Util::getLevel()), style);
         cost.addAt(bar, Vec2(2 * cost.icon->getContentSize().width, s.height / 2), {CountTag::Flow::Trailing});
-        if (Label* label = ttf(room_.roomText(22), 14, kBlue4)) {
+        if (Label* label = GameLabel::create(room_.roomText(22), 14, kBlue4)) {
             label->setPosition(Vec2(s.width / 2 + label->getContentSize().width / 2, s.height / 2));
             bar->addChild(label, 1);
         }
@@ -303,7 +304,7 @@ void RepaymentDay::showHelperChoice() {
                 popup->close();
             });
             button->setTag(helper);
-            if (Label* name = ttf(helperName(helper), 18, kBlack4)) {
+            if (Label* name = GameLabel::create(helperName(helper), 18, kBlack4)) {
                 name->setPosition(Vec2(size.width / 2, size.height / 2));
                 button->addChild(name, 1);
             }

@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/node/Sprite.h"
 #include "shell/PopupParts.h"
-#include "shell/parts/GameLabel.h"
 
 using namespace engine;
 
@@ -12,9 +11,5 @@ namespace RoomParts {
 const Color4B kBlack4(0, 0, 0, 255);
 const Color4B kBlue4(0, 0, 255, 255);
 const Color4B kRed4(255, 0, 0, 255);
-
-Label* ttf(const std::string& text, float size, const Color4B& colour) {
-    return GameLabel::create(text, size, colour);
-}
 
 }  // namespace RoomParts

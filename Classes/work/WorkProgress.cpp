@@ -16,6 +16,7 @@
 #include "shell/Screens.h"
 #include "shell/parts/CountTag.h"
 #include "shell/parts/Gauge.h"
+#include "shell/parts/GameLabel.h"
 #include "work/WorkRules.h"
 #include "work/WorkStage.h"
 
@@ -43,7 +44,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
     const Size pn = panel->getContentSize();
 
     float y = pn.height - 8;
-    if (Label* line = ttf(headline, 14, kBlack)) {
+    if (Label* line = GameLabel::create(headline, 14, kBlack)) {
         y -= line->getContentSize().height / 2;
         line->setPosition(Vec2(pn.width / 2, y));
         panel->addChild(line, 1, kTagJobLine);
@@ -54,7 +55,7 @@ Node* WorkScene::buildPanel(const std::string& headline, std::function<void()> o
     frame->setPosition(Vec2(pn.width / 2, y - 5 - fs.height / 2));
     panel->addChild(frame, 1, kTagGaugeFrame);
     gaugeRoom_ = Gauge::room(frame);
-    if (Label* remain = ttf("", 14, kBlack)) {
+    if (Label* remain = GameLabel::create("", 14, kBlack)) {
         remain->setPosition(Vec2(pn.width / 2, frame->getPositionY() - fs.height / 2 - 12));
         panel->addChild(remain, 1, kTagRemainLabel);
     }

@@ -21,6 +21,7 @@
 #include "shell/Screens.h"
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/TutorialSlide.h"
+#include "shell/parts/GameLabel.h"
 #include "work/WorkRules.h"
 #include "work/WorkStage.h"
 
@@ -202,12 +203,12 @@ void WorkScene::showWorkTimeSetting() {
 
     const int pay = WorkRules::payForLevel(Util::getLevel());
     const std::string offer = Util::formatText(text(10), {job->getName(), job->getMin(), Util::formatNumber(pay)});
-    if (Label* label = ttf(offer, 18, kBlack)) {
+    if (Label* label = GameLabel::create(offer, 18, kBlack)) {
         label->setPosition(Vec2(pn.width / 2, pn.height - label->getContentSize().height / 2 - 10));
         GameLabel::markLastBracketed(label, kBlue3);
         panel->addChild(label, 1, kTagOfferText);
     }
-    if (Label* prompt = ttf(text(11), 16, kBlack)) {
+    if (Label* prompt = GameLabel::create(text(11), 16, kBlack)) {
         prompt->setPosition(Vec2(pn.width / 2, pn.height / 2));
         panel->addChild(prompt, 1, kTagPopupMessage);
     }

@@ -7,7 +7,6 @@
 #include "engine/node/Label.h"
 #include "engine/node/Scale9Sprite.h"
 #include "shell/PopupParts.h"
-#include "shell/parts/GameLabel.h"
 
 // The pieces the work screen's offer, job view and forced shift build with.
 namespace WorkStage {
@@ -26,10 +25,6 @@ inline engine::Scale9Sprite* slicedFrame(const std::string& name) {
     engine::Scale9Sprite* s = engine::Scale9Sprite::createWithSpriteFrameName(name);
     if (!s) engine::log("frame missing => %s", name.c_str());
     return s;
-}
-
-inline engine::Label* ttf(const std::string& text, float size, const engine::Color4B& colour) {
-    return GameLabel::create(text, size, colour);
 }
 
 inline std::string numbered(const char* pattern, int n) {
