@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "app/AppHooks.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -33,5 +34,7 @@ inline std::string setUpBenchEngine(const std::string& name) {
     d->setOpenGLView(view);
     d->setContentScaleFactor(2);
     view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::EXACT_FIT);
+    // The screen opener's table and the episode opener, as the app installs them at start.
+    installAppHooks();
     return dir;
 }
