@@ -788,3 +788,15 @@ TEST_F(RunnerTest, ClubVisitScriptGivesAPresentAndReturnsToTheClub) {
     EXPECT_EQ(playerRow(data), "22000 3 1");  // the second favourite's 8,000, one action
     EXPECT_NE(after(s.out, "expect KyabaScene 4").find("found KyabaScene"), std::string::npos) << s.out;
 }
+
+// The first sumo bout through the real screens: a first-time bet from the casino's sumo button,
+// the pushes, the forced chance and its stop, the payout and the way back to the casino.
+TEST_F(RunnerTest, TheFirstSumoBoutScriptPlaysToItsPayout) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    const std::string script = std::string(VELMI_HOST_SCRIPTS) + "/sumo-first-bout.txt";
+    const Session bout = play({"--data", data, "--seed", "1", "--script", script}, "");
+    ASSERT_EQ(bout.code, 0) << bout.out;
+    EXPECT_NE(after(bout.out, "tap keiba_stopbutton").find("払い戻し 15,000円"), std::string::npos) << bout.out;
+    EXPECT_NE(after(bout.out, "tap back").find("== CasinoScene =="), std::string::npos) << bout.out;
+}
