@@ -190,6 +190,7 @@ void ChouhanScene::readyDeal() {
             if (boss) showFukidashi(m_text[m_boss_no * 100 + 2], 4);
             else showFukidashi(m_text[17], 2);
             if (m_fever_count <= 0) showItemSelectLayer();
+            showItemTutorial();
             selectBet();
             if (boss) {
                 SpeechBalloon::talkEvery(this, kDealerTalk, 4.0f, [this] { showDealerMessage(0); });

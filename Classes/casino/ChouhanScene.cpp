@@ -217,7 +217,8 @@ void ChouhanScene::enterFloor(int floor) {
     if (Util::getUserDefaultInt("tutorial8") == 0) Util::setUserDefaultInt("tutorial8", 1);
     fadeBlack([this, floor] {
         removeChildByTag(kTagCover);
-        // The fever offer (the next issue) opens here on a fever day; the table is built in any case.
+        // On a fever day the offer leads to the bet popup; the table is built in any case.
+        if (Util::isSlotFeverDay()) confirmAdMovieShow(m_text[26]);
         showFloor(floor, true);
     });
     // The table's invented past, drawn at once: each entry a roll with one draw dropped.
@@ -306,10 +307,7 @@ void ChouhanScene::showFloor(int floor, bool askBet) {
         menu->setPosition(Vec2(bs.width - hs.width / 2 - 10, bs.height / 2 - 1.1f * hs.height));
         menu->setVisible(false);
         bg->addChild(menu, kZButtons, kTagHistory);
-        if (MenuItemSprite* help = PopupParts::tintedButton("button_help.png", [this](Ref*) {
-                PopupParts::playTapSound();
-                showHelp(1);
-            })) {
+        if (MenuItemSprite* help = PopupParts::tintedButton("button_help.png", [this](Ref*) { openHelp(); })) {
             Menu* helpMenu = Menu::create(help);
             helpMenu->setPosition(Vec2(help->getContentSize().width, menu->getPositionY()));
             bg->addChild(helpMenu, kZButtons, kTagHelp);
@@ -391,25 +389,3 @@ void ChouhanScene::moveKyaku(float) {
 }
 
 void ChouhanScene::leaveTable() { GameExit::leave(this, visit_.isPlayed(), Screens::Kind::Casino); }
-
-// The next issue's pieces. Until it lands: no item panel, icon or fever, the close warning leaves
-// at once, the free retry is declined, and the gate, help, history and faces do nothing.
-void ChouhanScene::showItemSelectLayer() {}
-void ChouhanScene::hideItemSelectLayer() {}
-void ChouhanScene::showCurrentItem(int) {}
-void ChouhanScene::hideCurrentItem() {}
-void ChouhanScene::showCloseWarning() { leaveTable(); }
-void ChouhanScene::showFeverParticle() {}
-void ChouhanScene::showDoNotEnterAndClose(int) {}
-void ChouhanScene::showHistory() {}
-void ChouhanScene::showHelp(int) {}
-void ChouhanScene::changeWipe(int) {}
-void ChouhanScene::showConfirmAgain(int code) { settleDeal(code); }
-
-void ChouhanScene::updateItemUse() {
-    const int item = Util::getCurrentUseItemNo();
-    log("ChouhanScene::updateItemUse => %d", item);
-    if (item == 0) return;
-    m_current_use_item = item;
-    m_item_use_count = 10;
-}

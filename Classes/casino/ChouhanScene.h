@@ -17,6 +17,7 @@ class Node;
 class Scene;
 class Sprite;
 }
+class RewardVideoOffer;
 
 // The cho-han dice table. The player stakes money, the dealer shakes two dice under a cup and the
 // player calls cho (even), han (odd) or doubles. An ordinary visit starts on the floor choice and
@@ -30,6 +31,12 @@ public:
     static constexpr int kTagHeaderBar = 5;
     static constexpr int kTagFooterBar = 6;
     static constexpr int kTagCover = 10;  // the clear cover of a floor or return tap
+    // The popups that outlive a table build: the fever offer, the closed-early message, the
+    // free-retry offer and the close warning (z 24, their panel kTagPanel).
+    static constexpr int kTagScreenPopup = 10;
+    static constexpr int kZScreenPopup = 24;
+    static constexpr int kZFeverBanner = 24;
+    static constexpr int kZBlossoms = 25;
     static constexpr int kTagFade = 39;
     static constexpr int kZLarge = 0;
     static constexpr int kZTable = 1;
@@ -86,6 +93,12 @@ public:
     static constexpr int kZCutIn = 23;
     static constexpr int kZPopup = 24;
     static constexpr int kZTutorial = 26;
+    static constexpr int kZFeverEffect = 2;
+    static constexpr int kZItemBar = 17;
+    static constexpr int kZItemPicker = 18;
+    static constexpr int kZItemArrow = 19;  // in the picker
+    static constexpr int kZItemIcon = 17;
+    static constexpr int kZItemTutorial = 24;
     static constexpr int kZCup = 15;
     static constexpr int kZDice = 14;
     static constexpr int kZCutInPicture = 16;
@@ -97,6 +110,11 @@ public:
     static constexpr int kTagBetMenu = 1300;
     static constexpr int kTagOk = 1301;      // in the bet menu
     static constexpr int kTagCancel = 1302;  // in the bet menu
+    // In the popups' panels: the buttons' menu and its buttons.
+    static constexpr int kTagButtons = 1500;
+    static constexpr int kTagAccept = 1501;
+    static constexpr int kTagDecline = 1502;
+    static constexpr int kTagHistoryView = 1503;  // the history's scroll view
     // In the result popup's panel.
     static constexpr int kTagChoices = 1400;
     static constexpr int kTagSameStake = 1401;
@@ -118,6 +136,10 @@ public:
     static constexpr int kItemDoubles = 203;
 
     static constexpr const char* kWinEvent = "tracking_event_id_kiriwada_win";
+    static constexpr const char* kFeverEvent = "tracking_event_id_fever_movie";
+    static constexpr int kFeverGames = 10;
+    static constexpr int kFeverOwedWins = 2;
+    static constexpr int kItemDeals = 10;
 
     static engine::Scene* createScene();
     static ChouhanScene* create();
@@ -167,13 +189,21 @@ public:
     // The payout's amount as the headline shows it.
     std::string amountText(int payout) const;
 
-    // The next issue's pieces (items, fever, side popups): stand-ins for now.
+    // The items and the close warning (ChouhanItems.cpp).
     void showItemSelectLayer();
     void hideItemSelectLayer();
     void showCurrentItem(int item);
     void hideCurrentItem();
     void showCloseWarning();
+
+    // The fever and its reward video (ChouhanFever.cpp).
+    void confirmAdMovieShow(const std::string& message);
+    void checkAdMovie(float dt);
+    void completeAdMovie();
+    void cancelAdMovie();
     void showFeverParticle();
+
+    // The side popups (ChouhanPopups.cpp).
     void showDoNotEnterAndClose(int floor);
     void showHistory();
     void showHelp(int page);
@@ -195,6 +225,11 @@ public:
     int bossNo() const { return m_boss_no; }
     const std::vector<int>& history() const { return m_history; }
     const TableVisit& visit() const { return visit_; }
+    int feverCount() const { return m_fever_count; }
+    int owedWins() const { return m_fever_atari_count; }
+    int itemDealsLeft() const { return m_item_use_count; }
+    bool isItemTutorial() const { return m_is_item_tutorial; }
+    bool isAdMovie() const { return m_is_ad_movie; }
     // The stake the popup's digits make on this floor.
     int stakeOfDigits() const;
     int unit() const;
@@ -224,6 +259,12 @@ private:
     // The ending after the free retry's offer: the boss match's count, else the result popup.
     void settleDeal(int code);
     void nextBossDeal();
+    // The item step of the third deal, right after the item panel.
+    void showItemTutorial();
+    // The help button's popup; its pages are showHelp's.
+    void openHelp();
+    // The fever video's wait on this screen, made at the first accept.
+    RewardVideoOffer* video();
 
     int m_game_state = 0;
     int m_floor = 0;
@@ -253,4 +294,5 @@ private:
     int resultCode_ = kLost;
     // The fever offer of this floor entry while it is open (the next issue opens it).
     Popup::Watch feverOffer_;
+    RewardVideoOffer* video_ = nullptr;
 };

@@ -90,11 +90,17 @@ Menu* addMenu(Node* parent, const std::vector<MenuItem*>& items, const Vec2& at,
     return menu;
 }
 
-void blinkLater(Node* node, float delay) {
-    node->setVisible(false);
-    node->runAction(Sequence::create(DelayTime::create(delay), Show::create(), CallFuncN::create([](Node* n) {
+void blinkLater(Node* node, float delay, bool blinkNow) {
+    auto blink = [](Node* n) {
         n->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.5f), FadeIn::create(0.5f), nullptr)));
-    }), nullptr));
+    };
+    node->setVisible(false);
+    if (blinkNow) {
+        blink(node);
+        node->runAction(Sequence::create(DelayTime::create(delay), Show::create(), nullptr));
+        return;
+    }
+    node->runAction(Sequence::create(DelayTime::create(delay), Show::create(), CallFuncN::create(blink), nullptr));
 }
 
 }  // namespace PopupParts

@@ -42,7 +42,7 @@ engine::Sprite* pictureSprite(const std::string& file);
 engine::Menu* addMenu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, const engine::Vec2& at,
                       int tag, float padding, bool vertical);
 // A tutorial pointer's appearance: hidden, shown a second (or delay seconds) later, then
-// blinking for good.
-void blinkLater(engine::Node* node, float delay = 1.0f);
+// blinking for good; with blinkNow it blinks from the start, unseen until it shows.
+void blinkLater(engine::Node* node, float delay = 1.0f, bool blinkNow = false);
 
 }  // namespace PopupParts

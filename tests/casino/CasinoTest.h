@@ -12,6 +12,7 @@
 #include "data/RandSource.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "home/HomeTest.h"
+#include "shell/ItemSelectLayer.h"
 #include "shell/MessageLayer.h"
 #include "shell/parts/GameExit.h"
 
@@ -57,6 +58,14 @@ protected:
 
 class ChouhanTest : public CasinoTest {
 protected:
+    void SetUp() override {
+        CasinoTest::SetUp();
+        // The master records of the table's other two items (the test data set has 201).
+        execOn(writablePath() + "assets/data.db",
+               "INSERT INTO item_data VALUES(202, 'かくし', '片方を隠す');"
+               "INSERT INTO item_data VALUES(203, 'ぞろ', 'ゾロ目が出やすい');");
+    }
+
     ChouhanScene* openTable() {
         runScene(ChouhanScene::createScene());
         return table();
@@ -117,4 +126,41 @@ protected:
         EXPECT_EQ(findByClass<MessageLayer>(bg()), nullptr);
     }
     void tapChoice(int tag) { tap(findTagged(child(popupPanel(), ChouhanScene::kTagChoices), tag)); }
+
+    // The same stake from the result popup, through to the calls.
+    void again() {
+        tapChoice(ChouhanScene::kTagSameStake);
+        advance(0.6);
+        toCall();
+    }
+    // The popup on the screen itself (fever offer, closed-early message, free retry, close
+    // warning) and its panel.
+    engine::Node* screenPopup() const { return child(table(), ChouhanScene::kTagScreenPopup); }
+    engine::Node* screenPanel() const { return child(screenPopup(), ChouhanScene::kTagPanel); }
+    void tapScreenButton(int tag) { tap(findTagged(child(screenPanel(), ChouhanScene::kTagButtons), tag)); }
+    // The item picker on the table, and a use of one of its items (the popup's slide-out too).
+    ItemSelectLayer* picker() const { return dynamic_cast<ItemSelectLayer*>(child(bg(), ChouhanScene::kTagItemPicker)); }
+    void useItem(int item) {
+        ItemSelectLayer* p = picker();
+        ASSERT_NE(p, nullptr);
+        tap(findByTagPath({ItemSelectLayer::kTagBar, item}, p));
+        advance(0.5);
+        tap(findByTagPath({ItemSelectLayer::kTagPopup, ItemSelectLayer::kTagPanel, ItemSelectLayer::kTagButtons,
+                           ItemSelectLayer::kTagUse},
+                          p));
+        advance(0.6);
+    }
+    // The running scene's screen by its class name ("<none>" without one).
+    static std::string runningLayer() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildren().empty()) return "<none>";
+        return scene->getChildren()[0]->getDescription();
+    }
+    // The calls offered now, by their tags.
+    std::vector<int> calls() const {
+        std::vector<int> tags;
+        if (engine::Node* menu = child(bg(), ChouhanScene::kTagCallMenu))
+            for (engine::Node* item : menu->getChildren()) tags.push_back(item->getTag());
+        return tags;
+    }
 };

@@ -190,32 +190,6 @@ TEST_F(ChouhanTest, PopupsCloseOnce) {
     EXPECT_EQ(s->visit().playCount(), 1);
 }
 
-// After ten deals the next build shows no table: the close warning (for now it leaves at once)
-// over the last floor's picture.
-TEST_F(ChouhanTest, TheEleventhBuildClosesTheTable) {
-    ChouhanScene* s = openTable();
-    enter(1);
-    deal(ChouhanScene::kHan, 1, 2);
-    for (int i = 1; i < 10; ++i) {
-        tapChoice(ChouhanScene::kTagSameStake);
-        advance(0.6);
-        toCall();
-        dice({1, 1, 2});
-        call(ChouhanScene::kHan);
-    }
-    EXPECT_EQ(s->visit().playCount(), 10);
-    tapChoice(ChouhanScene::kTagSameStake);
-    advance(0.6);
-    Node* closed = s->table();
-    EXPECT_EQ(child(closed, ChouhanScene::kTagDealer), nullptr);
-    EXPECT_TRUE(closed->getChildren().empty());
-    EXPECT_EQ(s->visit().playCount(), 10);
-    EXPECT_EQ(Util::getMoney(), 50000 + 10 * 200);  // ten stakes of 100, ten wins of 300
-    EXPECT_NE(dynamic_cast<Sprite*>(closed)->getImageName().find("chouhan1_bg.png"), std::string::npos);
-    advance(2.6);
-    EXPECT_NE(screenOf<CasinoScene>(), nullptr);
-}
-
 // A status-4 record opens the boss table whatever its battle kind: no header, no guests, a
 // start button, the stars of the record and step 49 the first time.
 TEST_F(ChouhanTest, BossTableFromAStatusFourRecord) {

@@ -216,10 +216,10 @@ TEST_F(ItemSelectTest, ChouhanItemBecomesTheTablesItemInUse) {
     tap(popupButton(picker, ItemSelectLayer::kTagUse));
     EXPECT_EQ(Util::getCurrentUseItemNo(), 201);
     EXPECT_EQ(Util::getUserItemNum(201), 2);  // the game takes it when it uses it
-    EXPECT_FALSE(hasLogContaining("ChouhanScene::updateItemUse"));
+    EXPECT_EQ(table->getCurrentUseItem(), 0);
     advance(0.6);
-    EXPECT_TRUE(hasLog("ChouhanScene::updateItemUse => 201"));
     EXPECT_EQ(table->getCurrentUseItem(), 201);
+    EXPECT_EQ(Util::getUserItemNum(201), 1);  // taken by the table
 
     // The item in use: text 5 and only OK, which changes nothing.
     openPopup(picker, 201);
@@ -227,7 +227,8 @@ TEST_F(ItemSelectTest, ChouhanItemBecomesTheTablesItemInUse) {
     EXPECT_EQ(popupButtons(picker), std::vector<int>{ItemSelectLayer::kTagOk});
     tap(popupButton(picker, ItemSelectLayer::kTagOk));
     advance(0.6);
-    EXPECT_EQ(countLog("ChouhanScene::updateItemUse => 201"), 1u);
+    EXPECT_EQ(Util::getUserItemNum(201), 1);  // taken once
+    EXPECT_EQ(table->getCurrentUseItem(), 201);
     EXPECT_EQ(Util::getCurrentUseItemNo(), 201);
 
     // Another item while one is in use: texts 3 and 4, use and cancel.
@@ -255,7 +256,7 @@ TEST_F(ItemSelectTest, GameItemsReachOnlyTheirOwnTable) {
     EXPECT_EQ(findLabel("Another item is in use", wrong), nullptr);  // the running table is no cho-han table
     tap(popupButton(wrong, ItemSelectLayer::kTagUse));
     advance(0.6);
-    EXPECT_FALSE(hasLogContaining("ChouhanScene::updateItemUse"));
+    EXPECT_EQ(Util::getUserItemNum(203), 1);  // no cho-han table took it
     EXPECT_TRUE(hasLog("ItemSelectLayer => item 203: the running screen is not the cho-han table"));
     EXPECT_EQ(kabu->getCurrentUseItem(), 302);
     EXPECT_EQ(Util::getCurrentUseItemNo(), 203);

@@ -263,3 +263,17 @@ TEST_F(SharedPopupTest, APointerShowsAfterItsDelayThenBlinks) {
         EXPECT_LT(pointer->getOpacity(), 255) << delay;
     }
 }
+
+// Blinking from the start: the pointer is already fading while hidden and shows mid-blink.
+TEST_F(SharedPopupTest, APointerCanBlinkFromTheStart) {
+    engine::Layer* screen = runPlainScreen();
+    engine::Node* pointer = engine::Node::create();
+    screen->addChild(pointer);
+    PopupParts::blinkLater(pointer, 1.0f, true);
+    advance(0.25);
+    EXPECT_FALSE(pointer->isVisible());
+    EXPECT_LT(pointer->getOpacity(), 255);
+    advance(0.85);
+    EXPECT_TRUE(pointer->isVisible());
+    EXPECT_LT(pointer->getOpacity(), 255);  // 1.1 s: fading out in its second blink
+}
