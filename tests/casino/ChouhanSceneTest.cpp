@@ -233,9 +233,8 @@ TEST_F(ChouhanTest, FiguresSitFiftyLowerOnTheShortScreen) {
     }
 }
 
-// On a fever day the bet popup waits only for an open fever offer: with none open (the offer is
-// the next issue's), entering and changing the stake after the stake that made the week's count
-// 3 both open it.
+// The bet popup waits only for this floor entry's open fever offer: an entry that made no offer,
+// and a change of stake after the stake that made the week's count 3, both open it.
 TEST_F(ChouhanTest, AFeverDayStillOpensTheBetPopupWithoutAnOpenOffer) {
     setVideo(true);
     Util::setActionCount(2);
