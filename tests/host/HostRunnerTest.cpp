@@ -800,3 +800,36 @@ TEST_F(RunnerTest, TheFirstSumoBoutScriptPlaysToItsPayout) {
     EXPECT_NE(after(bout.out, "tap keiba_stopbutton").find("払い戻し 15,000円"), std::string::npos) << bout.out;
     EXPECT_NE(after(bout.out, "tap back").find("== CasinoScene =="), std::string::npos) << bout.out;
 }
+
+// The fever visit script: three actions used make a fever day; the video, watched to the end on
+// the recording Java side, starts the fever with its tracking event and music; the calls pay four
+// and eight times, the history lists every entry and the help turns its pages.
+TEST_F(RunnerTest, TheChouhanFeverScriptPlaysAFeverVisit) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
+                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
+                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
+                                  "tutorial51", "show_opening"}));
+    ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 3"));
+    const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-fever.txt";
+    const Session visit = play({"--data", data, "--seed", "1", "--video", "watched", "--script", script}, "");
+    ASSERT_EQ(visit.code, 0) << visit.out;
+    EXPECT_NE(after(visit.out, "tap floor 2").find("りっぱな商人級"), std::string::npos) << visit.out;
+    const std::string accepted = after(visit.out, "tap yes");
+    EXPECT_NE(accepted.find("java: video start"), std::string::npos) << visit.out;
+    EXPECT_NE(accepted.find("java: video watched to the end"), std::string::npos) << visit.out;
+    EXPECT_NE(accepted.find("java: track 71690"), std::string::npos) << visit.out;
+    EXPECT_NE(accepted.find("fever.mp3"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "tap OK").find("4倍"), std::string::npos) << visit.out;
+    const std::string history = after(visit.out, "tap 履歴");
+    for (const char* row : {"\"1回目\"", "\"5回目\"", "\"10回目\""})
+        EXPECT_NE(history.find(row), std::string::npos) << row << visit.out;
+    EXPECT_NE(after(visit.out, "tap next").find("フィーバー中は"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "wait 4").find("== EpisodeEventScene =="), std::string::npos) << visit.out;
+}
