@@ -2,7 +2,9 @@
 // table once its last result popup has settled), in one run: floor 1, the opening stake, a cho
 // call as soon as the buttons show, the same stake again after each result. Reports the visit's
 // mean frame over the idle screen's (target at most 1.5), its worst frame as a share of a
-// 16.7 ms frame, and the store operations per deal.
+// 16.7 ms frame, and the store operations per deal. A second benchmark plays a fever visit the
+// same way: the offer accepted, the video watched, the blossoms, the banner and the side
+// particles that every table build adds again while the fever lasts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@
 #include "engine/node/Scene.h"
 #include "engine/node/SpriteFrame.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+#include "data/AppPlatform.h"
 
 using namespace engine;
 
@@ -130,5 +134,84 @@ void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
     setLogSink(nullptr);
 }
 BENCHMARK(BM_ChouhanVisitBesideIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A fever day's visit: the week's count at 3 and a video ready, the offer accepted and the video
+// reported watched at once, then ten fever deals as the ordinary visit plays them (cho at once,
+// the same stake after each result); false when it did not get through.
+bool feverVisit(Run& run, ChouhanScene*& screen) {
+    auto& java = JniHelper::recorder();
+    for (const char* method : {"isLoadVideo_Java", "isAdMovieEnd_Java", "isAdMovieReward_Java"})
+        java.setAnswer(AppPlatform::kActivityClass, method, JavaValue::ofBool(true));
+    Util::setMoney(1000000);
+    Util::setActionCount(3);
+    Scene* scene = ChouhanScene::createScene();
+    Director::getInstance()->replaceScene(scene);
+    Director::getInstance()->step(kFrame);
+    screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
+    if (!screen) return false;
+    if (MenuItem* floor = itemOf(screen->table(), ChouhanScene::kTagFloorMenu + 1, ChouhanScene::kTagFloorItem))
+        floor->activate();
+    int results = 0;
+    bool fever = false, staked = false;
+    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
+        timedFrame(run, [&] {
+            Node* offer = screen->getChildByTag(ChouhanScene::kTagScreenPopup);
+            Node* offerPanel = offer ? offer->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
+            if (MenuItem* accept = itemOf(offerPanel, ChouhanScene::kTagButtons, ChouhanScene::kTagAccept))
+                accept->activate();
+            fever = fever || screen->feverCount() > 0;
+            Node* table = screen->table();
+            Node* panel = panelOf(table);
+            if (fever && !staked && panel) {
+                if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
+                    ok->activate();
+                    staked = true;
+                }
+            }
+            if (screen->gameState() == 2) {
+                if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
+            }
+            if (staked && panel && screen->gameState() == 3) {
+                MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
+                if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
+                    ++results;
+                    if (results < kDeals) same->activate();
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 120; ++i) timedFrame(run, [] {});
+    return fever && results == kDeals;
+}
+
+void BM_ChouhanFeverVisitBesideIdle(benchmark::State& state) {
+    setUpEngine();
+    Run idle, play;
+    long failed = 0;
+    for (auto _ : state) {
+        Run one;
+        ChouhanScene* screen = nullptr;
+        if (!feverVisit(one, screen)) ++failed;
+        play.totalMs += one.totalMs;
+        play.frames += one.frames;
+        play.worstMs = std::max(play.worstMs, one.worstMs);
+        Run still;
+        for (long i = 0; i < one.frames; ++i) timedFrame(still, [] {});
+        idle.totalMs += still.totalMs;
+        idle.frames += still.frames;
+        Director::getInstance()->replaceScene(createSceneWith<Layer>());
+        Director::getInstance()->step(kFrame);
+    }
+    const double visitMean = play.totalMs / std::max(1L, play.frames);
+    const double idleMean = idle.totalMs / std::max(1L, idle.frames);
+    state.counters["mean_over_idle"] = benchmark::Counter(idleMean > 0 ? visitMean / idleMean : 0);
+    state.counters["visit_mean_ms"] = benchmark::Counter(visitMean);
+    state.counters["worst_frame_share"] = benchmark::Counter(play.worstMs / kFrameMs);
+    state.counters["failed_visits"] = benchmark::Counter(static_cast<double>(failed));
+    JniHelper::recorder().reset();
+    Director::resetForTests();
+    setLogSink(nullptr);
+}
+BENCHMARK(BM_ChouhanFeverVisitBesideIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
