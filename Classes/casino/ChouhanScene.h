@@ -292,7 +292,7 @@ private:
     int die2_ = 1;
     std::string resultText_;
     int resultCode_ = kLost;
-    // The fever offer of this floor entry while it is open (the next issue opens it).
+    // The fever offer of this floor entry while it is open: the bet popup waits for it.
     Popup::Watch feverOffer_;
     RewardVideoOffer* video_ = nullptr;
 };

@@ -76,7 +76,7 @@ protected:
     std::string message() const { return labelText(popupPanel(), ChouhanScene::kTagMessage); }
     std::string chouhanText(int id) const { return Util::getText("chouhan")[id]; }
 
-    // The screen's state the next issue's fever sets.
+    // The fever's state, set directly where a test needs a fever without its video.
     static void setFever(ChouhanScene* s, int games, int owed) {
         s->m_fever_count = games;
         s->m_fever_atari_count = owed;
@@ -127,6 +127,14 @@ protected:
     }
     void tapChoice(int tag) { tap(findTagged(child(popupPanel(), ChouhanScene::kTagChoices), tag)); }
 
+    // A new visit's floor 1 through the first stake (100) to the calls.
+    ChouhanScene* toFirstCall() {
+        ChouhanScene* s = openTable();
+        enter(1);
+        ok();
+        toCall();
+        return s;
+    }
     // The same stake from the result popup, through to the calls.
     void again() {
         tapChoice(ChouhanScene::kTagSameStake);

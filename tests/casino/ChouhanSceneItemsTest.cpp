@@ -62,10 +62,7 @@ TEST_F(ChouhanTest, ItemPanelAfterEachShakeOutsideAFeverGoneAtTheCall) {
 // Item 202 chosen while the calls show hides its call's button at once, and costs one piece.
 TEST_F(ChouhanTest, HidingItemChosenDuringTheCallsRemovesTheHiddenButton) {
     Util::setUserItem(202, 2);
-    ChouhanScene* s = openTable();
-    enter(1);
-    ok();
-    toCall();
+    ChouhanScene* s = toFirstCall();
     EXPECT_EQ(calls(), (std::vector<int>{ChouhanScene::kCho, ChouhanScene::kHan, ChouhanScene::kDoubles}));
     useItem(202);  // the hidden call is drawn R(1, 2): 1, cho
     EXPECT_EQ(calls(), (std::vector<int>{ChouhanScene::kHan, ChouhanScene::kDoubles}));
@@ -90,10 +87,7 @@ TEST_F(ChouhanTest, ItemLastsTenDealStartsAndASecondReplacesTheFirst) {
     for (const Case& c : {Case{"no retry", false, 0}, Case{"one retry", true, 10}}) {
         SCOPED_TRACE(c.name);
         Util::setUserItem(201, 1);
-        ChouhanScene* s = openTable();
-        enter(1);
-        ok();
-        toCall();
+        ChouhanScene* s = toFirstCall();
         useItem(201);
         EXPECT_EQ(Util::getUserItemNum(201), 0);
         EXPECT_EQ(Util::getCurrentUseItemNo(), 201);
@@ -130,10 +124,7 @@ TEST_F(ChouhanTest, ItemLastsTenDealStartsAndASecondReplacesTheFirst) {
     // A second item in a later deal: it replaces the first, starts again at ten and costs a piece.
     Util::setUserItem(202, 1);
     Util::setUserItem(203, 1);
-    ChouhanScene* s = openTable();
-    enter(1);
-    ok();
-    toCall();
+    ChouhanScene* s = toFirstCall();
     useItem(203);
     dice({1, 1, 2, 1, 3});
     call(ChouhanScene::kHan);

@@ -93,10 +93,7 @@ TEST_F(ChouhanTest, HistoryListsEveryEntryNewestFirst) {
     const int rolls[10][2] = {{1, 1}, {1, 2}, {2, 4}, {6, 6}, {3, 4}, {5, 1}, {2, 2}, {6, 1}, {4, 4}, {3, 5}};
     for (auto& r : rolls) draws.insert(draws.end(), {r[0], 6, r[1]});
     dice(draws);
-    ChouhanScene* s = openTable();
-    enter(1);
-    ok();
-    toCall();
+    ChouhanScene* s = toFirstCall();
     auto rows = [this]() {
         std::vector<std::pair<float, std::string>> found;
         Node* view = child(popupPanel(), ChouhanScene::kTagHistoryView);
@@ -150,10 +147,7 @@ TEST_F(ChouhanTest, FreeRetryOnANormalFloor) {
         SCOPED_TRACE(accept ? "accepted" : "declined");
         Util::setMoney(50000);
         Util::setUserItem(201, 1);
-        ChouhanScene* s = openTable();
-        enter(1);
-        ok();
-        toCall();
+        ChouhanScene* s = toFirstCall();
         useItem(201);
         dice({1, 1, 2});
         call(ChouhanScene::kCho);

@@ -7,8 +7,8 @@
 
 using namespace engine;
 
-// Floors 2 and 3 open at levels 6 and 9; a locked floor still takes the tap, and its gate (the
-// next issue's) keeps the floor choice.
+// Floors 2 and 3 open at levels 6 and 9; a locked floor still takes the tap, and its gate keeps
+// the floor choice.
 TEST_F(ChouhanTest, FloorsOpenAtTheirLevelsAndLockedOnesStayOnTheChoice) {
     struct Case {
         int level, floor;

@@ -15,11 +15,6 @@ protected:
     void SetUp() override {
         JvmTest::SetUp();
         useFixtureAssets();
-        auto* files = engine::FileUtils::getInstance();
-        std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-        ASSERT_FALSE(bytes.empty());
-        files->createDirectory(dir_ + "assets");
-        ASSERT_TRUE(files->writeDataToFile(bytes, dir_ + "assets/data.db"));
         Util::setLevel(3);
         Util::setMoney(50000);
         sql("UPDATE user_status SET action_count = 3");
