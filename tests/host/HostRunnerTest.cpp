@@ -833,3 +833,34 @@ TEST_F(RunnerTest, TheChouhanFeverScriptPlaysAFeverVisit) {
     EXPECT_NE(after(visit.out, "tap next").find("フィーバー中は"), std::string::npos) << visit.out;
     EXPECT_NE(after(visit.out, "wait 4").find("== EpisodeEventScene =="), std::string::npos) << visit.out;
 }
+
+// The items script: an item chosen from the table's picker by its use popup hides a call at once,
+// and after ten deals the close warning's button leaves the table.
+TEST_F(RunnerTest, TheChouhanItemsScriptUsesAnItemAndEndsOnTheCloseWarning) {
+    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
+    ASSERT_EQ(first.code, 0) << first.out;
+    engine::FileUtils::getInstance()->setWritablePath(data);
+    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
+    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
+    engine::UserDefault::getInstance()->flush();
+    engine::UserDefault::destroyInstance();
+    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
+                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
+                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
+                                  "tutorial51", "show_opening"}));
+    ASSERT_TRUE(runSql(data, "INSERT INTO user_item (no, item_no, num) VALUES(1, 202, 1)"));
+    const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-items.txt";
+    const Session visit = play({"--data", data, "--seed", "1", "--script", script}, "");
+    ASSERT_EQ(visit.code, 0) << visit.out;
+    // The calls right after the use: one "3倍" left beside "6倍", and no item left to choose.
+    const std::string used = after(visit.out, "tap yes");
+    const std::string shown = used.substr(0, used.find("> wait 1"));
+    size_t threes = 0;
+    for (size_t at = shown.find("button \"3倍\""); at != std::string::npos; at = shown.find("button \"3倍\"", at + 1))
+        ++threes;
+    EXPECT_EQ(threes, 1u) << visit.out;
+    EXPECT_NE(shown.find("button \"6倍\""), std::string::npos) << visit.out;
+    EXPECT_EQ(shown.find("item 202"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "expect 本日の勝負はここまで").find("found"), std::string::npos) << visit.out;
+    EXPECT_NE(after(visit.out, "tap close").find("== CasinoScene =="), std::string::npos) << visit.out;
+}
