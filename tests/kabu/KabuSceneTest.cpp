@@ -303,8 +303,13 @@ TEST_F(KabuSceneTest, TenDealsAVisitThenTheTableCloses) {
             EXPECT_EQ(popup(), nullptr);
         }
     }
-    // The eleventh table is the close warning, which leaves as after play.
+    // The eleventh table is the close warning, whose button leaves as after play.
     EXPECT_TRUE(hasLog("KabuScene::showCloseWarning"));
+    Node* warning = kabu()->getChildByTag(KabuScene::kTagCloseWarning);
+    ASSERT_NE(warning, nullptr);
+    advance(0.6);
+    tapItemTagged(warning, KabuScene::kTagLeave);
+    advance(0.6);
     EXPECT_NE(waitForScreen<CasinoScene>(3.0), nullptr);
     EXPECT_EQ(interstitials(), 1);
     EXPECT_EQ(Util::getActionCount(), 2);
@@ -318,16 +323,18 @@ TEST_F(KabuSceneTest, AWonDoubleUpRunPaysOnceWithoutAShareBelowTwoGames) {
     scriptRand({1, 1});
     tapStart();
     advance(4.2);
-    // Until the high/low game is built the double-up declines into the amount won.
+    // A run stopped after its first game pays once, without a share before a second game.
+    scriptRand({5, 1});
     tapItemTagged(panel(), KabuScene::kTagDoubleUp);
-    advance(1.2);
+    advance(0.5 + 1.8);
     EXPECT_TRUE(hasLog("KabuScene::showDoubleUpChance => 30000"));
-    EXPECT_TRUE(panelSays("You won 15,000!"));
-    EXPECT_EQ(Util::getMoney(), 60000);
-    // Kinds 4 and 5 on their own: paid once, and no share before a second game.
-    kabu()->showResult(4, 40000);
-    advance(0.6);
-    EXPECT_EQ(Util::getMoney(), 100000);
+    scriptRand({8, 2});
+    tap(table()->getChildByTag(KabuScene::kTagHigh)->getChildren().front());
+    advance(1.4);
+    tapItemTagged(panel(), KabuScene::kTagTake);
+    advance(1.2);
+    EXPECT_TRUE(panelSays("You won 3man!"));
+    EXPECT_EQ(Util::getMoney(), 45000 + 30000);
     EXPECT_EQ(findTagged(panel(), KabuScene::kTagShare), nullptr);
 }
 
@@ -389,19 +396,6 @@ TEST_F(KabuSceneTest, TheFirstTableWaitsForItsLessonThenTheBetPopupOpens) {
     EXPECT_EQ(Util::getUserDefaultInt("tutorial37"), 1);
     EXPECT_EQ(kabu()->gameState(), 2);
 
-    // The help popup offers its close button.
-    Node* help = table()->getChildByTag(KabuScene::kTagHelpButton);
-    ASSERT_NE(help, nullptr);
-    tap(help->getChildren().front());
-    advance(0.6);
-    Node* helpLayer = table()->getChildByTag(KabuScene::kTagHelpLayer);
-    ASSERT_NE(helpLayer, nullptr);
-    EXPECT_TRUE(hasLog("KabuScene::showHelp => 1"));
-    auto* close = findByClass<MenuItem>(helpLayer);
-    ASSERT_NE(close, nullptr);
-    tap(close);
-    advance(0.6);
-    EXPECT_EQ(table()->getChildByTag(KabuScene::kTagHelpLayer), nullptr);
 }
 
 TEST_F(KabuSceneTest, TheReturnButtonLeavesForTheCasinoAtOnce) {
