@@ -138,6 +138,24 @@ bool playDeal(Timing* timing, bool repeats) {
     return panel() != nullptr;
 }
 
+// The idle screen: a new kabu screen waiting on its floor choice, timed for an iteration's share
+// of the busy frames.
+void stepIdle(const Timing& busy, const benchmark::State& state, Timing* idle) {
+    director()->replaceScene(KabuScene::createScene());
+    frames(3.0);
+    for (long i = 0; i < busy.frames / std::max<long>(1, static_cast<long>(state.iterations())); ++i) frame(idle);
+}
+
+// "<name>_over_idle", the two means and the busy frames' worst step.
+void report(benchmark::State& state, const std::string& name, const Timing& busy, const Timing& idle) {
+    const double busyMean = busy.frames ? busy.total / busy.frames : 0;
+    const double idleMean = idle.frames ? idle.total / idle.frames : 0;
+    state.counters[name + "_over_idle"] = idleMean > 0 ? busyMean / idleMean : 0;
+    state.counters[name + "_mean_us"] = busyMean * 1e6;
+    state.counters["idle_mean_us"] = idleMean * 1e6;
+    state.counters["worst_step_us"] = busy.worst * 1e6;
+}
+
 void BM_KabuDealsAgainstIdle(benchmark::State& state) {
     setUpEngine();
     Timing deals, idle;
@@ -154,17 +172,9 @@ void BM_KabuDealsAgainstIdle(benchmark::State& state) {
         }
         for (int deal = 0; deal < 9; ++deal)
             if (!playDeal(&deals, deal == 4)) ++failed;
-        // The idle screen: the same screen waiting on its bet popup for as many frames.
-        director()->replaceScene(KabuScene::createScene());
-        frames(3.0);
-        for (long i = 0; i < deals.frames / std::max<long>(1, static_cast<long>(state.iterations())); ++i) frame(&idle);
+        stepIdle(deals, state, &idle);
     }
-    const double dealMean = deals.frames ? deals.total / deals.frames : 0;
-    const double idleMean = idle.frames ? idle.total / idle.frames : 0;
-    state.counters["deal_over_idle"] = idleMean > 0 ? dealMean / idleMean : 0;
-    state.counters["deal_mean_us"] = dealMean * 1e6;
-    state.counters["idle_mean_us"] = idleMean * 1e6;
-    state.counters["worst_step_us"] = deals.worst * 1e6;
+    report(state, "deal", deals, idle);
     state.counters["failed_deals"] = static_cast<double>(failed);
     RandSource::set(nullptr);
 }
@@ -208,16 +218,9 @@ void BM_KabuDoubleUpRunAgainstIdle(benchmark::State& state) {
     playRun(nullptr);  // the sheets, fonts, effects and the first capture outside the timing
     for (auto _ : state) {
         if (!playRun(&run)) ++failed;
-        director()->replaceScene(KabuScene::createScene());
-        frames(3.0);
-        for (long i = 0; i < run.frames / std::max<long>(1, static_cast<long>(state.iterations())); ++i) frame(&idle);
+        stepIdle(run, state, &idle);
     }
-    const double runMean = run.frames ? run.total / run.frames : 0;
-    const double idleMean = idle.frames ? idle.total / idle.frames : 0;
-    state.counters["run_over_idle"] = idleMean > 0 ? runMean / idleMean : 0;
-    state.counters["run_mean_us"] = runMean * 1e6;
-    state.counters["idle_mean_us"] = idleMean * 1e6;
-    state.counters["worst_step_us"] = run.worst * 1e6;
+    report(state, "run", run, idle);
     state.counters["worst_share_of_frame"] = run.worst / (1.0 / 60);
     state.counters["failed_runs"] = static_cast<double>(failed);
     RandSource::set(nullptr);

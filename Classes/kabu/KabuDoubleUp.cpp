@@ -2,7 +2,6 @@
 #include "data/Util.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -10,7 +9,6 @@
 #include "engine/node/Sprite.h"
 #include "kabu/KabuScene.h"
 #include "shell/PopupParts.h"
-#include "shell/parts/CutIn.h"
 #include "shell/parts/GameLabel.h"
 #include "shell/parts/ScreenFrame.h"
 #include "shell/parts/SharePost.h"
@@ -27,10 +25,6 @@ constexpr float kBeforeChoice = 0.75f;
 constexpr float kBeforeResult = 0.75f;
 constexpr float kBeforeResultAfterCutIn = 1.25f;
 const Color3B kRed3(255, 0, 0);
-
-void playEffect(const char* file) {
-    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
-}
 
 // A card that has turned away shows its new face turning back in.
 void turnBackIn(Sprite* card) {
@@ -73,10 +67,10 @@ void KabuScene::showDoubleUpChance(int amount) {
     const Vec2 from(ts.width + w / 2, ts.height / 2);
     open->setPosition(from);
     table->addChild(open);
-    playEffect("card_kubaru.mp3");
+    playSound("card_kubaru.mp3");
     open->runAction(Sequence::create(MoveTo::create(kFlight, Vec2(ts.width / 2 - w, ts.height / 2)),
                                      RotateBy::createAroundY(kTurn, 90), CallFunc::create([this, open, base] {
-                                         playEffect("card_mekuru.mp3");
+                                         playSound("card_mekuru.mp3");
                                          createCard(open, base.suit, base.number);
                                          turnBackIn(open);
                                      }),
@@ -87,7 +81,7 @@ void KabuScene::showDoubleUpChance(int amount) {
     table->addChild(faceDown, kZDoubleUpCard, kTagDoubleUpCard);
     faceDown->runAction(Sequence::create(DelayTime::create(kBeforeFaceDown),
                                          MoveTo::create(kFlight, Vec2(ts.width / 2 + w, ts.height / 2)),
-                                         CallFunc::create([] { playEffect("card_kubaru.mp3"); }),
+                                         CallFunc::create([] { playSound("card_kubaru.mp3"); }),
                                          DelayTime::create(kBeforeChoice),
                                          CallFunc::create([this, amount] { showDoubleUpChoice(amount); }), nullptr));
 }
@@ -169,7 +163,7 @@ void KabuScene::checkDoubleUpChance(bool high, int amount) {
                                                      &Util::getRand);
     const bool right = KabuRules::isRightGuess(doubleUpBaseCard_, high, number);
     card->runAction(Sequence::create(RotateBy::createAroundY(kTurn, 90), CallFunc::create([this, card, number] {
-        playEffect("card_mekuru.mp3");
+        playSound("card_mekuru.mp3");
         int suit = Util::getRand(1, 4);
         while (doubleUpDealtCards_.has(suit, number)) {
             engine::log("this card was already shown.");
@@ -185,22 +179,7 @@ void KabuScene::checkDoubleUpChance(bool high, int amount) {
     float delay = kBeforeResult;
     const std::string cutIn = right ? KabuRules::doubleUpCutIn(doubleUpCount_) : "";
     if (!cutIn.empty()) {
-        const Size ts = table->getContentSize();
-        CutIn::Spec spec;
-        spec.picture = cutIn;
-        const float cw = PopupParts::partSprite(cutIn)->getContentSize().width;
-        spec.at = Vec2(ts.width + cw, ts.height / 2);
-        spec.z = kZDoubleUpCutIn;
-        spec.delay = 0.5f;
-        spec.slides = true;
-        spec.slide.to = Vec2(cw / 2, ts.height / 2);
-        spec.slide.leaves = true;
-        spec.slide.leaveTo = Vec2(-cw, ts.height / 2);
-        spec.sound = "bj_cut_in.mp3";
-        spec.soundAt = CutIn::SoundAt::Settled;
-        spec.hold = 1.0f;
-        spec.removes = true;
-        CutIn::play(table, spec);
+        playCrossingCutIn(cutIn, 0.5f, {});
         delay = kBeforeResultAfterCutIn;
     }
     later(delay, [this, right, amount] { showDoubleUpResult(right, amount); });

@@ -87,24 +87,9 @@ void KabuScene::wonAtOnce(int, Special special) {
     if (!table) return;
     if (Node* actions = table->getChildByTag(kTagActions)) actions->setVisible(false);
     if (Node* help = table->getChildByTag(kTagHelpButton)) help->setVisible(false);
-    const Size ts = table->getContentSize();
     const int amount = KabuRules::winAmount(special, bet_);
     const int build = build_;
-    CutIn::Spec spec;
-    spec.picture = KabuRules::cutInPicture(special);
-    const float cw = PopupParts::partSprite(spec.picture)->getContentSize().width;
-    spec.at = Vec2(ts.width + cw, ts.height / 2);
-    spec.z = 11;
-    spec.delay = 0.75f;
-    spec.slides = true;
-    spec.slide.to = Vec2(cw / 2, ts.height / 2);
-    spec.slide.leaves = true;
-    spec.slide.leaveTo = Vec2(-cw, ts.height / 2);
-    spec.sound = "bj_cut_in.mp3";
-    spec.soundAt = CutIn::SoundAt::Settled;
-    spec.hold = 1.0f;
-    spec.removes = true;
-    spec.then = [this, amount, build] {
+    playCrossingCutIn(KabuRules::cutInPicture(special), 0.75f, [this, amount, build] {
         if (build != build_) return;
         changeOyajiWipe(2);
         later(kSettleDelay, [this, amount] {
@@ -113,7 +98,28 @@ void KabuScene::wonAtOnce(int, Special special) {
             else
                 showDoubleUpConfirm(amount);
         });
-    };
+    });
+}
+
+void KabuScene::playCrossingCutIn(const std::string& picture, float delay, std::function<void()> then) {
+    Node* table = this->table();
+    if (!table) return;
+    const Size ts = table->getContentSize();
+    CutIn::Spec spec;
+    spec.picture = picture;
+    const float cw = PopupParts::partSprite(picture)->getContentSize().width;
+    spec.at = Vec2(ts.width + cw, ts.height / 2);
+    spec.z = kZCutIn;
+    spec.delay = delay;
+    spec.slides = true;
+    spec.slide.to = Vec2(cw / 2, ts.height / 2);
+    spec.slide.leaves = true;
+    spec.slide.leaveTo = Vec2(-cw, ts.height / 2);
+    spec.sound = "bj_cut_in.mp3";
+    spec.soundAt = CutIn::SoundAt::Settled;
+    spec.hold = 1.0f;
+    spec.removes = true;
+    spec.then = std::move(then);
     CutIn::play(table, spec);
 }
 

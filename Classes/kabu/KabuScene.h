@@ -94,7 +94,7 @@ public:
 
     static constexpr int kZPopup = 10000;
     static constexpr int kZDoubleUpCard = 3;
-    static constexpr int kZDoubleUpCutIn = 11;
+    static constexpr int kZCutIn = 11;
     static constexpr int kZItemBar = 7;
     static constexpr int kZItemPicker = 8;
     static constexpr int kZItemIcon = 7;
@@ -230,6 +230,11 @@ private:
     void leaveTable();
     void turnFaceUp(engine::Sprite* card, int hand, bool upsideDown);
     void wonAtOnce(int hand, KabuRules::Special special);
+    // The table's cut-in that crosses from the right after delay, holds 1 s with its sound and
+    // leaves to the left; then runs then (may be empty).
+    void playCrossingCutIn(const std::string& picture, float delay, std::function<void()> then);
+    // A sound effect when effects are on.
+    static void playSound(const char* file);
     void endDeal(bool won);
     void addActionButtons();
     void tapAction(engine::MenuItem* item, int which);

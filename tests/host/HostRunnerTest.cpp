@@ -752,10 +752,11 @@ TEST(StartupHookTest, CreatesAndReplacesTheDelegate) {
 
 }  // namespace
 
-// The runner script of a cho-han visit, on a player whose first-time steps are seen: the casino
-// menu with its native video, floor 1, two deals (the first stake spends the week's day) and the
-// way back to the menu.
-TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
+namespace {
+
+// A player past the opening for the casino scripts: the first-time steps of the room and the
+// casino seen (and those named), today's scratch card done.
+void startCasinoPlayer(const std::string& data, const std::vector<std::string>& alsoSeen = {}) {
     const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     engine::FileUtils::getInstance()->setWritablePath(data);
@@ -763,10 +764,21 @@ TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
     engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
     engine::UserDefault::getInstance()->flush();
     engine::UserDefault::destroyInstance();
-    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
-                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
-                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
-                                  "tutorial51", "show_opening"}));
+    std::vector<std::string> seen = {"tutorial1",  "tutorial15", "tutorial16", "tutorial20", "tutorial22",
+                                     "tutorial33", "tutorial36", "tutorial46", "tutorial47", "tutorial52",
+                                     "tutorial53", "tutorial2",  "tutorial8",  "tutorial9",  "tutorial10",
+                                     "tutorial28", "tutorial42", "tutorial49", "tutorial51", "show_opening"};
+    seen.insert(seen.end(), alsoSeen.begin(), alsoSeen.end());
+    ASSERT_TRUE(setAppKeys(data, seen));
+}
+
+}  // namespace
+
+// The runner script of a cho-han visit, on a player whose first-time steps are seen: the casino
+// menu with its native video, floor 1, two deals (the first stake spends the week's day) and the
+// way back to the menu.
+TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
+    startCasinoPlayer(data);
     const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-visit.txt";
     const Session visit = play({"--data", data, "--seed", "1", "--script", script}, "");
     ASSERT_EQ(visit.code, 0) << visit.out;
@@ -804,22 +816,10 @@ TEST_F(RunnerTest, TheFirstSumoBoutScriptPlaysToItsPayout) {
 
 namespace {
 
-// A player past the opening for the kabu scripts: the first-time steps of the room, the casino
-// and the kabu table seen, today's scratch card done; with a boss, a kabu boss battle under way
-// (record status 4, battle kind 3).
+// The casino player with the kabu table's first-time steps seen; with a boss, a kabu boss battle
+// under way (record status 4, battle kind 3).
 void startKabuPlayer(const std::string& data, bool boss) {
-    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
-    ASSERT_EQ(first.code, 0) << first.out;
-    engine::FileUtils::getInstance()->setWritablePath(data);
-    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
-    engine::UserDefault::getInstance()->flush();
-    engine::UserDefault::destroyInstance();
-    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
-                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
-                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
-                                  "tutorial51", "show_opening", "tutorial18", "tutorial37", "tutorial39", "tutorial43",
-                                  "tutorial50"}));
+    startCasinoPlayer(data, {"tutorial18", "tutorial37", "tutorial39", "tutorial43", "tutorial50"});
     if (boss) {
         ASSERT_TRUE(runSql(data, "INSERT INTO boss_battle_info VALUES(3, 4, 3, 0, 0)"));
     }

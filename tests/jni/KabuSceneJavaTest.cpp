@@ -17,11 +17,7 @@ protected:
     void SetUp() override {
         JvmTest::SetUp();
         useFixtureAssets();
-        auto* files = engine::FileUtils::getInstance();
-        std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-        ASSERT_FALSE(bytes.empty());
-        files->createDirectory(dir_ + "assets");
-        ASSERT_TRUE(files->writeDataToFile(bytes, dir_ + "assets/data.db"));
+        copyFixtureDataDb();
         for (const char* sheet : {"bars.plist", "layers.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
         Util::setLevel(6);
@@ -81,6 +77,14 @@ protected:
         run(2.5);
         playGame(secondWon ? 8 : 3);
     }
+    // The accept: the video asked for and the event sent at the tap, then the first poll.
+    void accept() {
+        press(KabuScene::kTagVideoAccept);
+        EXPECT_EQ(takeCalls(), (std::vector<std::string>{"isLoadVideo_Java()", "showDialog(show_ad_movie|)",
+                                                         "showDialog(send_tracking_id|71695)"}));
+        run(0.52);
+        EXPECT_EQ(takeCalls(), std::vector<std::string>{"isAdMovieEnd_Java()"});
+    }
     KabuScene* kabu_ = nullptr;
 };
 
@@ -123,12 +127,7 @@ TEST_F(KabuSceneJavaTest, TheRetrysVideoIsPolledToItsEnd) {
     ASSERT_EQ(kabu_->doubleUpCount(), 2);
     takeCalls();
 
-    // Accept: the video asked for and the event sent at the tap.
-    press(KabuScene::kTagVideoAccept);
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"isLoadVideo_Java()", "showDialog(show_ad_movie|)",
-                                                     "showDialog(send_tracking_id|71695)"}));
-    run(0.52);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"isAdMovieEnd_Java()"});
+    accept();
     // Closed early at the next poll: the message, whose OK makes the offer again.
     setBool("movieEnd", true);
     run(0.5);
@@ -144,11 +143,7 @@ TEST_F(KabuSceneJavaTest, TheRetrysVideoIsPolledToItsEnd) {
 
     // Accepted again and watched to the end two polls later: the same game replayed.
     setBool("movieEnd", false);
-    press(KabuScene::kTagVideoAccept);
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"isLoadVideo_Java()", "showDialog(show_ad_movie|)",
-                                                     "showDialog(send_tracking_id|71695)"}));
-    run(0.52);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"isAdMovieEnd_Java()"});
+    accept();
     setBool("movieEnd", true);
     setBool("movieReward", true);
     run(0.5);

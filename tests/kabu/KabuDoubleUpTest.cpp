@@ -53,7 +53,7 @@ protected:
     // The cut-in on the table (z 11), or null.
     Node* cutIn() const {
         for (Node* child : table()->getChildren())
-            if (child->getLocalZOrder() == KabuScene::kZDoubleUpCutIn) return child;
+            if (child->getLocalZOrder() == KabuScene::kZCutIn) return child;
         return nullptr;
     }
     static bool captured() { return FileUtils::getInstance()->isFileExist(SharePost::capturePath()); }

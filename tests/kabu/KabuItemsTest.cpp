@@ -36,20 +36,11 @@ protected:
         openingDeal();
         ASSERT_EQ(kabu()->gameState(), 2);
     }
-    // From the line choice after the opening 6 and 7: line 1 stands at 8, the dealer opens a
-    // Shippin; then the same stake deals the next opening 6 and 7.
+    // A deal lost to the dealer's Shippin, then the same stake.
     void loseAndDealAgain() {
-        chooseLine(1);
-        scriptRand({2, 1});
-        tapStart();
-        advance(0.6);
-        scriptRand({2, 2, 4, 3, 1, 3});
-        tapAction(KabuScene::kTagStand);
-        advance(5.0);
+        loseToDealerShippin();
         ASSERT_TRUE(panelSays("You lost"));
-        scriptRand({6, 1, 7, 2});
-        tapItemTagged(panel(), KabuScene::kTagSameStake);
-        advance(0.6);
+        sameStake();
     }
     bool redrawOffered() const {
         Node* actions = table()->getChildByTag(KabuScene::kTagActions);
@@ -117,20 +108,13 @@ TEST_F(KabuItemsTest, AnItemLastsTenDeals) {
     useItem(303, {6, 1, 7, 2});
     for (int deal = 1; deal <= 10; ++deal) {
         SCOPED_TRACE(deal);
-        chooseLine(1);
-        scriptRand({2, 1});
-        tapStart();
+        startLine1();
         EXPECT_EQ(redrawOffered(), deal < 10);
         EXPECT_EQ(kabu()->getCurrentUseItem(), deal < 10 ? 303 : 0);
         EXPECT_EQ(table()->getChildByTag(KabuScene::kTagItemIcon) != nullptr, deal < 10);
-        advance(0.6);
-        scriptRand({2, 2, 4, 3, 1, 3});
-        tapAction(KabuScene::kTagStand);
-        advance(5.0);
+        standIntoDealerShippin();
         ASSERT_TRUE(panelSays("You lost"));
-        scriptRand({6, 1, 7, 2});
-        tapItemTagged(panel(), KabuScene::kTagSameStake);
-        advance(0.6);
+        sameStake();
         if (deal < 10) openingDeal();
     }
     EXPECT_NE(kabu()->getChildByTag(KabuScene::kTagCloseWarning), nullptr);

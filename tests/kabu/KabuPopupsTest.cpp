@@ -132,18 +132,10 @@ TEST_F(KabuPopupsTest, ThePlayersFaceAfterOrdinaryDeals) {
     EXPECT_EQ(frameOf(face()), "wipe_oyaji2.png");
     tapItemTagged(panel(), KabuScene::kTagTake);
     advance(1.2);
-    scriptRand({6, 1, 7, 2});
-    tapItemTagged(panel(), KabuScene::kTagSameStake);
-    advance(0.6);
+    sameStake();
     EXPECT_EQ(frameOf(face()), "wipe_oyaji1.png");
     openingDeal();
-    chooseLine(1);
-    scriptRand({2, 1});
-    tapStart();
-    advance(0.6);
-    scriptRand({2, 2, 4, 3, 1, 3});
-    tapAction(KabuScene::kTagStand);
-    advance(5.0);
+    loseToDealerShippin();
     ASSERT_TRUE(panelSays("You lost"));
     EXPECT_EQ(frameOf(face()), "wipe_oyaji3.png");
 }

@@ -29,17 +29,6 @@ protected:
         openingDeal();
         ASSERT_EQ(kabu()->gameState(), 2);
     }
-    // From the line choice after the opening 6 of suit 1 and 7 of suit 2: line 1 chosen and stood
-    // at 8, line 2 stands at 9, the dealer opens a Shippin; until the result popup of the loss.
-    void loseToDealerShippin() {
-        chooseLine(1);
-        scriptRand({2, 1});
-        tapStart();
-        advance(0.6);
-        scriptRand({2, 2, 4, 3, 1, 3});
-        tapAction(KabuScene::kTagStand);
-        advance(5.0);
-    }
     // The full-screen ads asked for and shown.
     static long interstitials() {
         const auto& boxes = recordedMessageBoxes();

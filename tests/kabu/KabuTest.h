@@ -77,6 +77,30 @@ protected:
             if (t == text) return true;
         return false;
     }
+    // From the line choice after the opening 6 of suit 1 and 7 of suit 2: line 1 chosen and
+    // started (an 8), then stood on; line 2 stands at 9 and the dealer opens a Shippin; until the
+    // result popup of the loss.
+    void startLine1() {
+        chooseLine(1);
+        scriptRand({2, 1});
+        tapStart();
+    }
+    void standIntoDealerShippin() {
+        advance(0.6);
+        scriptRand({2, 2, 4, 3, 1, 3});
+        tapAction(KabuScene::kTagStand);
+        advance(5.0);
+    }
+    void loseToDealerShippin() {
+        startLine1();
+        standIntoDealerShippin();
+    }
+    // The same stake after a result, with the next opening 6 and 7 scripted.
+    void sameStake() {
+        scriptRand({6, 1, 7, 2});
+        tapItemTagged(panel(), KabuScene::kTagSameStake);
+        advance(0.6);
+    }
     // From the floor choice to a won deal's double-up offer: the first stake (or the one tagged),
     // line 1 chosen and dealt a Shippin (three times the stake).
     void winDeal(int floor, int stakeTag = KabuScene::kTagStake1) {

@@ -73,9 +73,7 @@ TEST_F(KabuVideoRetryTest, TheOfferNeedsAWonGameAReadyVideoAndTheRetry) {
         EXPECT_TRUE(panelSays("You lost"));
         EXPECT_FALSE(hasCommand("show_ad_movie"));
         // The next table build makes it available again.
-        scriptRand({6, 1, 7, 2});
-        tapItemTagged(panel(), KabuScene::kTagSameStake);
-        advance(0.6);
+        sameStake();
         EXPECT_TRUE(kabu()->canVideoRetry());
     }
 }
