@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
@@ -98,9 +99,15 @@ void KabuScene::completeAdMovie() {
     Node* table = this->table();
     if (!table) return;
     table->removeChildByTag(kTagPopup);
-    Popup* popup = Popup::placeOn(table, kZPopup, kTagPopup, 1.2f, 1.0f, kTagPanel);
+    // A notice that closes itself: set before it goes on stage, so a tap on its cover cannot
+    // take the replay away.
+    Popup* popup = Popup::create(1.2f, 1.0f, "popup.png", kTagPanel);
     if (!popup) return;
     popup->setClosesByItself(true);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    popup->setPosition(table->convertToNodeSpace(Director::getInstance()->getVisibleOrigin() +
+                                                 Vec2(visible.width / 2, visible.height / 2)));
+    table->addChild(popup, kZPopup, kTagPopup);
     const Size ps = popup->panelSize();
     popup->addLine(text(42), 17, Vec2(ps.width / 2, ps.height / 2));
     popup->slideInTo(table->getContentSize().height / 2, [this, popup] {

@@ -102,6 +102,7 @@ TEST_F(KabuVideoRetryTest, AWatchedVideoReplaysTheLostGame) {
     EXPECT_EQ(kabu()->doubleUpCount(), 2);
     advance(0.6);
     EXPECT_TRUE(panelSays("Play the game again!"));
+    tap(Vec2(20, 20));  // the notice's cover: the notice closes itself
     advance(1.0);
     EXPECT_TRUE(panelSays("Play the game again!"));
     // Out, then the fade to black; at full black the same game again.
