@@ -101,7 +101,6 @@ public:
     static constexpr int kItemDeals = 10;
     // A right guess worth this much ends the run.
     static constexpr int kDoubleUpCap = 100000000;
-    static constexpr int kHelpPages = 5;
     static constexpr int kSceneKabu = 7;
     static constexpr int kBossFloor = 4;
 
