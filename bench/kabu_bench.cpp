@@ -2,6 +2,9 @@
 // stake to the result popup (one deal's line 2 card drawn through 40 repeats first), nine deals
 // a visit. Reports the deals' mean step over the idle screen's (target at most 1.5) and the worst
 // step of the deals.
+// Then a double-up run the same way: eight games won on high, each card followed by the screen's
+// capture at 640 x 1136, and the run taken. Reports its mean step over the idle screen's (target
+// at most 1.5) and its worst step (the capture's), also as a share of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "engine/node/Menu.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Transition.h"
+#include "kabu/KabuRules.h"
 #include "kabu/KabuScene.h"
 #include "shell/Popup.h"
 
@@ -134,6 +138,24 @@ bool playDeal(Timing* timing, bool repeats) {
     return panel() != nullptr;
 }
 
+// The idle screen: a new kabu screen waiting on its floor choice, timed for an iteration's share
+// of the busy frames.
+void stepIdle(const Timing& busy, const benchmark::State& state, Timing* idle) {
+    director()->replaceScene(KabuScene::createScene());
+    frames(3.0);
+    for (long i = 0; i < busy.frames / std::max<long>(1, static_cast<long>(state.iterations())); ++i) frame(idle);
+}
+
+// "<name>_over_idle", the two means and the busy frames' worst step.
+void report(benchmark::State& state, const std::string& name, const Timing& busy, const Timing& idle) {
+    const double busyMean = busy.frames ? busy.total / busy.frames : 0;
+    const double idleMean = idle.frames ? idle.total / idle.frames : 0;
+    state.counters[name + "_over_idle"] = idleMean > 0 ? busyMean / idleMean : 0;
+    state.counters[name + "_mean_us"] = busyMean * 1e6;
+    state.counters["idle_mean_us"] = idleMean * 1e6;
+    state.counters["worst_step_us"] = busy.worst * 1e6;
+}
+
 void BM_KabuDealsAgainstIdle(benchmark::State& state) {
     setUpEngine();
     Timing deals, idle;
@@ -150,21 +172,61 @@ void BM_KabuDealsAgainstIdle(benchmark::State& state) {
         }
         for (int deal = 0; deal < 9; ++deal)
             if (!playDeal(&deals, deal == 4)) ++failed;
-        // The idle screen: the same screen waiting on its bet popup for as many frames.
-        director()->replaceScene(KabuScene::createScene());
-        frames(3.0);
-        for (long i = 0; i < deals.frames / std::max<long>(1, static_cast<long>(state.iterations())); ++i) frame(&idle);
+        stepIdle(deals, state, &idle);
     }
-    const double dealMean = deals.frames ? deals.total / deals.frames : 0;
-    const double idleMean = idle.frames ? idle.total / idle.frames : 0;
-    state.counters["deal_over_idle"] = idleMean > 0 ? dealMean / idleMean : 0;
-    state.counters["deal_mean_us"] = dealMean * 1e6;
-    state.counters["idle_mean_us"] = idleMean * 1e6;
-    state.counters["worst_step_us"] = deals.worst * 1e6;
+    report(state, "deal", deals, idle);
     state.counters["failed_deals"] = static_cast<double>(failed);
+    RandSource::set(nullptr);
+}
+
+// One game of a run: base 5, then a right 8 (through the tilt's redraws) for high, and the next
+// game from the offer; the last game's amount is taken. True when the offer or the result came.
+bool playDoubleUpGame(Timing* timing, int count, bool last) {
+    frames(2.0, timing);
+    if (!kabu() || kabu()->gameState() != 5) return false;
+    int redraws = 0;
+    while (KabuRules::redrawsRightGuess(2, count, redraws)) ++redraws;
+    queued.assign(static_cast<size_t>(redraws + 1), 8);
+    queued.push_back(2);
+    Node* high = kabu()->table()->getChildByTag(KabuScene::kTagHigh);
+    if (!high || high->getChildren().empty()) return false;
+    tapNode(high->getChildren().front());
+    frames(2.0, timing);
+    MenuItem* next = itemTagged(panel(), last ? KabuScene::kTagTake : KabuScene::kTagDoubleUp);
+    if (!next) return false;
+    queued.assign({5, 1});
+    tapNode(next);
+    frames(0.6, timing);
+    return true;
+}
+
+void BM_KabuDoubleUpRunAgainstIdle(benchmark::State& state) {
+    setUpEngine();
+    Util::setUserDefaultInt("tutorial39", 1);
+    constexpr int kGames = 8;
+    Timing run, idle;
+    long failed = 0;
+    auto playRun = [&](Timing* timing) {
+        Util::setMoney(1000000);
+        if (!openTable()) return false;
+        queued.assign({5, 1});
+        kabu()->showDoubleUpChance(10000);
+        for (int count = 1; count <= kGames; ++count)
+            if (!playDoubleUpGame(timing, count, count == kGames)) return false;
+        return true;
+    };
+    playRun(nullptr);  // the sheets, fonts, effects and the first capture outside the timing
+    for (auto _ : state) {
+        if (!playRun(&run)) ++failed;
+        stepIdle(run, state, &idle);
+    }
+    report(state, "run", run, idle);
+    state.counters["worst_share_of_frame"] = run.worst / (1.0 / 60);
+    state.counters["failed_runs"] = static_cast<double>(failed);
     RandSource::set(nullptr);
 }
 
 }  // namespace
 
 BENCHMARK(BM_KabuDealsAgainstIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KabuDoubleUpRunAgainstIdle)->Unit(benchmark::kMillisecond)->Iterations(3);

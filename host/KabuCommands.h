@@ -13,5 +13,7 @@ class Node;
 // True, with the target's name, for a line's first card during the line choice.
 bool kabuTarget(engine::Node* node, std::string* name);
 
-// "cards: line 1 [3 7] line 2 [5] dealer [down]" while the kabu table is running; none otherwise.
+// "cards: line 1 [3 7] line 2 [5] dealer [down]" while a deal is on the kabu table, "double-up
+// game 2: base 5, card down" (the card's number once it has turned) during a double-up game;
+// none otherwise.
 std::vector<std::string> kabuLines(engine::Node* scene);

@@ -22,10 +22,6 @@ constexpr float kFlight = 0.25f;
 constexpr float kTurn = 0.25f;
 constexpr float kNextLine = 0.75f;
 
-void playEffect(const char* file) {
-    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
-}
-
 std::string cardFace(int number, int suit) {
     char name[48];
     std::snprintf(name, sizeof name, "kabu_card%d_%d.png", number, suit);
@@ -33,6 +29,10 @@ std::string cardFace(int number, int suit) {
 }
 
 }  // namespace
+
+void KabuScene::playSound(const char* file) {
+    if (Util::isSE()) AudioEngine::getInstance()->playEffect(file);
+}
 
 // Hands and their nodes.
 
@@ -235,7 +235,7 @@ void KabuScene::tapAction(MenuItem* item, int which) {
 
 void KabuScene::hitCard(int hand, bool faceUp) {
     isDealing_ = true;
-    playEffect("card_kubaru.mp3");
+    playSound("card_kubaru.mp3");
     Node* table = this->table();
     if (!table) return;
     if (Node* actions = table->getChildByTag(kTagActions); actions && hand == getUserSelectLine())
@@ -315,7 +315,7 @@ void KabuScene::turnFaceUp(Sprite* card, int, bool upsideDown) {
     if (upsideDown) card->setRotation(180);
     card->setRotationY(-90);
     card->runAction(RotateBy::createAroundY(kTurn, 90));
-    playEffect("card_mekuru.mp3");
+    playSound("card_mekuru.mp3");
 }
 
 void KabuScene::openDealerCard() {
@@ -324,7 +324,7 @@ void KabuScene::openDealerCard() {
     if (!table) return;
     auto* card = dynamic_cast<Sprite*>(table->getChildByTag(kTagDealerCard + 1));
     if (!card) return;
-    playEffect("card_mekuru.mp3");
+    playSound("card_mekuru.mp3");
     const int build = build_;
     card->runAction(Sequence::create(RotateBy::createAroundY(kTurn, 90), CallFunc::create([this, card, build] {
         if (build != build_) return;

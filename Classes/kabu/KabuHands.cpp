@@ -1,12 +1,9 @@
 #include "data/Util.h"
-#include "engine/action/ActionEase.h"
-#include "engine/action/ActionInstant.h"
-#include "engine/action/ActionInterval.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "kabu/KabuScene.h"
 #include "shell/PopupParts.h"
+#include "shell/parts/CutIn.h"
 
 using namespace engine;
 using KabuRules::Special;
@@ -90,30 +87,40 @@ void KabuScene::wonAtOnce(int, Special special) {
     if (!table) return;
     if (Node* actions = table->getChildByTag(kTagActions)) actions->setVisible(false);
     if (Node* help = table->getChildByTag(kTagHelpButton)) help->setVisible(false);
-    const Size ts = table->getContentSize();
-    Sprite* cutIn = PopupParts::partSprite(KabuRules::cutInPicture(special));
-    const float cw = cutIn->getContentSize().width;
-    cutIn->setPosition(Vec2(ts.width + cw, ts.height / 2));
-    table->addChild(cutIn, 11);
     const int amount = KabuRules::winAmount(special, bet_);
     const int build = build_;
-    cutIn->runAction(Sequence::create(
-        DelayTime::create(0.75f), EaseBackInOut::create(MoveTo::create(0.25f, Vec2(cw / 2, ts.height / 2))),
-        CallFunc::create([] {
-            if (Util::isSE()) AudioEngine::getInstance()->playEffect("bj_cut_in.mp3");
-        }),
-        DelayTime::create(1.0f), EaseBackInOut::create(MoveTo::create(0.25f, Vec2(-cw, ts.height / 2))),
-        CallFunc::create([this, amount, build] {
-            if (build != build_) return;
-            changeOyajiWipe(2);
-            later(kSettleDelay, [this, amount] {
-                if (bossMatch())
-                    showBossResult(1, 0);
-                else
-                    showDoubleUpConfirm(amount);
-            });
-        }),
-        RemoveSelf::create()));
+    playCrossingCutIn(KabuRules::cutInPicture(special), 0.75f, [this, amount, build] {
+        if (build != build_) return;
+        changeOyajiWipe(2);
+        later(kSettleDelay, [this, amount] {
+            if (bossMatch())
+                showBossResult(1, 0);
+            else
+                showDoubleUpConfirm(amount);
+        });
+    });
+}
+
+void KabuScene::playCrossingCutIn(const std::string& picture, float delay, std::function<void()> then) {
+    Node* table = this->table();
+    if (!table) return;
+    const Size ts = table->getContentSize();
+    CutIn::Spec spec;
+    spec.picture = picture;
+    const float cw = PopupParts::partSprite(picture)->getContentSize().width;
+    spec.at = Vec2(ts.width + cw, ts.height / 2);
+    spec.z = kZCutIn;
+    spec.delay = delay;
+    spec.slides = true;
+    spec.slide.to = Vec2(cw / 2, ts.height / 2);
+    spec.slide.leaves = true;
+    spec.slide.leaveTo = Vec2(-cw, ts.height / 2);
+    spec.sound = "bj_cut_in.mp3";
+    spec.soundAt = CutIn::SoundAt::Settled;
+    spec.hold = 1.0f;
+    spec.removes = true;
+    spec.then = std::move(then);
+    CutIn::play(table, spec);
 }
 
 // A deal decided by the comparison or the dealer's special hand: the faces react, and the boss

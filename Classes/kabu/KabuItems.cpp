@@ -1,24 +1,105 @@
-#include "data/Util.h"
-#include "engine/base/Log.h"
-#include "kabu/KabuScene.h"
-#include "shell/ModalLayer.h"
+#include <cstdio>
 
-// Stand-ins until the item panel and the close warning are built: the item the picker hands
-// over becomes the item in use, and the close warning leaves the table as a game does.
-void KabuScene::updateItemUse() {
-    const int item = Util::getCurrentUseItemNo();
-    engine::log("KabuScene::updateItemUse => %d", item);
-    if (item != 0) currentUseItem_ = item;
+#include "data/Util.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/node/Scale9Sprite.h"
+#include "engine/node/Sprite.h"
+#include "kabu/KabuScene.h"
+#include "shell/ItemSelectLayer.h"
+#include "shell/PopupParts.h"
+#include "shell/parts/SpeakerPopup.h"
+
+using namespace engine;
+
+// The bar of the kabu items the player owns, a quarter up the table, while it waits for a deal.
+void KabuScene::showItemSelectLayer() {
+    Node* table = this->table();
+    if (!table) return;
+    hideItemSelectLayer();
+    const Size ts = table->getContentSize();
+    Node* bar = nullptr;
+    if (Scale9Sprite* sliced = Scale9Sprite::createWithSpriteFrameName("menuuebg.png")) {
+        sliced->setOpacity(150);
+        sliced->setContentSize(Size(ts.width - 20, sliced->getContentSize().height * 0.8f));
+        bar = sliced;
+    } else {
+        engine::log("picture missing => %s", "menuuebg.png");
+        bar = Node::create();
+    }
+    bar->setPosition(Vec2(ts.width / 2, ts.height / 4 - bar->getContentSize().height));
+    table->addChild(bar, kZItemBar, kTagItemBar);
+
+    ItemSelectLayer* picker = ItemSelectLayer::create();
+    if (!picker) return;
+    picker->showItem(SceneId::Kabu, 2);
+    picker->setPosition(bar->getPosition());
+    table->addChild(picker, kZItemPicker, kTagItemPicker);
 }
 
-void KabuScene::showItemSelectLayer() { engine::log("KabuScene::showItemSelectLayer"); }
-void KabuScene::hideItemSelectLayer() { engine::log("KabuScene::hideItemSelectLayer"); }
-void KabuScene::showCurrentItem(int item) { engine::log("KabuScene::showCurrentItem => %d", item); }
-void KabuScene::hideCurrentItem() { engine::log("KabuScene::hideCurrentItem"); }
+void KabuScene::hideItemSelectLayer() {
+    Node* table = this->table();
+    if (!table) return;
+    table->removeChildByTag(kTagItemBar);
+    table->removeChildByTag(kTagItemPicker);
+}
 
+// The item the picker handed over goes into effect for ten deals, replacing any other, and the
+// opening cards are dealt again for it (the stake is kept: it is taken as the deal starts).
+// Without the player's face nothing is applied.
+void KabuScene::updateItemUse() {
+    Node* table = this->table();
+    if (!table) return;
+    hideCurrentItem();
+    if (!table->getChildByTag(kTagPlayerFace)) return;
+    const int item = Util::getCurrentUseItemNo();
+    engine::log("KabuScene::updateItemUse => %d", item);
+    if (item != 0) {
+        currentUseItem_ = item;
+        itemUseCount_ = kItemDeals;
+        Util::setUserItem(item, Util::getUserItemNum(item) - 1);
+        showCurrentItem(item);
+        showFloor(floor_, false);
+    }
+    showItemSelectLayer();
+}
+
+// The icon of the item in effect, 30 points under the player's face, jumping.
+void KabuScene::showCurrentItem(int item) {
+    Node* table = this->table();
+    if (!table) return;
+    hideCurrentItem();
+    Node* face = table->getChildByTag(kTagPlayerFace);
+    if (!face || item == 0) return;
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "icon_item%02d.png", item);
+    Sprite* icon = PopupParts::partSprite(picture);
+    const float faceHeight = face->getBoundingBox().size.height;
+    const Vec2 at(face->getPositionX(),
+                  face->getPositionY() - faceHeight / 2 - icon->getContentSize().height / 2 - 30);
+    icon->setPosition(at);
+    table->addChild(icon, kZItemIcon, kTagItemIcon);
+    icon->runAction(RepeatForever::create(Sequence::create(JumpTo::create(2.0f, at, 10, 5), DelayTime::create(1.0f))));
+}
+
+void KabuScene::hideCurrentItem() {
+    if (Node* table = this->table()) table->removeChildByTag(kTagItemIcon);
+}
+
+// The end of a visit's ten deals, on the screen itself: the floor's dealer says the table is
+// closing, and the one button leaves as a game does.
 void KabuScene::showCloseWarning() {
     engine::log("KabuScene::showCloseWarning");
     if (getChildByTag(kTagCloseWarning)) return;
-    addChild(ModalLayer::create(), kZPopup, kTagCloseWarning);
-    leaveTable();
+    SpeakerPopup::Speaker dealer;
+    dealer.picture = Util::formatText("wipe_chara%d.png", {floor_});
+    dealer.scale = 0.8f;
+    dealer.dx = 10;
+    SpeakerPopup* popup = SpeakerPopup::open(this, kZPopup, kTagCloseWarning, kTagPanel, dealer);
+    if (!popup) return;
+    popup->setMessage(text(21), 16);
+    Popup::Button leave = Popup::tapButton("button11.png", kTagLeave, {}, [this] { leaveTable(); });
+    leave.keepsCover = true;
+    popup->addButtons({leave});
+    popup->slideToHost();
 }

@@ -26,7 +26,9 @@ void KabuScene::shareOK() {}
 void KabuScene::shareCancel() {}
 
 // The double-up offer of a won deal: risk the amount for twice as much, or take it.
-void KabuScene::showDoubleUpConfirm(int amount) {
+void KabuScene::showDoubleUpConfirm(int amount) { offerDoubleUp(amount, 1, 18); }
+
+void KabuScene::offerDoubleUp(int amount, int takeKind, float lineSize) {
     Node* table = this->table();
     if (!table) return;
     if (Util::isSE()) AudioEngine::getInstance()->playEffect("win.mp3");
@@ -37,7 +39,7 @@ void KabuScene::showDoubleUpConfirm(int amount) {
     first->setAlignment(TextHAlignment::CENTER);
     const float h1 = first->getContentSize().height;
     first->setPosition(Vec2(ps.width / 2, ps.height - h1));
-    Label* second = popup->addLine(Util::formatText(text(6), {amountText(2 * amount)}), 18, Vec2::ZERO);
+    Label* second = popup->addLine(Util::formatText(text(6), {amountText(2 * amount)}), lineSize, Vec2::ZERO);
     second->setAlignment(TextHAlignment::CENTER);
     const float h2 = second->getContentSize().height;
     second->setPosition(Vec2(ps.width / 2, first->getPositionY() - h1 / 2 - h2 / 2 - 15));
@@ -56,7 +58,7 @@ void KabuScene::showDoubleUpConfirm(int amount) {
         return item;
     };
     MenuItemSprite* doubleUp = choice(7, kTagDoubleUp, [this, amount] { showDoubleUpChance(2 * amount); });
-    MenuItemSprite* take = choice(8, kTagTake, [this, amount] { showResult(1, amount); });
+    MenuItemSprite* take = choice(8, kTagTake, [this, amount, takeKind] { showResult(takeKind, amount); });
     Menu* menu = popup->addItemRow({doubleUp, take}, 2 * doubleUp->getContentSize().height, 5);
     menu->alignItemsVerticallyWithPadding(5);
     popup->slideInTo(table->getContentSize().height / 2);

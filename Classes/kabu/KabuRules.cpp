@@ -219,4 +219,60 @@ Card drawOpened(Dealt& dealt, const Rand& rand) {
     }
 }
 
+namespace {
+
+struct TiltRow {
+    int floor;
+    int countAbove;
+    int redrawsAtMost;
+};
+constexpr TiltRow kTilt[] = {
+    {3, 11, 9}, {3, 9, 6}, {3, 7, 4}, {3, 4, 3}, {3, 2, 2},
+    {2, 11, 9}, {2, 9, 7}, {2, 7, 4}, {2, 4, 2},
+    {1, 11, 5}, {1, 9, 3}, {1, 7, 1},
+};
+
+}  // namespace
+
+bool redrawsRightGuess(int floor, int count, int redrawsSoFar) {
+    for (const TiltRow& row : kTilt)
+        if (row.floor == floor && count > row.countAbove && redrawsSoFar <= row.redrawsAtMost) return true;
+    return false;
+}
+
+Card drawDoubleUpBase(int floor, bool noLose, const Rand& rand) {
+    Card card;
+    card.number = noLose ? rand(2, 9) : rand(1, 10);
+    card.suit = rand(1, 4);
+    if (floor == 3 && rand(1, 3) == 1) card.number = noLose ? rand(6, 9) : rand(6, 10);
+    return card;
+}
+
+bool isRightGuess(int base, bool high, int number) { return high ? number > base : number < base; }
+
+int drawDoubleUpNumber(int base, bool high, bool noLose, int floor, int count, const Rand& rand, int* redraws) {
+    int tilted = 0;
+    for (;;) {
+        const int number = rand(1, 10);
+        if (number == base) continue;
+        if (isRightGuess(base, high, number)) {
+            if (redrawsRightGuess(floor, count, tilted)) {
+                engine::log("try count %d over! %d", count, tilted);
+                ++tilted;
+                continue;
+            }
+        } else if (noLose) {
+            continue;
+        }
+        if (redraws) *redraws = tilted;
+        return number;
+    }
+}
+
+std::string doubleUpCutIn(int count) {
+    if (count < 5 || count % 5 != 0) return "";
+    const int picture = count >= 20 ? 4 : count / 5;
+    return Util::formatText("hl_cutin%d.png", {picture});
+}
+
 }  // namespace KabuRules

@@ -119,4 +119,26 @@ Card draw(const DrawState& state, Dealt& dealt, const Rand& rand);
 // try ("count over 48").
 Card drawOpened(Dealt& dealt, const Rand& rand);
 
+// The double-up high/low game. Its tilt against long runs: a card that would make the guess
+// right is redrawn while a row of the floor holds for the game's place in the run (count, 1 in a
+// run's first game) and the redraws made so far in it. Floor 3 from count 3, floor 2 from 5,
+// floor 1 from 8; below that a game is fair.
+bool redrawsRightGuess(int floor, int count, int redrawsSoFar);
+
+// A double-up game's base card: number, then suit, then on floor 3 one game in three a high
+// number. The no-lose game draws its base from 2 to 9 (a high one from 6 to 9), so that every
+// guess has a right card to end on.
+Card drawDoubleUpBase(int floor, bool noLose, const Rand& rand);
+
+// The face-down card's number for the guess against the base: never the base number (redrawn
+// uncounted), a right card redrawn by the tilt ("try count %d over! %d"), a wrong one taken
+// unless the game cannot be lost. `redraws` (when given) receives the tilt's redraws.
+int drawDoubleUpNumber(int base, bool high, bool noLose, int floor, int count, const Rand& rand,
+                       int* redraws = nullptr);
+// Whether the number makes the guess right.
+bool isRightGuess(int base, bool high, int number);
+// The cut-in of a right guess in a run's game `count`: "hl_cutin1.png" to "hl_cutin3.png" at 5,
+// 10 and 15, "hl_cutin4.png" at 20 and every later multiple of 5, "" otherwise.
+std::string doubleUpCutIn(int count);
+
 }  // namespace KabuRules

@@ -19,6 +19,7 @@
 #include "shell/PopupParts.h"
 #include "shell/Screens.h"
 #include "shell/parts/BossBoard.h"
+#include "shell/parts/HelpPages.h"
 #include "shell/parts/HouseTap.h"
 #include "shell/parts/LevelGate.h"
 #include "shell/parts/ScreenFrame.h"
@@ -118,14 +119,14 @@ void KabuScene::later(float seconds, std::function<void()> fn) {
     })));
 }
 
-void KabuScene::curtain(std::function<void()> middle) {
+void KabuScene::curtain(std::function<void()> middle, float seconds) {
     Sprite* black = PopupParts::partSprite("black.png");
     const Size v = Director::getInstance()->getVisibleSize();
     black->setPosition(Vec2(v.width / 2, v.height / 2));
     black->setOpacity(0);
     addChild(black, kZPopup);
-    black->runAction(Sequence::create(FadeIn::create(kFloorFade), CallFunc::create(middle),
-                                      FadeOut::create(kFloorFade), RemoveSelf::create()));
+    black->runAction(Sequence::create(FadeIn::create(seconds), CallFunc::create(middle), FadeOut::create(seconds),
+                                      RemoveSelf::create()));
 }
 
 // The floor choice.
@@ -202,7 +203,7 @@ void KabuScene::showSelectLevel() {
 }
 
 void KabuScene::enterFloor(int floor) {
-    curtain([this, floor] { showFloor(floor, true); });
+    curtain([this, floor] { showFloor(floor, true); }, kFloorFade);
 }
 
 // The table build.
@@ -331,9 +332,13 @@ void KabuScene::tapHelp() {
     Node* table = this->table();
     if (!table || table->getChildByTag(kTagHelpLayer)) return;
     PopupParts::playTapSound();
-    Popup* popup = Popup::placeOn(table, kZPopup, kTagHelpLayer, 1.6f, 1.5f, kTagHelpPanel);
-    if (!popup) return;
-    popup->slideInTo(table->getContentSize().height / 2, [this] { showHelp(1); });
+    std::vector<HelpPages::Page> pages;
+    pages.push_back({text(32), {}});
+    pages.push_back({"", [this](Node* panel, float top) { buildHelpButtonsPage(panel, top); }});
+    for (int t : {35, 36, 37}) pages.push_back({text(t), {}});
+    HelpPages* help = HelpPages::create(text(31), std::move(pages), kTagHelpPanel);
+    if (!help) return;
+    help->open(table, kZPopup, kTagHelpLayer, table->getContentSize().height / 2);
 }
 
 void KabuScene::initMap() { dealtCards_.clear(); }

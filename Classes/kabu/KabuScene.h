@@ -18,6 +18,7 @@ class MenuItem;
 class Scene;
 class Sprite;
 }
+class RewardVideoOffer;
 
 // The kabu card table: the player stakes, bets on one of two lines of cards against the
 // dealer's hand and wins 2 to 4 times the stake; with a boss battle under way (record status 4)
@@ -88,8 +89,18 @@ public:
     static constexpr int kTagSameStake = 6;
     static constexpr int kTagNewStake = 7;
     static constexpr int kTagShare = 11;
+    static constexpr int kTagVideoAccept = 1;
+    static constexpr int kTagVideoDecline = 2;
 
     static constexpr int kZPopup = 10000;
+    static constexpr int kZDoubleUpCard = 3;
+    static constexpr int kZCutIn = 11;
+    static constexpr int kZItemBar = 7;
+    static constexpr int kZItemPicker = 8;
+    static constexpr int kZItemIcon = 7;
+    static constexpr int kItemDeals = 10;
+    // A right guess worth this much ends the run.
+    static constexpr int kDoubleUpCap = 100000000;
     static constexpr int kSceneKabu = 7;
     static constexpr int kBossFloor = 4;
 
@@ -189,6 +200,12 @@ public:
     int currentLine() const { return currentLine_; }
     const std::vector<int>& cardsOf(int hand) const;
     int doubleUpCount() const { return doubleUpCount_; }
+    int doubleUpBet() const { return doubleUpBet_; }
+    int doubleUpBaseCard() const { return doubleUpBaseCard_; }
+    bool isNoLose() const { return isNoLose_; }
+    bool canVideoRetry() const { return canVideoRetry_; }
+    bool isAdMovie() const { return isAdMovie_; }
+    int itemUseCount() const { return itemUseCount_; }
     engine::Node* table() const { return getChildByTag(kTagTable); }
 
 protected:
@@ -203,8 +220,8 @@ private:
     bool bossMatch() const { return bossNo_ != 0; }
     // Runs fn after seconds on the table's clock (nothing once the table has been rebuilt).
     void later(float seconds, std::function<void()> fn);
-    // The black curtain on the screen: fade in, middle, fade out.
-    void curtain(std::function<void()> middle);
+    // The black curtain on the screen: fade in, middle, fade out (each fade of `seconds`).
+    void curtain(std::function<void()> middle, float seconds = 0.75f);
     void onTouchEnded(const engine::Vec2& location);
     void chooseLine(const engine::Vec2& at);
     void tapStart();
@@ -212,11 +229,26 @@ private:
     void leaveTable();
     void turnFaceUp(engine::Sprite* card, int hand, bool upsideDown);
     void wonAtOnce(int hand, KabuRules::Special special);
+    // The table's cut-in that crosses from the right after delay, holds 1 s with its sound and
+    // leaves to the left; then runs then (may be empty).
+    void playCrossingCutIn(const std::string& picture, float delay, std::function<void()> then);
+    // A sound effect when effects are on.
+    static void playSound(const char* file);
     void endDeal(bool won);
     void addActionButtons();
     void tapAction(engine::MenuItem* item, int which);
     std::string amountText(int amount) const;
     void tapHelp();
+    // Help page 2: the hit and stand buttons' pictures, each with its text.
+    void buildHelpButtonsPage(engine::Node* panel, float top);
+    // The offer to risk amount for twice as much: after a won deal (take: kind 1) and after a
+    // right guess (take: kind 4), its second line at lineSize.
+    void offerDoubleUp(int amount, int takeKind, float lineSize);
+    // The high and low buttons of a game, 0.75 s after its face-down card has landed.
+    void showDoubleUpChoice(int amount);
+    void tapGuess(engine::MenuItem* item, bool high, int amount);
+    // The wait for the reward video of the retry, made at the first offer.
+    RewardVideoOffer* videoOffer();
 
     TableVisit visit_{TableVisit::BossDeals::DontCount};
     int bet_ = 0;
@@ -245,6 +277,7 @@ private:
     KabuRules::Dealt dealtCards_;
     KabuRules::Dealt doubleUpDealtCards_;
     std::vector<std::string> spriteSheets_;
+    RewardVideoOffer* videoOffer_ = nullptr;
     // Each table build starts a new generation: a timed step of an older table does nothing.
     int build_ = 0;
 };

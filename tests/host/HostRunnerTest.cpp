@@ -3,6 +3,7 @@
 // title and the room; then a second start on the same data folder; and one whole game week.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -751,10 +752,11 @@ TEST(StartupHookTest, CreatesAndReplacesTheDelegate) {
 
 }  // namespace
 
-// The runner script of a cho-han visit, on a player whose first-time steps are seen: the casino
-// menu with its native video, floor 1, two deals (the first stake spends the week's day) and the
-// way back to the menu.
-TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
+namespace {
+
+// A player past the opening for the casino scripts: the first-time steps of the room and the
+// casino seen (and those named), today's scratch card done.
+void startCasinoPlayer(const std::string& data, const std::vector<std::string>& alsoSeen = {}) {
     const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
     engine::FileUtils::getInstance()->setWritablePath(data);
@@ -762,10 +764,21 @@ TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
     engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
     engine::UserDefault::getInstance()->flush();
     engine::UserDefault::destroyInstance();
-    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
-                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
-                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
-                                  "tutorial51", "show_opening"}));
+    std::vector<std::string> seen = {"tutorial1",  "tutorial15", "tutorial16", "tutorial20", "tutorial22",
+                                     "tutorial33", "tutorial36", "tutorial46", "tutorial47", "tutorial52",
+                                     "tutorial53", "tutorial2",  "tutorial8",  "tutorial9",  "tutorial10",
+                                     "tutorial28", "tutorial42", "tutorial49", "tutorial51", "show_opening"};
+    seen.insert(seen.end(), alsoSeen.begin(), alsoSeen.end());
+    ASSERT_TRUE(setAppKeys(data, seen));
+}
+
+}  // namespace
+
+// The runner script of a cho-han visit, on a player whose first-time steps are seen: the casino
+// menu with its native video, floor 1, two deals (the first stake spends the week's day) and the
+// way back to the menu.
+TEST_F(RunnerTest, TheChouhanVisitScriptPlaysAVisit) {
+    startCasinoPlayer(data);
     const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-visit.txt";
     const Session visit = play({"--data", data, "--seed", "1", "--script", script}, "");
     ASSERT_EQ(visit.code, 0) << visit.out;
@@ -863,4 +876,89 @@ TEST_F(RunnerTest, TheChouhanItemsScriptUsesAnItemAndEndsOnTheCloseWarning) {
     EXPECT_EQ(shown.find("item 202"), std::string::npos) << visit.out;
     EXPECT_NE(after(visit.out, "expect 本日の勝負はここまで").find("found"), std::string::npos) << visit.out;
     EXPECT_NE(after(visit.out, "tap close").find("== CasinoScene =="), std::string::npos) << visit.out;
+}
+
+namespace {
+
+// The casino player with the kabu table's first-time steps seen; with a boss, a kabu boss battle
+// under way (record status 4, battle kind 3).
+void startKabuPlayer(const std::string& data, bool boss) {
+    startCasinoPlayer(data, {"tutorial18", "tutorial37", "tutorial39", "tutorial43", "tutorial50"});
+    if (boss) {
+        ASSERT_TRUE(runSql(data, "INSERT INTO boss_battle_info VALUES(3, 4, 3, 0, 0)"));
+    }
+}
+
+std::string kabuScript(const char* name) { return std::string(VELMI_HOST_SCRIPTS) + "/" + name; }
+
+}  // namespace
+
+// A kabu visit through the real screens: the casino menu's kabu button, floor 1, a stake of 500
+// (the week's day spent), the line choice, the deal won and taken, and the way back.
+TEST_F(RunnerTest, TheKabuVisitScriptPlaysADeal) {
+    startKabuPlayer(data, false);
+    const Session s = play({"--data", data, "--seed", "1", "--script", kabuScript("kabu-visit.txt")}, "");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(after(s.out, "tap kabu").find("== KabuScene =="), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "tap 500").find("あと6日"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "tap line 1 card").find("cards: line 1 ["), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "tap Take it").find("You won 1,000!"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("java: interstitial"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "expect CasinoScene").find("found CasinoScene"), std::string::npos) << s.out;
+}
+
+// Ten deals of a visit end in the close warning, whose button leaves for the casino menu.
+TEST_F(RunnerTest, TheKabuTenDealsScriptEndsInTheCloseWarning) {
+    startKabuPlayer(data, false);
+    const Session s = play({"--data", data, "--seed", "1", "--script", kabuScript("kabu-ten-deals.txt")}, "");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(after(s.out, "expect The table is closing").find("found The table is closing"), std::string::npos)
+        << s.out;
+    EXPECT_NE(after(s.out, "expect CasinoScene").find("found CasinoScene"), std::string::npos) << s.out;
+}
+
+// The whole kabu boss match from a stored kind-3 battle: the story's boss cut-in opens the boss
+// table, deals until the player's fifth win, the tracking event and the boss story.
+TEST_F(RunnerTest, TheKabuBossMatchScriptPlaysToTheStory) {
+    startKabuPlayer(data, true);
+    const Session s = play({"--data", data, "--seed", "1", "--script", kabuScript("kabu-boss-match.txt")}, "");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(after(s.out, "expect KabuScene").find("Boss three picks"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("java: track 71692"), std::string::npos) << s.out;
+    EXPECT_NE(after(s.out, "expect StoryScene").find("found StoryScene"), std::string::npos) << s.out;
+}
+
+// The double-up with the retry's video: watched, the lost game is played again and won, the run
+// shared; closed early (the same script up to the accept), the message, the offer again and the
+// decline end the run as lost.
+TEST_F(RunnerTest, TheKabuDoubleUpScriptReplaysALostGameForAVideo) {
+    startKabuPlayer(data, false);
+    const std::string path = kabuScript("kabu-double-up.txt");
+    const Session watched = play({"--data", data, "--seed", "1", "--video", "watched", "--script", path}, "");
+    ASSERT_EQ(watched.code, 0) << watched.out;
+    EXPECT_NE(watched.out.find("double-up game 2: base 10, card 5"), std::string::npos) << watched.out;
+    EXPECT_NE(after(watched.out, "tap yes").find("java: track 71695"), std::string::npos) << watched.out;
+    EXPECT_NE(after(watched.out, "wait 9").find("double-up game 2: base 5, card down"), std::string::npos)
+        << watched.out;
+    EXPECT_NE(watched.out.find("java: share 1 Won 2 double-ups in a row: 4,000! Velmisquor"), std::string::npos)
+        << watched.out;
+    EXPECT_NE(after(watched.out, "expect CasinoScene").find("found CasinoScene"), std::string::npos) << watched.out;
+
+    std::ifstream in(path);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string script = whole.str();
+    const size_t accept = script.find("tap yes\n");
+    ASSERT_NE(accept, std::string::npos);
+    const std::string second = data + "closed/";
+    ASSERT_EQ(mkdir(second.c_str(), 0700), 0);
+    startKabuPlayer(second, false);
+    const Session closed = play({"--data", second, "--seed", "1", "--video", "closed"},
+                                script.substr(0, accept) +
+                                    "tap yes\nwait 2\nexpect The video was closed early\ntap back\nwait 1\n"
+                                    "expect Watch a video\ntap no\nwait 1.5\nexpect You lost\nquit\n");
+    ASSERT_EQ(closed.code, 0) << closed.out;
+    EXPECT_NE(after(closed.out, "tap yes").find("java: video closed early"), std::string::npos) << closed.out;
+    EXPECT_NE(after(closed.out, "expect Watch a video").find("found Watch a video"), std::string::npos) << closed.out;
+    EXPECT_NE(after(closed.out, "expect You lost").find("found You lost"), std::string::npos) << closed.out;
 }

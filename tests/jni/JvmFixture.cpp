@@ -253,6 +253,14 @@ void JvmTest::useFixtureAssets() {
     engine::Director::getInstance()->setContentScaleFactor(2);
 }
 
+void JvmTest::copyFixtureDataDb() {
+    auto* files = engine::FileUtils::getInstance();
+    std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
+    ASSERT_FALSE(bytes.empty());
+    files->createDirectory(dir_ + "assets");
+    ASSERT_TRUE(files->writeDataToFile(bytes, dir_ + "assets/data.db"));
+}
+
 void JvmTest::sql(const std::string& text) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ + "app.db").c_str(), &db), SQLITE_OK);

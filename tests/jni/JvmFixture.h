@@ -62,6 +62,8 @@ protected:
     // The fixture assets on the search paths with the game's search order at content scale 2,
     // for a test that opens a real screen.
     void useFixtureAssets();
+    // The test data set as the asset update's copy in the writable folder.
+    void copyFixtureDataDb();
 
     JNIEnv* env_ = nullptr;
     std::string dir_;  // the harness's writable folder

@@ -18,11 +18,7 @@ protected:
     void SetUp() override {
         JvmTest::SetUp();
         useFixtureAssets();
-        auto* files = engine::FileUtils::getInstance();
-        std::vector<unsigned char> bytes = files->getDataFromFile(std::string(VELMI_FIXTURE_ASSETS) + "/data.db");
-        ASSERT_FALSE(bytes.empty());
-        files->createDirectory(dir_ + "assets");
-        ASSERT_TRUE(files->writeDataToFile(bytes, dir_ + "assets/data.db"));
+        copyFixtureDataDb();
         Util::setLevel(3);
         for (const char* t : {"tutorial7", "tutorial31", "tutorial40", "tutorial41"}) Util::setUserDefaultInt(t, 1);
     }

@@ -119,3 +119,25 @@ TEST_F(KabuBossTest, EachDealScoresUntilASideHasFive) {
         settle(2.0);
     }
 }
+
+// In the boss match the deal's winner shows "_2" and the loser "_3"; the next build shows "_1".
+TEST_F(KabuBossTest, TheFacesShowTheDealsWinnerAndLoser) {
+    for (bool playerWins : {false, true}) {
+        SCOPED_TRACE(playerWins ? "won" : "lost");
+        Util::setLevel(5);
+        storeRecord(1, 1);
+        openKabu();
+        Node* player = table()->getChildByTag(KabuScene::kTagPlayerFace);
+        Node* boss = table()->getChildByTag(KabuScene::kTagDealerFace);
+        EXPECT_EQ(frameOf(player), "wipe_oyaji5_1.png");
+        EXPECT_EQ(frameOf(boss), "wipe_boss1_1.png");
+        playBossDeal(playerWins);
+        EXPECT_EQ(frameOf(player), playerWins ? "wipe_oyaji5_2.png" : "wipe_oyaji5_3.png");
+        EXPECT_EQ(frameOf(boss), playerWins ? "wipe_boss1_3.png" : "wipe_boss1_2.png");
+        scriptRand({2, 1, 3, 1});
+        advance(1.5);
+        EXPECT_EQ(frameOf(table()->getChildByTag(KabuScene::kTagPlayerFace)), "wipe_oyaji5_1.png");
+        EXPECT_EQ(frameOf(table()->getChildByTag(KabuScene::kTagDealerFace)), "wipe_boss1_1.png");
+        settle(2.0);
+    }
+}

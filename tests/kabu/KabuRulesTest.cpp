@@ -324,3 +324,126 @@ TEST_F(KabuRulesTest, TheLessonAndTheItemsForceNumbers) {
     Script late({7, 4});
     EXPECT_EQ(draw(state, dealt, late.rand()).number, 7);
 }
+
+// The double-up's tilt: with only right cards on offer, each floor and place in the run gets the
+// most redraws of its band before a right card is taken (none where the game is fair).
+TEST_F(KabuRulesTest, TheDoubleUpTiltRedrawsRightCardsByFloorAndRun) {
+    // Redraws in all, for counts 1 to 13.
+    const std::map<int, std::vector<int>> bands = {
+        {1, {0, 0, 0, 0, 0, 0, 0, 2, 2, 4, 4, 6, 6}},
+        {2, {0, 0, 0, 0, 3, 3, 3, 5, 5, 8, 8, 10, 10}},
+        {3, {0, 0, 3, 3, 4, 4, 4, 5, 5, 7, 7, 10, 10}},
+    };
+    for (const auto& [floor, redrawsByCount] : bands) {
+        for (int count = 1; count <= 13; ++count) {
+            SCOPED_TRACE(::testing::Message() << "floor " << floor << " count " << count);
+            int offered = 0;
+            int redraws = -1;
+            const int number = drawDoubleUpNumber(5, true, false, floor, count,
+                                                  [&offered](int lo, int hi) {
+                                                      EXPECT_EQ(lo, 1);
+                                                      EXPECT_EQ(hi, 10);
+                                                      ++offered;
+                                                      return 8;
+                                                  },
+                                                  &redraws);
+            EXPECT_EQ(number, 8);
+            EXPECT_EQ(redraws, redrawsByCount[static_cast<size_t>(count - 1)]);
+            EXPECT_EQ(offered, redraws + 1);
+        }
+    }
+}
+
+TEST_F(KabuRulesTest, TheDoubleUpCardIsNeverTheBaseAndAWrongCardIsTakenAtOnce) {
+    struct Row {
+        const char* name;
+        int base;
+        bool high;
+        int floor;
+        int count;
+        std::vector<int> draws;
+        int number;
+        int redraws;
+    };
+    const std::vector<Row> rows = {
+        {"wrong at once, deep in a run", 5, true, 3, 13, {3}, 3, 0},
+        {"the base number is drawn again, uncounted", 5, true, 1, 1, {5, 5, 8}, 8, 0},
+        {"base numbers between tilted redraws", 5, true, 3, 3, {5, 8, 5, 8, 8, 8}, 8, 3},
+        {"a wrong card ends the tilt", 5, false, 3, 3, {2, 9}, 9, 1},
+        {"a 1 and low: nothing can be right", 1, false, 3, 13, {1, 6}, 6, 0},
+        {"a 10 and high: nothing can be right", 10, true, 1, 1, {10, 4}, 4, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Script s(r.draws);
+        int redraws = -1;
+        const int number = drawDoubleUpNumber(r.base, r.high, false, r.floor, r.count, s.rand(), &redraws);
+        EXPECT_EQ(number, r.number);
+        EXPECT_EQ(redraws, r.redraws);
+        EXPECT_EQ(s.left(), 0u);
+    }
+}
+
+// The first double-up ever: every base it can draw has a right card for either guess, and any
+// stream of wrong cards ends on one.
+TEST_F(KabuRulesTest, TheNoLoseGameEndsOnARightCard) {
+    for (int base = 2; base <= 9; ++base) {
+        for (bool high : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "base " << base << (high ? " high" : " low"));
+            std::vector<int> draws;
+            for (int n = 1; n <= 10; ++n)
+                if (n != base && !isRightGuess(base, high, n)) draws.push_back(n);
+            draws.push_back(base);
+            const int right = high ? base + 1 : base - 1;
+            draws.push_back(right);
+            Script s(draws);
+            EXPECT_EQ(drawDoubleUpNumber(base, high, true, 3, 1, s.rand()), right);
+            EXPECT_EQ(s.left(), 0u);
+        }
+    }
+}
+
+// The base card: number, suit, and on floor 3 one game in three a high number (6 to 10; 2 to 9
+// and 6 to 9 in the no-lose game), each draw from its own range.
+TEST_F(KabuRulesTest, TheDoubleUpBaseCardByFloor) {
+    using Range = std::pair<int, int>;
+    struct Row {
+        int floor;
+        bool noLose;
+        std::vector<int> draws;
+        std::vector<Range> ranges;
+        int number;
+    };
+    const std::vector<Row> rows = {
+        {1, false, {1, 3}, {{1, 10}, {1, 4}}, 1},
+        {2, false, {10, 2}, {{1, 10}, {1, 4}}, 10},
+        {3, false, {2, 4, 2}, {{1, 10}, {1, 4}, {1, 3}}, 2},
+        {3, false, {2, 4, 1, 10}, {{1, 10}, {1, 4}, {1, 3}, {6, 10}}, 10},
+        {1, true, {2, 1}, {{2, 9}, {1, 4}}, 2},
+        {3, true, {9, 1, 1, 6}, {{2, 9}, {1, 4}, {1, 3}, {6, 9}}, 6},
+        {3, true, {3, 1, 3}, {{2, 9}, {1, 4}, {1, 3}}, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "floor " << r.floor << (r.noLose ? " no-lose" : "") << " "
+                                          << ::testing::PrintToString(r.draws));
+        Script s(r.draws);
+        std::vector<Range> asked;
+        const Rand scripted = s.rand();
+        const Card card = drawDoubleUpBase(r.floor, r.noLose, [&](int lo, int hi) {
+            asked.push_back({lo, hi});
+            return scripted(lo, hi);
+        });
+        EXPECT_EQ(card.number, r.number);
+        EXPECT_EQ(card.suit, r.draws[1]);
+        EXPECT_EQ(asked, r.ranges);
+        EXPECT_EQ(s.left(), 0u);
+    }
+}
+
+TEST_F(KabuRulesTest, TheRunsCutInsAtEveryFifthGame) {
+    const std::map<int, std::string> pictures = {
+        {1, ""}, {4, ""}, {5, "hl_cutin1.png"}, {6, ""}, {10, "hl_cutin2.png"}, {15, "hl_cutin3.png"},
+        {20, "hl_cutin4.png"}, {25, "hl_cutin4.png"}, {40, "hl_cutin4.png"}, {41, ""},
+    };
+    for (const auto& [count, picture] : pictures) EXPECT_EQ(doubleUpCutIn(count), picture) << count;
+}

@@ -29,17 +29,6 @@ protected:
         openingDeal();
         ASSERT_EQ(kabu()->gameState(), 2);
     }
-    // From the line choice after the opening 6 of suit 1 and 7 of suit 2: line 1 chosen and stood
-    // at 8, line 2 stands at 9, the dealer opens a Shippin; until the result popup of the loss.
-    void loseToDealerShippin() {
-        chooseLine(1);
-        scriptRand({2, 1});
-        tapStart();
-        advance(0.6);
-        scriptRand({2, 2, 4, 3, 1, 3});
-        tapAction(KabuScene::kTagStand);
-        advance(5.0);
-    }
     // The full-screen ads asked for and shown.
     static long interstitials() {
         const auto& boxes = recordedMessageBoxes();
@@ -303,8 +292,13 @@ TEST_F(KabuSceneTest, TenDealsAVisitThenTheTableCloses) {
             EXPECT_EQ(popup(), nullptr);
         }
     }
-    // The eleventh table is the close warning, which leaves as after play.
+    // The eleventh table is the close warning, whose button leaves as after play.
     EXPECT_TRUE(hasLog("KabuScene::showCloseWarning"));
+    Node* warning = kabu()->getChildByTag(KabuScene::kTagCloseWarning);
+    ASSERT_NE(warning, nullptr);
+    advance(0.6);
+    tapItemTagged(warning, KabuScene::kTagLeave);
+    advance(0.6);
     EXPECT_NE(waitForScreen<CasinoScene>(3.0), nullptr);
     EXPECT_EQ(interstitials(), 1);
     EXPECT_EQ(Util::getActionCount(), 2);
@@ -318,16 +312,18 @@ TEST_F(KabuSceneTest, AWonDoubleUpRunPaysOnceWithoutAShareBelowTwoGames) {
     scriptRand({1, 1});
     tapStart();
     advance(4.2);
-    // Until the high/low game is built the double-up declines into the amount won.
+    // A run stopped after its first game pays once, without a share before a second game.
+    scriptRand({5, 1});
     tapItemTagged(panel(), KabuScene::kTagDoubleUp);
-    advance(1.2);
+    advance(0.5 + 1.8);
     EXPECT_TRUE(hasLog("KabuScene::showDoubleUpChance => 30000"));
-    EXPECT_TRUE(panelSays("You won 15,000!"));
-    EXPECT_EQ(Util::getMoney(), 60000);
-    // Kinds 4 and 5 on their own: paid once, and no share before a second game.
-    kabu()->showResult(4, 40000);
-    advance(0.6);
-    EXPECT_EQ(Util::getMoney(), 100000);
+    scriptRand({8, 2});
+    tap(table()->getChildByTag(KabuScene::kTagHigh)->getChildren().front());
+    advance(1.4);
+    tapItemTagged(panel(), KabuScene::kTagTake);
+    advance(1.2);
+    EXPECT_TRUE(panelSays("You won 3man!"));
+    EXPECT_EQ(Util::getMoney(), 45000 + 30000);
     EXPECT_EQ(findTagged(panel(), KabuScene::kTagShare), nullptr);
 }
 
@@ -389,19 +385,6 @@ TEST_F(KabuSceneTest, TheFirstTableWaitsForItsLessonThenTheBetPopupOpens) {
     EXPECT_EQ(Util::getUserDefaultInt("tutorial37"), 1);
     EXPECT_EQ(kabu()->gameState(), 2);
 
-    // The help popup offers its close button.
-    Node* help = table()->getChildByTag(KabuScene::kTagHelpButton);
-    ASSERT_NE(help, nullptr);
-    tap(help->getChildren().front());
-    advance(0.6);
-    Node* helpLayer = table()->getChildByTag(KabuScene::kTagHelpLayer);
-    ASSERT_NE(helpLayer, nullptr);
-    EXPECT_TRUE(hasLog("KabuScene::showHelp => 1"));
-    auto* close = findByClass<MenuItem>(helpLayer);
-    ASSERT_NE(close, nullptr);
-    tap(close);
-    advance(0.6);
-    EXPECT_EQ(table()->getChildByTag(KabuScene::kTagHelpLayer), nullptr);
 }
 
 TEST_F(KabuSceneTest, TheReturnButtonLeavesForTheCasinoAtOnce) {

@@ -13,6 +13,10 @@ protected:
         HomeTest::SetUp();
         for (const char* t : {"tutorial18", "tutorial37", "tutorial43", "tutorial50", "tutorial39"})
             Util::setUserDefaultInt(t, 1);
+        execOn(writablePath() + "assets/data.db",
+               "INSERT INTO item_data VALUES(301, 'hanafuda', 'fours and nines');"
+               "INSERT INTO item_data VALUES(302, 'glasses', 'ones');"
+               "INSERT INTO item_data VALUES(303, 'candle', 'a redraw');");
         clearLogs();
     }
 
@@ -72,6 +76,63 @@ protected:
         for (const std::string& t : panelTexts())
             if (t == text) return true;
         return false;
+    }
+    // From the line choice after the opening 6 of suit 1 and 7 of suit 2: line 1 chosen and
+    // started (an 8), then stood on; line 2 stands at 9 and the dealer opens a Shippin; until the
+    // result popup of the loss.
+    void startLine1() {
+        chooseLine(1);
+        scriptRand({2, 1});
+        tapStart();
+    }
+    void standIntoDealerShippin() {
+        advance(0.6);
+        scriptRand({2, 2, 4, 3, 1, 3});
+        tapAction(KabuScene::kTagStand);
+        advance(5.0);
+    }
+    void loseToDealerShippin() {
+        startLine1();
+        standIntoDealerShippin();
+    }
+    // The same stake after a result, with the next opening 6 and 7 scripted.
+    void sameStake() {
+        scriptRand({6, 1, 7, 2});
+        tapItemTagged(panel(), KabuScene::kTagSameStake);
+        advance(0.6);
+    }
+    // From the floor choice to a won deal's double-up offer: the first stake (or the one tagged),
+    // line 1 chosen and dealt a Shippin (three times the stake).
+    void winDeal(int floor, int stakeTag = KabuScene::kTagStake1) {
+        openKabu();
+        enterFloor(floor);
+        scriptRand({4, 1, 5, 2});
+        tapStake(stakeTag);
+        openingDeal();
+        chooseLine(1);
+        scriptRand({1, 1});
+        tapStart();
+        advance(4.2);
+    }
+    // Takes the offer's double-up with the base card's draws scripted, up to the choice.
+    void takeDoubleUp(std::vector<int> base) {
+        scriptRand(std::move(base));
+        tapItemTagged(panel(), KabuScene::kTagDoubleUp);
+        advance(0.5 + 1.8);
+    }
+    // Taps high or low with the face-down card's draws (numbers, then the suit) scripted.
+    void guess(bool high, std::vector<int> draws) {
+        scriptRand(std::move(draws));
+        engine::Node* menu = table()->getChildByTag(high ? KabuScene::kTagHigh : KabuScene::kTagLow);
+        ASSERT_NE(menu, nullptr);
+        tap(menu->getChildren().front());
+        step();
+    }
+    // The sheet frame a sprite shows, or "".
+    static std::string frameOf(engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (!sprite || !sprite->getSpriteFrame()) return "";
+        return sprite->getSpriteFrame()->getName();
     }
     static void storeRecord(int playerWin, int bossWin, int bossNo = 1) {
         auto record = engine::adoptRef(new BossBattleInfo());

@@ -1,6 +1,6 @@
-// The cut-in: a picture that pops up from 0.01 to 1.3 and settles at 1.0 on its timeline, with its
-// sound at the moment asked, then the next step (after removing the picture when asked); a
-// missing picture still runs the timeline.
+// The cut-in: a picture that pops up from 0.01 to 1.3 and settles at 1.0 on its timeline, or
+// slides across, with its sound at the moment asked, then the next step (after removing the
+// picture when asked); a missing picture still runs the timeline.
 #include "GamePartsTest.h"
 #include "shell/parts/CutIn.h"
 
@@ -106,6 +106,50 @@ TEST_F(CutInTest, AHiddenCutInShowsAsItsZoomStarts) {
     EXPECT_EQ(next, 0);
     advance(0.1);
     EXPECT_EQ(next, 1);
+}
+
+// The card table's cut-ins slide: in from the right after the delay, the sound once in place,
+// the hold, out to the left, then removed before the next step; one that stays keeps its place.
+TEST_F(CutInTest, ASlidingCutInCrossesAndLeavesOrStays) {
+    for (bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "leaves" : "stays");
+        Node* table = openTable();
+        AudioEngine::getInstance()->clearCalls();
+        int next = 0;
+        CutIn::Spec spec;
+        spec.picture = "cutin_test.png";
+        spec.at = Vec2(600, 284);
+        spec.tag = kTagCutIn;
+        spec.slides = true;
+        spec.slide.to = Vec2(100, 284);
+        spec.slide.leaves = leaves;
+        spec.slide.leaveTo = Vec2(-200, 284);
+        spec.delay = 0.5f;
+        spec.sound = "bj_cut_in.mp3";
+        spec.soundAt = CutIn::SoundAt::Settled;
+        spec.hold = leaves ? 1.0f : 0.0f;
+        spec.removes = leaves;
+        spec.then = [&next] { ++next; };
+        EXPECT_FLOAT_EQ(CutIn::length(spec), leaves ? 2.0f : 0.75f);
+        Sprite* picture = CutIn::play(table, spec);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
+        advance(0.5);
+        EXPECT_EQ(picture->getPosition(), Vec2(600, 284));
+        EXPECT_EQ(effectsPlayed("bj_cut_in.mp3"), 0u);
+        advance(0.25);
+        step();
+        EXPECT_EQ(picture->getPosition(), Vec2(100, 284));
+        EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
+        EXPECT_EQ(effectsPlayed("bj_cut_in.mp3"), 1u);
+        EXPECT_EQ(next, leaves ? 0 : 1);
+        advance(1.25);
+        EXPECT_EQ(next, 1);
+        EXPECT_EQ(table->getChildByTag(kTagCutIn) == nullptr, leaves);
+        if (!leaves) {
+            EXPECT_EQ(picture->getPosition(), Vec2(100, 284));
+        }
+    }
 }
 
 TEST_F(CutInTest, AMissingPictureStillRunsTheTimelineAndNoSoundWhenEffectsAreOff) {

@@ -243,6 +243,7 @@ TEST_F(ItemSelectTest, GameItemsReachOnlyTheirOwnTable) {
     // Kabu items on the kabu table.
     KabuScene* kabu = runScreen<KabuScene>(KabuScene::createScene());
     EXPECT_EQ(Util::getCurrentScene(), 7);
+    kabu->showFloor(1, true);  // a table: the item goes under the player's face
     ItemSelectLayer* picker = addPicker(kabu, 7, 2);
     openPopup(picker, 302);
     tap(popupButton(picker, ItemSelectLayer::kTagUse));

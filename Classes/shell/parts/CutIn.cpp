@@ -1,6 +1,7 @@
 #include "shell/parts/CutIn.h"
 
 #include "data/Util.h"
+#include "engine/action/ActionEase.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
@@ -25,7 +26,7 @@ Sprite* play(Node* parent, const Spec& spec) {
     if (!parent) return nullptr;
     Sprite* picture = PopupParts::partSprite(spec.picture);
     picture->setPosition(spec.at);
-    picture->setScale(spec.startScale);
+    if (!spec.slides) picture->setScale(spec.startScale);
     if (spec.hiddenUntilZoom) picture->setVisible(false);
     parent->addChild(picture, spec.z, spec.tag);
     sound(spec, SoundAt::Start);
@@ -37,9 +38,15 @@ Sprite* play(Node* parent, const Spec& spec) {
         picture->setVisible(true);
         if (spec.onZoom) spec.onZoom(picture);
     }));
-    for (const Step& s : spec.steps) timeline.push_back(ScaleTo::create(s.seconds, s.scale));
+    if (spec.slides) {
+        timeline.push_back(EaseBackInOut::create(MoveTo::create(spec.slide.seconds, spec.slide.to)));
+    } else {
+        for (const Step& s : spec.steps) timeline.push_back(ScaleTo::create(s.seconds, s.scale));
+    }
     timeline.push_back(CallFunc::create([spec] { sound(spec, SoundAt::Settled); }));
     if (spec.hold > 0) timeline.push_back(DelayTime::create(spec.hold));
+    if (spec.slides && spec.slide.leaves)
+        timeline.push_back(EaseBackInOut::create(MoveTo::create(spec.slide.seconds, spec.slide.leaveTo)));
     // The next step runs after the removal, from a copy: the picture's actions go with it.
     timeline.push_back(CallFunc::create([spec, picture] {
         const std::function<void()> then = spec.then;
@@ -52,6 +59,7 @@ Sprite* play(Node* parent, const Spec& spec) {
 
 float length(const Spec& spec) {
     float seconds = spec.delay + spec.hold;
+    if (spec.slides) return seconds + spec.slide.seconds * (spec.slide.leaves ? 2 : 1);
     for (const Step& s : spec.steps) seconds += s.seconds;
     return seconds;
 }
