@@ -117,6 +117,8 @@ private:
         if (screen == "CasinoScene") return has("popup:") ? "wait 2" : "tap cho-han\nwait 1";
         if (screen == "ChouhanScene") {
             if (!number("floor 1").empty()) return "tap floor 1\nwait 2";
+            // A stake the money no longer covers (an episode took some): a little more, as if earned.
+            if (has("お金が足りません")) runSql(data_, "UPDATE user_status SET money = money + 1000");
             // The bet popup's OK before its cancel; the result's quit has the cancel's caption.
             if (!number("OK").empty()) return "tap OK\nwait 3.5";
             if (!number("やめる").empty()) return "tap やめる\nwait 4";
