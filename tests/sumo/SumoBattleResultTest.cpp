@@ -2,6 +2,8 @@
 // keys, and the ways out of the bout.
 #include "SumoBattleTest.h"
 #include "engine/node/ParticleSystem.h"
+#include "engine/node/SpriteFrame.h"
+#include "sumo/SumoScene.h"
 
 using namespace engine;
 
@@ -116,6 +118,19 @@ TEST_F(SumoBattleResultTest, TheFirstResultEndsTheEarlyTutorial) {
     b = resultOf(5, 1, 1, true);
     advance(1.1);
     EXPECT_EQ(onRing(b, Bout::kTagTutorial), nullptr);
+
+    // The next sumo screen after the first result: no tutorial window, and its return button.
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sumo.plist"));
+    leaveBout();
+    openScreen(SumoScene::createScene());
+    SumoScene* sumo = screenOf<SumoScene>();
+    ASSERT_NE(sumo, nullptr);
+    advance(1.1);
+    Node* picture = sumo->background();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getChildByTag(SumoScene::kTagWindow), nullptr);
+    EXPECT_EQ(picture->getChildByTag(SumoScene::kTagPointer), nullptr);
+    EXPECT_NE(picture->getChildByTag(SumoScene::kTagReturnMenu), nullptr);
 }
 
 // The ways out: every effect stops; an ordinary bout leaves as a game does (the bout counts as
