@@ -1,6 +1,7 @@
 #pragma once
 // What the screen benchmarks share: a player on the test data set, and runs of timed frames (the
-// time of each engine step, the worst one, and the store operations made while stepping).
+// time of each engine step, the worst one, and the store operations made while stepping; of them
+// the write transactions, and the time of the steps that made one).
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -19,12 +20,18 @@ struct FrameRun {
     double worstMs = 0;
     long frames = 0;
     long opens = 0;
+    long writes = 0;
+    long writingFrames = 0;
+    double writingMs = 0;
 
     void add(const FrameRun& other) {
         totalMs += other.totalMs;
         worstMs = std::max(worstMs, other.worstMs);
         frames += other.frames;
         opens += other.opens;
+        writes += other.writes;
+        writingFrames += other.writingFrames;
+        writingMs += other.writingMs;
     }
 };
 
@@ -33,10 +40,16 @@ template <class Fn>
 void timedFrame(FrameRun& run, Fn before) {
     before();
     const long opens = SaveFileCounter::opens();
+    const long writes = SaveFileCounter::writes();
     const auto start = std::chrono::steady_clock::now();
     engine::Director::getInstance()->step(kBenchFrame);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.opens += SaveFileCounter::opens() - opens;
+    if (const long written = SaveFileCounter::writes() - writes) {
+        run.writes += written;
+        ++run.writingFrames;
+        run.writingMs += ms;
+    }
     run.totalMs += ms;
     run.worstMs = std::max(run.worstMs, ms);
     ++run.frames;

@@ -1,6 +1,7 @@
 #pragma once
-// Counts how often the save and master databases are opened (one open per store operation),
-// by wrapping SQLite's default file system while a benchmark runs.
+// Counts how often the save and master databases are opened (one open per store operation) and
+// how many write transactions commit (each opens its rollback journal once), by wrapping SQLite's
+// default file system while a benchmark runs.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -23,13 +24,19 @@ public:
     SaveFileCounter& operator=(const SaveFileCounter&) = delete;
 
     static long opens() { return counter().load(); }
+    static long writes() { return journals().load(); }
 
 private:
     static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         if (flags & SQLITE_OPEN_MAIN_DB) ++counter();
+        if (flags & SQLITE_OPEN_MAIN_JOURNAL) ++journals();
         return defaultVfs()->xOpen(defaultVfs(), name, file, flags, outFlags);
     }
     static std::atomic<long>& counter() {
+        static std::atomic<long> n{0};
+        return n;
+    }
+    static std::atomic<long>& journals() {
         static std::atomic<long> n{0};
         return n;
     }

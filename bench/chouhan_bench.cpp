@@ -2,9 +2,10 @@
 // table once its last result popup has settled), in one run: floor 1, the opening stake, a cho
 // call as soon as the buttons show, the same stake again after each result. Reports the visit's
 // mean frame over the idle screen's (target at most 1.5), its worst frame as a share of a
-// 16.7 ms frame, and the store operations per deal. A second benchmark plays a fever visit the
-// same way: the offer accepted, the video watched, the blossoms, the banner and the side
-// particles that every table build adds again while the fever lasts.
+// 16.7 ms frame, the store operations per deal, and of them the write transactions per deal with
+// the mean time of a frame that commits one. A second benchmark plays a fever visit the same way:
+// the offer accepted, the video watched, the blossoms, the banner and the side particles that
+// every table build adds again while the fever lasts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,6 +111,9 @@ void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
         play.frames += one.frames;
         play.opens += one.opens;
         play.worstMs = std::max(play.worstMs, one.worstMs);
+        play.writes += one.writes;
+        play.writingFrames += one.writingFrames;
+        play.writingMs += one.writingMs;
         Run still;
         for (long i = 0; i < one.frames; ++i) timedFrame(still, [] {});
         idle.totalMs += still.totalMs;
@@ -129,6 +133,10 @@ void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
     // The header's 0.5 s poll reads the store on both screens: the idle table over the same time.
     state.counters["idle_store_ops_per_deal"] =
         benchmark::Counter(static_cast<double>(idle.opens) / (kDeals * static_cast<double>(state.iterations())));
+    // The stake and a win's payout, each stored at once: the frames that commit them.
+    state.counters["store_writes_per_deal"] =
+        benchmark::Counter(static_cast<double>(play.writes) / (kDeals * static_cast<double>(state.iterations())));
+    state.counters["writing_frame_ms"] = benchmark::Counter(play.writingMs / std::max(1L, play.writingFrames));
     state.counters["failed_visits"] = benchmark::Counter(static_cast<double>(failed));
     Director::resetForTests();
     setLogSink(nullptr);

@@ -24,18 +24,14 @@
 #include <thread>
 
 #include "EmbeddedServer.h"
-#include "EventCommands.h"
 #include "ScreenView.h"
 #include "ShareCommands.h"
 #include "StoreStandIn.h"
-#include "WorkCommands.h"
 #include "app/AppDelegate.h"
 #include "ClubCommands.h"
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
-#include "data/HandOver.h"
 #include "data/Util.h"
-#include "data/Week.h"
 #include "engine/ads/NativeMovieAd.h"
 #include "engine/app/Director.h"
 #include "engine/app/EventDispatcher.h"
@@ -55,8 +51,6 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBox.h"
-#include "home/RoomScene.h"
-#include "shell/RunningScreen.h"
 
 // The start-up hook of jni/main.cpp, called here as the Android glue calls it.
 void android_app_init(JNIEnv* env);
@@ -82,7 +76,7 @@ const char* const kUsage =
     "usage: velmisquor [--frame WxH] [--data DIR] [--server URL] [--script FILE] [--dump] [--content DIR]\n"
     "  [--seed N] [--verbose] [--video none|watched|closed]\n"
     "commands: a number taps what the view shows under it; tap NAME [#N]; swipe left|right|up|down [N];\n"
-    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; act; visit [N]; later S;\n"
+    "  drag X1 Y1 X2 Y2 [S]; wait S; expect TEXT [S]; type TEXT; back; visit [N]; later S;\n"
     "  background; foreground; share ok|cancel; dump; quit\n";
 
 // A script that meets a step finding nothing ends with this status.
@@ -270,7 +264,6 @@ private:
     void settleNetwork();
     // False when the command ends the session.
     bool command(const std::string& line);
-    bool spendAction();
     void show(bool always);
     // Quiet view: the screen's lines that changed since the last print, or all of it when more
     // than its texts changed.
@@ -708,32 +701,6 @@ void Runner::show(bool always) {
     out_.flush();
 }
 
-// One paid action of the game week, as the action screens still standing in spend it (a
-// hostess's floor, a sumo bet), then out as a game is left after play: into an episode event, or
-// through the fade into the room, whose header sees the new count. Only from the room and the
-// club and while the week has an action left.
-bool Runner::spendAction() {
-    // The work screen's action is its real start button.
-    if (workAct(out_)) return true;
-    // The club's floor and the casino's games spend their own actions.
-    if (!runningScreen<RoomScene>()) {
-        out_ << "act works from the room or work screen\n";
-        return false;
-    }
-    if (RoomScene* room = runningScreen<RoomScene>(); room && room->isRepaymentDay()) {
-        out_ << "no actions on repayment day\n";
-        return false;
-    }
-    if (Util::getActionCount() >= kActionsPerWeek) {
-        out_ << "the week has no action left; end it from the header\n";
-        return false;
-    }
-    Week::spendAction();
-    out_ << "action " << Util::getActionCount() << " of " << kActionsPerWeek << "\n";
-    leaveAfterPlay(out_);
-    return true;
-}
-
 bool Runner::command(const std::string& raw) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -868,14 +835,6 @@ bool Runner::command(const std::string& raw) {
         if (!FileUtils::getInstance()->writeStringToFile(std::to_string(clockOffset_.load()), hostDir_ + "clock-offset"))
             out_ << "cannot keep the offset in " << hostDir_ << "; a restart starts from the system clock\n";
         out_ << "device clock " << clockOffset_.load() << " s ahead\n";
-    } else if (word == "act") {
-        // As a tap on the footer would be, the act is kept from what a popup covers.
-        const ScreenView now = describeScreen(Director::getInstance()->getRunningScene(), names_);
-        if (now.covered && !now.footerReachable) {
-            out_ << "act: a popup covers the screen; answer it first\n";
-            return true;
-        }
-        if (!spendAction()) return true;
     } else if (word == "visit") {
         std::string argument;
         in >> argument;

@@ -14,12 +14,10 @@
 // one, "tap NAME #N" the N-th of several; "swipe left|right|up|down [N]" and
 // "drag X1 Y1 X2 Y2 [S]" move a touch on the game clock; "wait S" lets S seconds pass;
 // "expect TEXT [S]" waits up to S seconds for a screen or text holding TEXT; "type TEXT" types
-// into the text box shown; "act" starts the offered job on the work screen and elsewhere spends
-// one action of the game week as an action screen does and, as a game's exit, asks the episode
-// chance: on yes the curtain leads into the episode event, otherwise back through a 2.5 s fade to
-// the room (refused while a popup covers the footer); "later S" moves the device clock S seconds
-// ahead, for good; "back" presses the back key, "background" and "foreground" send the app away
-// and bring it back, "dump" prints the scene tree, "quit" ends. The game's own exit ends too.
+// into the text box shown; "visit [N]" hands a hostess to her floor from the club menu; "later S"
+// moves the device clock S seconds ahead, for good; "back" presses the back key, "background"
+// and "foreground" send the app away and bring it back, "dump" prints the scene tree, "quit"
+// ends. The game's own exit ends too. Every action of the game week is spent by a real screen.
 //
 // Arguments: --frame WxH (default 640x1136), --data DIR (the writable folder), --server URL (another
 // server instead of the embedded one), --script FILE (commands from a file, then quit; a step that

@@ -146,9 +146,8 @@ void ChouhanScene::acceptBet(Popup* popup) {
         if (message) message->setString(Util::formatText(m_text[41], {unit()}));
         return;
     }
-    visit_.acceptStake();
+    visit_.acceptStake(stake);
     m_bet = stake;
-    Util::setMoney(Util::getMoney() - stake);
     popup->close([this] { readyDeal(); });
 }
 

@@ -277,7 +277,7 @@ void ChouhanScene::showFloor(int floor, bool askBet) {
     bg->addChild(dealer, kZDealer, kTagDealer);
 
     if (!askBet && !boss) {
-        if (!m_is_free_retry) Util::setMoney(Util::getMoney() - m_bet);
+        if (!m_is_free_retry) Util::takeMoney(m_bet);
         readyDeal();
     } else if (!askBet) {
         MenuItemSprite* start = PopupParts::tintedButton("chouhan_button1.png", [this](Ref* sender) {

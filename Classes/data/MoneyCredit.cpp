@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "data/SaveStore.h"
 #include "data/Util.h"
 
 namespace MoneyCredit {
@@ -14,10 +15,27 @@ Credit of(int money, int pay) {
     return {after, after - money};
 }
 
+// The read and the write on one connection, in one transaction.
 Credit apply(int pay) {
-    const int before = Util::getMoney();
+    SaveStore::Conn db(SaveStore::kUserDb);
+    const bool open = db.ok() && db.begin();
+    int before = 0;
+    if (open) {
+        SqliteStatement st(db, "SELECT money FROM user_status");
+        while (st.stepRow()) before = st.columnInt(0);
+    }
     const Credit credit = of(before, pay);
-    if (credit.credited > 0) Util::setMoney(credit.money);
+    if (!open) return credit;
+    bool ok = true;
+    if (credit.credited > 0) {
+        SqliteStatement st(db, "UPDATE user_status SET money = ?");
+        st.bindInt(1, credit.money);
+        ok = st.stepWrite();
+    }
+    if (ok)
+        db.commit();
+    else
+        db.rollback();
     return credit;
 }
 

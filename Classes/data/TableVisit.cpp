@@ -1,5 +1,6 @@
 #include "data/TableVisit.h"
 
+#include "data/Util.h"
 #include "data/Week.h"
 
 void TableVisit::reset() {
@@ -11,6 +12,16 @@ bool TableVisit::acceptStake() {
     if (played_) return false;
     played_ = true;
     Week::spendAction();
+    return true;
+}
+
+bool TableVisit::acceptStake(int stake) {
+    if (played_) {
+        Util::takeMoney(stake);
+        return false;
+    }
+    played_ = true;
+    Week::spendActionWithStake(stake);
     return true;
 }
 

@@ -20,6 +20,9 @@ public:
     // A stake accepted: the first of the visit spends its action (Week::spendAction). True when
     // this stake spent it.
     bool acceptStake();
+    // The same for a stake the visit also takes from the money: the first together with its
+    // action in one transaction (Week::spendActionWithStake), later ones alone.
+    bool acceptStake(int stake);
     // A stake has been accepted during this visit: leaving then asks for an episode event.
     bool isPlayed() const { return played_; }
 

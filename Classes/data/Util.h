@@ -64,6 +64,9 @@ public:
     static void setUserName(std::string name);
     static int getMoney();
     static void setMoney(int money);
+    // Takes a stake from the stored money on one connection, as setMoney(getMoney() - amount)
+    // would: refused (false, nothing stored) when the money would fall below 0.
+    static bool takeMoney(int amount);
     static int getGoldWing();
     static void setGoldWing(int goldWing);
     // Adds to the stored gold wings; a sum outside 32 bits is refused (false, logged).
@@ -77,7 +80,10 @@ public:
     static void setLevel(int level);
     static int getActionCount();
     static void setActionCount(int count);
-    static void doAction();
+    // One action of the week: the action count and the days counted towards repayment, and with
+    // a stake (a table visit's first) the stake taken from the money, in one transaction, so
+    // that a kill never keeps half of them.
+    static void doAction(int stake = 0);
     static void resetAction();
     static void initializeForNextReturnDays();
     // Repayment in cash: the instalment taken from the money, the repayment streak one longer,

@@ -156,6 +156,15 @@ void Util::setMoney(int money) {
     write("UPDATE user_status SET money = ?", {money});
 }
 
+bool Util::takeMoney(int amount) {
+    if (amount < 0) return false;
+    Conn db(kUserDb);
+    SqliteStatement st(db, "UPDATE user_status SET money = money - ?1 WHERE money - ?1 BETWEEN 0 AND ?2");
+    st.bindInt(1, amount);
+    st.bindInt(2, MONEY_LIMIT);
+    return st.stepWrite() && sqlite3_changes(db.handle()) > 0;
+}
+
 int Util::getGoldWing() { return readInt("SELECT gold_wing FROM user_status", {}, 0, 0); }
 
 void Util::setGoldWing(int goldWing) { write("UPDATE user_status SET gold_wing = ?", {goldWing}); }
@@ -189,23 +198,33 @@ void Util::setActionCount(int count) {
     write("UPDATE user_status SET action_count = ?", {count});
 }
 
-void Util::doAction() {
+void Util::doAction(int stake) {
+    Conn db(kUserDb);
+    if (!db.ok() || !db.begin()) return;
+    int count = 0, days = 0, money = 0;
     {
-        Conn db(kUserDb);
-        int count = 0;
-        {
-            SqliteStatement st(db, "SELECT action_count FROM user_status");
-            while (st.stepRow()) count = st.columnInt(0);
-        }
-        int next;
-        if (checkedAdd(count, 1, &next, "action_count")) {
-            SqliteStatement st(db, "UPDATE user_status SET action_count = ?");
-            st.bindInt(1, next);
-            st.stepWrite();
+        SqliteStatement st(db, "SELECT action_count, zolvat_days, money FROM user_status");
+        while (st.stepRow()) {
+            count = st.columnInt(0);
+            days = st.columnInt(1);
+            money = st.columnInt(2);
         }
     }
-    int days;
-    if (checkedAdd(getZolvatDays(), 1, &days, "zolvat_days")) setZolvatDays(days);
+    bool ok = true;
+    auto update = [&](const char* sql, int value) {
+        SqliteStatement st(db, sql);
+        st.bindInt(1, value);
+        ok = ok && st.stepWrite();
+    };
+    int next;
+    if (checkedAdd(count, 1, &next, "action_count")) update("UPDATE user_status SET action_count = ?", next);
+    if (checkedAdd(days, 1, &next, "zolvat_days")) update("UPDATE user_status SET zolvat_days = ?", next);
+    // As setMoney: a balance out of range leaves the money as it is.
+    if (stake > 0 && money - stake >= 0) update("UPDATE user_status SET money = ?", money - stake);
+    if (ok)
+        db.commit();
+    else
+        db.rollback();
 }
 
 void Util::resetAction() {

@@ -9,6 +9,8 @@ namespace Week {
 
 void spendAction() { Util::doAction(); }
 
+void spendActionWithStake(int stake) { Util::doAction(stake); }
+
 int actionsLeft() {
     const int left = kActionsPerWeek - Util::getActionCount();
     return left > 0 ? left : 0;

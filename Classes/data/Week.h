@@ -10,6 +10,9 @@ namespace Week {
 // the club floor after its set-up): the bar on screen has seen the count before it, so the
 // seventh action ends the week at the next bar made, not at this one.
 void spendAction();
+// The same for a table visit's first stake: the action and the stake taken from the money in one
+// transaction of the save, so that a kill keeps both or neither.
+void spendActionWithStake(int stake);
 
 // One action spent as the screen opens the next one (a job starts as a new work screen fades
 // in): the next screen, with its bar, is made first and the action counted after it, so here

@@ -85,7 +85,7 @@ public:
     void showWorkEnd();
     void showBuyWing();
 
-    // The start button's tap (the host runner's `act` presses it too).
+    // The start button's tap.
     void startWork();
     bool hasOffer() const;
 

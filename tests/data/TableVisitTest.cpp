@@ -33,6 +33,32 @@ TEST_F(TableVisitTest, OnlyTheFirstAcceptedStakeSpendsTheAction) {
     EXPECT_EQ(Util::getActionCount(), 4);
 }
 
+// A stake the visit takes from the money: the first lands with its action and the day in one
+// transaction (a write refused there stores none of them), later ones alone; a stake past the
+// money is refused.
+TEST_F(TableVisitTest, TheFirstStakeIsStoredWithItsAction) {
+    Util::setMoney(1000);
+    Util::setZolvatDays(5);
+    TableVisit visit(TableVisit::BossDeals::Count);
+    sql("CREATE TRIGGER no_money BEFORE UPDATE OF money ON user_status BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_TRUE(visit.acceptStake(300));
+    EXPECT_EQ(Util::getActionCount(), 2);
+    EXPECT_EQ(Util::getZolvatDays(), 5);
+    EXPECT_EQ(Util::getMoney(), 1000);
+
+    sql("DROP TRIGGER no_money");
+    visit.reset();
+    EXPECT_TRUE(visit.acceptStake(300));
+    EXPECT_EQ(Util::getActionCount(), 3);
+    EXPECT_EQ(Util::getZolvatDays(), 6);
+    EXPECT_EQ(Util::getMoney(), 700);
+    EXPECT_FALSE(visit.acceptStake(200));
+    EXPECT_EQ(Util::getMoney(), 500);
+    EXPECT_FALSE(Util::takeMoney(501));
+    EXPECT_EQ(Util::getMoney(), 500);
+    EXPECT_EQ(Util::getActionCount(), 3);
+}
+
 TEST_F(TableVisitTest, TenDealsCloseTheTableAndAFreeRetryGivesItsDealBack) {
     TableVisit visit(TableVisit::BossDeals::DontCount);
     visit.acceptStake();

@@ -85,6 +85,13 @@ std::string after(const std::string& out, const std::string& command) {
     return at == std::string::npos ? "" : out.substr(at);
 }
 
+// The part of the output from the echo of a command to the next echo.
+std::string between(const std::string& out, const std::string& command) {
+    const std::string from = after(out, command);
+    const size_t next = from.find("\n> ");
+    return next == std::string::npos ? from : from.substr(0, next + 1);
+}
+
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -174,89 +181,6 @@ bool setMoney(const std::string& data, int money) {
     return runSql(data, "UPDATE user_status SET money = " + std::to_string(money));
 }
 
-// A first start through consent, nickname and registration to the title, then the opening
-// skipped into the room.
-const char* const kFirstStartIntoTheRoom =
-    "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-    "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
-
-// From the title into the room, past the casino step's message, and through the footer into the
-// work screen's offer, past its message.
-const char* const kIntoTheWorkOffer =
-    "wait 2\ntap TitleScene\nwait 1\n"
-    "tap MessageLayer\nwait 1\n"
-    "tap button_main4\nwait 1\n"  // the footer's work button
-    "tap MessageLayer\nwait 1\n";
-
-// The episode event that the first action of the week meets with seed 3: its lines, the first
-// time's help, the first choice (half the level-3 instalment, after a picture change) and OK.
-const char* const kFirstEpisode =
-    "wait 5\n"
-    "tap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\n"
-    "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\n"
-    "tap 交番に届ける\nwait 2\n"
-    "tap EpisodeEventScene\nwait 3.5\n"
-    "tap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\n"
-    "tap button4.png\nwait 1.5\n";
-
-// A whole game week in the runner: seven actions, the first of them followed by an episode event,
-// the header's end of the week into repayment day, the instalment in cash, the result with its
-// level change and the level-up story, and the room of the next week.
-TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
-    const Session first = play({"--data", data},
-                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
-                               "tap TitleScene\nwait 1\n" +
-                                   storyTaps(kOpeningTaps) + "wait 1\nquit\n");
-    ASSERT_EQ(first.code, 0) << first.out;
-    ASSERT_EQ(playerRow(data), "30000 3 0");
-    ASSERT_TRUE(setMoney(data, 100000));  // enough for the level-3 instalment of 50,000
-
-    engine::AudioEngine::getInstance()->clearCalls();
-    const Session week = play({"--data", data, "--seed", "3"},
-                              std::string("wait 2\ntap TitleScene\nwait 1\n"
-                              "act\n") + kFirstEpisode +
-                              "act\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\nwait 3\nact\n"
-                              "act\n"        // the week is full: its end-of-week popup, up since the seventh act settled, covers the room
-                              "wait 10\n"    // the header's end of the week, then repayment day
-                              "tap RoomScene\nwait 1\n"  // the collector's line
-                              "tap RoomScene\nwait 1\n"  // the decision: the cash popup
-                              "tap button3.png\nwait 2\n"
-                              "tap ZolvatResultScene\nwait 1\ntap ZolvatResultScene\nwait 1\n"
-                              "tap ZolvatResultScene\nwait 1\n"
-                              "tap button3.png\nwait 2\n" +  // the level popup, into the level-up story
-                                  storyTaps(kLevelUpTaps) +
-                              "wait 1\n"
-                              "quit\n");
-    ASSERT_EQ(week.code, 0) << week.out;
-    for (int i = 1; i <= 7; ++i)
-        EXPECT_NE(week.out.find("action " + std::to_string(i) + " of 7\n"), std::string::npos) << week.out;
-    EXPECT_NE(week.out.find("action 1 of 7\nan episode event follows\n"), std::string::npos) << week.out;
-    EXPECT_NE(week.out.find("\"所持金が 25,000円 ふえた!\""), std::string::npos) << week.out;
-    EXPECT_EQ(week.out.find("an episode event follows", week.out.find("action 2 of 7")), std::string::npos)
-        << week.out;  // one a week
-    EXPECT_NE(week.out.find("act: a popup covers the screen"), std::string::npos) << week.out;
-    const std::string full = week.out.substr(std::min(week.out.find("action 7 of 7"), week.out.size()));
-    EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
-    EXPECT_NE(full.find("今週の行動は / おわりです"), std::string::npos) << week.out;  // the end-of-week popup
-    EXPECT_NE(after(week.out, "wait 10").find("== RoomScene =="), std::string::npos) << week.out;
-    EXPECT_NE(week.out.find("50,000円 を返済します。"), std::string::npos) << week.out;
-    EXPECT_NE(week.out.find("== ZolvatResultScene =="), std::string::npos) << week.out;
-    EXPECT_TRUE(week.hasLog("story_type => 9")) << week.out;
-    const std::string next = after(week.out, "wait 1");
-    EXPECT_NE(next.find("== RoomScene =="), std::string::npos) << week.out;
-    EXPECT_NE(next.find("あと7日"), std::string::npos) << week.out;
-    EXPECT_NE(next.find("100,000円"), std::string::npos) << week.out;  // the level-4 instalment
-    EXPECT_EQ(playerRow(data), "75000 4 0");  // 100,000 + 25,000 from the episode - 50,000
-    // The week's music and effects are found in the demo content.
-    size_t sounds = 0;
-    for (const auto& call : engine::AudioEngine::getInstance()->calls()) {
-        if (call.file.empty()) continue;
-        ++sounds;
-        EXPECT_NE(call.path, "") << call.op << " " << call.file;
-    }
-    EXPECT_GT(sounds, 0u);
-}
-
 // App-db keys of a data folder, written as the game writes them.
 bool setAppKeys(const std::string& data, const std::vector<std::string>& keys) {
     sqlite3* db = nullptr;
@@ -268,25 +192,124 @@ bool setAppKeys(const std::string& data, const std::vector<std::string>& keys) {
     return ok;
 }
 
-// An episode met and answered in the runner, then found in the event history of the extras
-// screen, whose level change and data reset each lead into a fresh room. The extras open only once
-// the last boss is beaten: until the sumo boss exists the test sets "all_clear" itself, and marks
-// the room's first-time help and today's scratch card done so that the header's buttons answer.
+// A first start through consent, nickname and registration to the title, then the opening
+// skipped into the room.
+const char* const kFirstStartIntoTheRoom =
+    "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+    "tap TitleScene\nwait 1\ntap StoryScene\nwait 1\nquit\n";
+
+// From the title into the room, past the casino step's message, and through the footer into the
+// work screen's offer, past its two messages; the offer's start button is "tap OK".
+const char* const kIntoTheWorkOffer =
+    "wait 2\ntap TitleScene\nwait 1\n"
+    "tap MessageLayer\nwait 1\n"
+    "tap button_main4\nwait 1\n"  // the footer's work button
+    "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\n";
+
+// The level-3 episode event that the week's first action meets with seed 13: its lines, the first
+// time's help, the first choice (half the level-3 instalment, after a picture change) and OK.
+const char* const kFirstEpisode =
+    "wait 5\n"
+    "tap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\n"
+    "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\n"
+    "tap 交番に届ける\nwait 2\n"
+    "tap EpisodeEventScene\nwait 3.5\n"
+    "tap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\ntap EpisodeEventScene\nwait 1\n"
+    "tap button4.png\nwait 1.5\n";
+
+// One action of the game week through the real screens, from the casino menu: the cho-han table's
+// floor 1, the opening stake of 100 (a visit's first stake spends the action), a call of cho and
+// the result's quit, which leaves as a game does: into the episode event, or back to the casino
+// menu. From the room the footer's casino button comes first.
+const char* const kChouhanAction =
+    "tap cho-han\nwait 1\ntap floor 1\nwait 2\ntap OK\nwait 3.5\ntap 3倍 #1\nwait 9\ntap やめる\nwait 4\n";
+const char* const kIntoTheCasino = "tap casino\nwait 2\n";
+
+// A whole game week in the runner: seven cho-han visits, the first of them followed by an episode
+// event, the header's end of the week into repayment day, the instalment in cash, the result with
+// its level change and the level-up story, and the room of the next week.
+TEST_F(RunnerTest, OneGameWeekFromTheRoomToTheNextWeek) {
+    const Session first = play({"--data", data},
+                               "wait 2.5\ntap button14.png\nwait 0.5\ntype たろう\ntap pre_button_ok.png\nwait 2\n"
+                               "tap TitleScene\nwait 1\n" +
+                                   storyTaps(kOpeningTaps) + "wait 1\nquit\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(playerRow(data), "30000 3 0");
+    ASSERT_TRUE(setMoney(data, 100000));  // enough for the level-3 instalment of 50,000
+    ASSERT_TRUE(seeTheCasinoSteps(data));
+
+    std::string sixMore;
+    for (int i = 0; i < 6; ++i) sixMore += kChouhanAction;
+    engine::AudioEngine::getInstance()->clearCalls();
+    const Session week = play({"--data", data, "--seed", "13"},
+                              std::string("wait 2\ntap TitleScene\nwait 1\n") + kIntoTheCasino + kChouhanAction +
+                                  kFirstEpisode + kIntoTheCasino + sixMore +
+                                  "tap room\n"  // the end-of-week popup over the casino menu: the footer takes no tap
+                                  "wait 10\n"   // the header's end of the week, then repayment day in the room
+                                  "tap RoomScene\nwait 1\n"  // the collector's line
+                                  "tap RoomScene\nwait 1\n"  // the decision: the cash popup
+                                  "tap button3.png\nwait 2\n"
+                                  "tap ZolvatResultScene\nwait 1\ntap ZolvatResultScene\nwait 1\n"
+                                  "tap ZolvatResultScene\nwait 1\n"
+                                  "tap button3.png\nwait 2\n" +  // the level popup, into the level-up story
+                                  storyTaps(kLevelUpTaps) +
+                                  "wait 1\n"
+                                  "quit\n");
+    ASSERT_EQ(week.code, 0) << week.out;
+    // Each visit's first stake spends one action: the header counts the days down to none.
+    size_t stake = 0;
+    for (int left = 6; left >= 0; --left) {
+        stake = week.out.find("> tap OK\n", stake + 1);
+        ASSERT_NE(stake, std::string::npos) << week.out;
+        const std::string days = "あと" + std::to_string(left) + "日";
+        EXPECT_LT(week.out.find(days, stake), week.out.find("\n> ", stake + 1)) << days << week.out;
+    }
+    // The first visit's quit leads into the episode event; one a week.
+    const size_t firstQuit = week.out.find("> tap やめる\n");
+    const size_t episode = week.out.find("== EpisodeEventScene ==");
+    EXPECT_LT(firstQuit, episode) << week.out;
+    EXPECT_LT(episode, week.out.find("> tap cho-han", firstQuit)) << week.out;
+    EXPECT_NE(week.out.find("\"所持金が 25,000円 ふえた!\""), std::string::npos) << week.out;
+    EXPECT_EQ(week.out.find("== EpisodeEventScene ==", week.out.find("> tap button4.png")), std::string::npos)
+        << week.out;
+    const std::string full = after(week.out, "tap やめる");
+    EXPECT_NE(full.find("あと0日"), std::string::npos) << week.out;
+    EXPECT_NE(full.find("今週の行動は / おわりです"), std::string::npos) << week.out;  // the end-of-week popup
+    EXPECT_NE(between(week.out, "tap room").find("nothing called room on this screen"), std::string::npos)
+        << week.out;
+    EXPECT_NE(after(week.out, "wait 10").find("== RoomScene =="), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("50,000円 を返済します。"), std::string::npos) << week.out;
+    EXPECT_NE(week.out.find("== ZolvatResultScene =="), std::string::npos) << week.out;
+    EXPECT_TRUE(week.hasLog("story_type => 9")) << week.out;
+    const std::string next = after(week.out, "wait 1");
+    EXPECT_NE(next.find("== RoomScene =="), std::string::npos) << week.out;
+    EXPECT_NE(next.find("あと7日"), std::string::npos) << week.out;
+    EXPECT_NE(next.find("100,000円"), std::string::npos) << week.out;  // the level-4 instalment
+    // 100,000 + 25,000 from the episode - 50,000, and seven stakes of 100 with one win of 300.
+    EXPECT_EQ(playerRow(data), "74600 4 0");
+    // The week's music and effects are found in the demo content.
+    size_t sounds = 0;
+    for (const auto& call : engine::AudioEngine::getInstance()->calls()) {
+        if (call.file.empty()) continue;
+        ++sounds;
+        EXPECT_NE(call.path, "") << call.op << " " << call.file;
+    }
+    EXPECT_GT(sounds, 0u);
+}
+
+// An episode met after a cho-han visit and answered in the runner, then found in the event
+// history of the extras screen, whose level change and data reset each lead into a fresh room. The
+// extras open only once the last boss is beaten: until the sumo boss exists the test sets
+// "all_clear" itself, and marks the first-time help and today's scratch card done so that the
+// header's buttons answer.
 TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
     const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
-    // Today's scratch card as done, in the engine key store of the data folder.
-    engine::FileUtils::getInstance()->setWritablePath(data);
-    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-    engine::UserDefault::getInstance()->flush();
-    engine::UserDefault::destroyInstance();
-    ASSERT_TRUE(setAppKeys(data, {"all_clear", "tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22",
-                                  "tutorial28", "tutorial33", "tutorial36", "tutorial46", "tutorial47"}));
+    ASSERT_TRUE(seeTheCasinoSteps(data));
+    ASSERT_TRUE(setAppKeys(data, {"all_clear"}));
     const Session session =
-        play({"--data", data, "--seed", "3"},
-             std::string("wait 2\ntap TitleScene\nwait 1.5\n"
-                         "act\n") +
-                 kFirstEpisode +
+        play({"--data", data, "--seed", "13"},
+             std::string("wait 2\ntap TitleScene\nwait 1.5\n") + kIntoTheCasino + kChouhanAction + kFirstEpisode +
                  // The status menu's extras, the history and its level 3.
                  "tap button_other1\nwait 1\ntap button_status4.png\nwait 1\n"
                  "tap bonus_button1.png\nwait 1\n"
@@ -299,7 +322,7 @@ TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
                  "tap bonus_button3.png\nwait 1\ntap button1.png\nwait 3\n"
                  "quit\n");
     ASSERT_EQ(session.code, 0) << session.out;
-    EXPECT_NE(session.out.find("an episode event follows"), std::string::npos) << session.out;
+    EXPECT_NE(after(session.out, "tap やめる").find("== EpisodeEventScene =="), std::string::npos) << session.out;
     const std::string history = after(session.out, "dump");
     EXPECT_NE(session.out.find("\"達成率 5%\""), std::string::npos) << session.out;  // 1 of the 20
     EXPECT_NE(history.find("[stamp2.png]"), std::string::npos) << session.out;
@@ -313,7 +336,7 @@ TEST_F(RunnerTest, AnEpisodeFoundInTheHistoryThenTheExtrasLevelChangeAndReset) {
 }
 
 // A part-time job in the runner: the room's work step leads to the footer's work button, the
-// offer's start through `act`, the job's end through `later`, the pay-out into the room; then
+// offer's start button, the job's end through `later`, the pay-out into the room; then
 // the player's new name through the status menu's options screen.
 TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
@@ -323,9 +346,8 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
 
     const Session job = play({"--data", data},
                              std::string(kIntoTheWorkOffer) +
-                             "act\nwait 3.5\n"
-                             "act\n"  // the job runs: no offer
-                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
+                             "tap OK\nwait 3.5\n"
+                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
                              "tap working figure\n"
                              // a new name on the way: status menu, options, settings popup
                              "tap button_other1\nwait 1\ntap button_status2\nwait 1\ntap \"設定\"\nwait 1\n"
@@ -336,7 +358,7 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
                              "tap button4.png\nwait 3.5\n"
                              "quit\n");
     ASSERT_EQ(job.code, 0) << job.out;
-    EXPECT_NE(job.out.find("job started: action 1 of 7"), std::string::npos) << job.out;
+    EXPECT_NE(between(job.out, "tap OK").find("あと6日"), std::string::npos) << job.out;  // the start spends the action
     EXPECT_NE(job.out.find("バイトを はじめますか"), std::string::npos) << job.out;
     // The device clock moves with the game time: about twelve seconds of taps and waits, and the
     // tap on the working figure takes one more off.
@@ -344,7 +366,7 @@ TEST_F(RunnerTest, AJobFromTheOfferToThePayOutAndARename) {
     EXPECT_NE(after(job.out, "wait 1.5").find("おわりました"), std::string::npos) << job.out;
     EXPECT_NE(job.out.find("6,200円 かせぎました"), std::string::npos) << job.out;
     EXPECT_NE(after(job.out, "wait 3.5").find("== RoomScene =="), std::string::npos) << job.out;
-    EXPECT_NE(job.out.find("no job offer: a job is already running; nothing spent"), std::string::npos) << job.out;
+    EXPECT_EQ(after(job.out, "tap OK").find("このバイトを はじめますか"), std::string::npos) << job.out;  // no second offer
     EXPECT_EQ(playerRow(data), "36200 3 1");
     EXPECT_NE(after(job.out, "wait 0.5").find("名前を変えました"), std::string::npos) << job.out;
 
@@ -368,12 +390,12 @@ TEST_F(RunnerTest, TheSeventhActionAsAJobEndsTheWeekAtTheNextHeader) {
 
     const Session job = play({"--data", data},
                              std::string(kIntoTheWorkOffer) +
-                             "act\nwait 3.5\n"
-                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
+                             "tap OK\nwait 3.5\n"
+                             "tap MessageLayer\nwait 1\ntap MessageLayer\nwait 1\ntap MessageLayer\nwait 1.5\n"
                              "tap button_main5\nwait 2\n"
                              "quit\n");
     ASSERT_EQ(job.code, 0) << job.out;
-    EXPECT_NE(job.out.find("job started: action 7 of 7"), std::string::npos) << job.out;
+    EXPECT_NE(between(job.out, "tap OK").find("あと0日"), std::string::npos) << job.out;
     const std::string onWork = after(job.out, "wait 3.5");
     EXPECT_NE(onWork.find("== WorkScene =="), std::string::npos) << job.out;
     EXPECT_NE(onWork.find("あと0日"), std::string::npos) << job.out;
@@ -531,13 +553,6 @@ void startPlayer(const std::string& data, bool scratched) {
     engine::UserDefault::destroyInstance();
 }
 
-// The part of the output from the echo of a command to the next echo.
-std::string between(const std::string& out, const std::string& command) {
-    const std::string from = after(out, command);
-    const size_t next = from.find("\n> ");
-    return next == std::string::npos ? from : from.substr(0, next + 1);
-}
-
 // The club menu's runner script: the list, a card and its enter, the ranking with its back and
 // pop, and the album.
 TEST_F(RunnerTest, TheClubMenuScriptPlaysThroughTheClub) {
@@ -571,13 +586,14 @@ TEST_F(RunnerTest, ADragScratchesTheDailyCard) {
 // the confirmation's, which no tap reaches.
 TEST_F(RunnerTest, ACountdownTicksInOneLineAndThePromptCoversTheQuickEnd) {
     startPlayer(data, true);
-    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\nact\nwait 3.5\nquit\n");
+    const Session job = play({"--data", data}, "wait 2\ntap TitleScene\nwait 2\ntap work\nwait 1\ntap OK\nwait 3.5\nquit\n");
     ASSERT_EQ(job.code, 0) << job.out;
-    const size_t started = job.out.find("job started: action 1 of 7");
+    const size_t started = job.out.find("> tap OK\n");
     ASSERT_NE(started, std::string::npos) << job.out;
     const std::string running = job.out.substr(started);
+    EXPECT_NE(between(running, "tap OK").find("あと6日"), std::string::npos) << running;
     const size_t first = running.find("== WorkScene =="), last = running.rfind("== WorkScene ==");
-    ASSERT_LT(first, last) << running;  // after act and after the wait
+    ASSERT_LT(first, last) << running;  // after the start and after the wait
     EXPECT_EQ(running.find("== WorkScene ==", first + 1), last) << running;
     const std::string ticking = running.substr(first, last - first);
     EXPECT_GE(std::count(ticking.begin(), ticking.end(), '~'), 2) << running;
@@ -624,16 +640,16 @@ TEST_F(RunnerTest, WholeNamesFirstAndATraceOfTheOpenedPage) {
         << vague;
 }
 
-// A caption names its button; the game's own exit ends the runner with 0, and `act` is refused
-// while the exit confirmation covers the room.
+// A caption names its button; the game's own exit ends the runner with 0, and the footer's
+// buttons take no tap while the exit confirmation covers the room.
 TEST_F(RunnerTest, CaptionsNameButtonsAndTheGamesExitEndsTheRunner) {
     startPlayer(data, true);
     const Session s = play({"--data", data},
                            "wait 2\ntap TitleScene\nwait 2\ntap status\nwait 1\ntap options\nwait 1\n"
-                           "tap back\nwait 1\ntap close\nwait 1\nback\nwait 1\nact\ntap yes\nwait 5\ndump\n");
+                           "tap back\nwait 1\ntap close\nwait 1\nback\nwait 1\ntap casino\ntap yes\nwait 5\ndump\n");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_NE(between(s.out, "tap options").find("button \"設定\""), std::string::npos) << s.out;
-    EXPECT_NE(after(s.out, "act").find("act: a popup covers the screen"), std::string::npos) << s.out;
+    EXPECT_NE(between(s.out, "tap casino").find("nothing called casino on this screen"), std::string::npos) << s.out;
     EXPECT_NE(after(s.out, "tap yes").find("the game has ended\n"), std::string::npos) << s.out;
     EXPECT_EQ(s.out.find("> wait 5"), std::string::npos) << s.out;  // nothing runs after the end
 }

@@ -1,8 +1,9 @@
 // Weeks played through the runner's real screens as a player plays them, in one session: seven
-// actions with the week's episode, repayment day (in cash, or given up at level 4 so that the
-// level falls back to 2), the result, the level-change stories and the next week's room. The
-// resident size must stay flat while the weeks go by (it grew with every server worker a long
-// session reached). VELMI_WEEKS sets how many weeks (30 by default; 100 for the full figure).
+// cho-han visits (each visit's first stake spends the action) with the week's episode, repayment
+// day (in cash, or given up at level 4 so that the level falls back to 2), the result, the
+// level-change stories and the next week's room. The resident size must stay flat while the weeks
+// go by (it grew with every server worker a long session reached). VELMI_WEEKS sets how many weeks
+// (30 by default; 100 for the full figure).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -70,22 +71,17 @@ private:
         }
         const std::string screen = view_.substr(3, view_.find(" ==") - 3);
         if (screen == "ZolvatResultScene" && lastScreen_ != "ZolvatResultScene") {
-            repay_ = false;
-            // The next week's money, as if earned: none left after the level-3 instalment, so the
-            // week at level 4 gives up and the level falls back to 2; plenty at every other level.
-            runSql(data_, "UPDATE user_status SET money = CASE WHEN level = 3 THEN 50000 ELSE 1000000000 END");
+            // The next week's money, as if earned: the level-3 instalment and the stakes of 100 of
+            // two weeks (at most 1,400 lost, 2,800 won), too little for level 4, whose week gives
+            // up so that the level falls back to 2; plenty at every other level.
+            runSql(data_, "UPDATE user_status SET money = CASE WHEN level = 3 THEN 51400 ELSE 1000000000 END");
             ++week;
             rss.push_back(residentMb());
             live.push_back(engine::Ref::liveCount());
         }
-        const bool episodeNext = t.find("an episode event follows") != std::string::npos;
-        const bool noAction = t.find("the week has no action left") != std::string::npos ||
-                              t.find("a popup covers") != std::string::npos ||
-                              t.find("no actions on repayment day") != std::string::npos;
         tail_->text.clear();
         lastScreen_ = screen;
         if (week > weeks_ || ++commands_ > 400 * weeks_) return "quit";
-        if (episodeNext) return "wait 5";
         auto has = [&](const std::string& s) { return view_.find(s) != std::string::npos; };
         // The first numbered target of the top section whose line holds the text.
         auto number = [&](const std::string& s) -> std::string {
@@ -109,12 +105,25 @@ private:
             return "wait 2";
         }
         if (screen == "RoomScene") {
-            if (t.find("no actions on repayment day") != std::string::npos) repay_ = true;
             for (const char* b : {"button3.png", "あきらめる"})
                 if (!number(b).empty()) return number(b) + "\nwait 2";
-            if (repay_) return "tap RoomScene\nwait 1";
-            if (noAction) return "wait 10";
-            return "act\nwait 3";
+            // A day of the week: into the casino; repayment day has no footer, only the lines.
+            if (!number("button casino").empty()) return "tap casino\nwait 2";
+            if (!number("tap RoomScene").empty()) return "tap RoomScene\nwait 1";
+            return "wait 2";
+        }
+        // The week's actions: cho-han visits of one deal, left through the result's quit. The
+        // casino menu's end-of-week popup leads into the room by itself.
+        if (screen == "CasinoScene") return has("popup:") ? "wait 2" : "tap cho-han\nwait 1";
+        if (screen == "ChouhanScene") {
+            if (!number("floor 1").empty()) return "tap floor 1\nwait 2";
+            // A stake the money no longer covers (an episode took some): a little more, as if earned.
+            if (has("お金が足りません")) runSql(data_, "UPDATE user_status SET money = money + 1000");
+            // The bet popup's OK before its cancel; the result's quit has the cancel's caption.
+            if (!number("OK").empty()) return "tap OK\nwait 3.5";
+            if (!number("やめる").empty()) return "tap やめる\nwait 4";
+            if (!number("3倍").empty()) return "tap 3倍 #1\nwait 9";
+            return "wait 1";
         }
         // A screen the player does not know: tap it, and now and then press back.
         if (++elsewhere_ % 3 == 0) return "back\nwait 1";
@@ -126,7 +135,6 @@ private:
     std::string data_;
     int commands_ = 0;
     int elsewhere_ = 0;
-    bool repay_ = false;
     std::string view_ = "== ==";
     std::string lastScreen_;
     std::string line_;
@@ -150,6 +158,7 @@ TEST(MemoryWeeks, ResidentSizeStaysFlatOverPlayedWeeks) {
         ASSERT_EQ(runHost({"--data", data}, o), 0) << out.str();
     }
     ASSERT_TRUE(runSql(data, "UPDATE user_status SET money = 2000000000"));
+    ASSERT_TRUE(seeTheCasinoSteps(data));
     const int weeks = getenv("VELMI_WEEKS") ? std::max(2, atoi(getenv("VELMI_WEEKS"))) : kDefaultWeeks;
     Tail tail;
     Player player(&tail, weeks, data);
