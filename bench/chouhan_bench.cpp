@@ -55,45 +55,53 @@ Node* panelOf(Node* table) {
     return popup ? popup->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
 }
 
-// Floor 1, then ten deals each from the stake to its result popup; false when it did not get
-// through. The screen is left running for the idle frames.
-bool visit(Run& run, ChouhanScene*& screen) {
+// A new table with money to play and the week's count at `actions`, floor 1 tapped; null when the
+// screen did not come up.
+ChouhanScene* enterFloorOne(int actions) {
     Util::setMoney(1000000);
-    Util::setActionCount(0);
+    Util::setActionCount(actions);
     Scene* scene = ChouhanScene::createScene();
     Director::getInstance()->replaceScene(scene);
     Director::getInstance()->step(kFrame);
-    screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
-    if (!screen) return false;
+    auto* screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
+    if (!screen) return nullptr;
     if (MenuItem* floor = itemOf(screen->table(), ChouhanScene::kTagFloorMenu + 1, ChouhanScene::kTagFloorItem))
         floor->activate();
+    return screen;
+}
+
+// One frame's play of the deals: OK on the bet popup once (when mayStake), cho as soon as the calls
+// show, the same stake after each settled result, counted in results.
+void playDealsFrame(ChouhanScene* screen, bool mayStake, bool& staked, int& results) {
+    Node* table = screen->table();
+    Node* panel = panelOf(table);
+    if (mayStake && !staked && panel) {
+        if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
+            ok->activate();
+            staked = true;
+        }
+    }
+    if (screen->gameState() == 2) {
+        if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
+    }
+    if (staked && panel && screen->gameState() == 3) {
+        MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
+        if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
+            ++results;
+            if (results < kDeals) same->activate();
+        }
+    }
+}
+
+// Floor 1, then ten deals each from the stake to its result popup; false when it did not get
+// through. The screen is left running for the idle frames.
+bool visit(Run& run, ChouhanScene*& screen) {
+    screen = enterFloorOne(0);
+    if (!screen) return false;
     int results = 0;
     bool staked = false;
-    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
-        timedFrame(run, [&] {
-            Node* table = screen->table();
-            Node* panel = panelOf(table);
-            if (!staked && panel) {
-                Node* bets = panel->getChildByTag(ChouhanScene::kTagBetMenu);
-                if (auto* ok = bets ? dynamic_cast<MenuItem*>(bets->getChildByTag(ChouhanScene::kTagOk)) : nullptr) {
-                    ok->activate();
-                    staked = true;
-                }
-            }
-            if (screen->gameState() == 2) {
-                if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
-            }
-            if (staked && panel && screen->gameState() == 3) {
-                Node* choices = panel->getChildByTag(ChouhanScene::kTagChoices);
-                auto* same =
-                    choices ? dynamic_cast<MenuItem*>(choices->getChildByTag(ChouhanScene::kTagSameStake)) : nullptr;
-                if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
-                    ++results;
-                    if (results < kDeals) same->activate();
-                }
-            }
-        });
-    }
+    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i)
+        timedFrame(run, [&] { playDealsFrame(screen, true, staked, results); });
     for (int i = 0; i < 120; ++i) timedFrame(run, [] {});  // the last popup and its fireworks
     return results == kDeals;
 }
@@ -150,15 +158,8 @@ bool feverVisit(Run& run, ChouhanScene*& screen) {
     auto& java = JniHelper::recorder();
     for (const char* method : {"isLoadVideo_Java", "isAdMovieEnd_Java", "isAdMovieReward_Java"})
         java.setAnswer(AppPlatform::kActivityClass, method, JavaValue::ofBool(true));
-    Util::setMoney(1000000);
-    Util::setActionCount(3);
-    Scene* scene = ChouhanScene::createScene();
-    Director::getInstance()->replaceScene(scene);
-    Director::getInstance()->step(kFrame);
-    screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
+    screen = enterFloorOne(3);
     if (!screen) return false;
-    if (MenuItem* floor = itemOf(screen->table(), ChouhanScene::kTagFloorMenu + 1, ChouhanScene::kTagFloorItem))
-        floor->activate();
     int results = 0;
     bool fever = false, staked = false;
     for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
@@ -168,24 +169,7 @@ bool feverVisit(Run& run, ChouhanScene*& screen) {
             if (MenuItem* accept = itemOf(offerPanel, ChouhanScene::kTagButtons, ChouhanScene::kTagAccept))
                 accept->activate();
             fever = fever || screen->feverCount() > 0;
-            Node* table = screen->table();
-            Node* panel = panelOf(table);
-            if (fever && !staked && panel) {
-                if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
-                    ok->activate();
-                    staked = true;
-                }
-            }
-            if (screen->gameState() == 2) {
-                if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
-            }
-            if (staked && panel && screen->gameState() == 3) {
-                MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
-                if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
-                    ++results;
-                    if (results < kDeals) same->activate();
-                }
-            }
+            playDealsFrame(screen, fever, staked, results);
         });
     }
     for (int i = 0; i < 120; ++i) timedFrame(run, [] {});
