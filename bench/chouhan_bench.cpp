@@ -55,11 +55,18 @@ Node* panelOf(Node* table) {
     return popup ? popup->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
 }
 
-// Floor 1, then ten deals each from the stake to its result popup; false when it did not get
-// through. The screen is left running for the idle frames.
-bool visit(Run& run, ChouhanScene*& screen) {
+// Floor 1, then ten deals each from the stake to its result popup (cho at once, the same stake
+// after each result); false when it did not get through. On a fever day (the week's count at 3,
+// a video ready) the offer is accepted, the video reported watched at once, and the deals are
+// fever deals. The screen is left running for the idle frames.
+bool visit(Run& run, ChouhanScene*& screen, bool feverDay = false) {
+    if (feverDay) {
+        auto& java = JniHelper::recorder();
+        for (const char* method : {"isLoadVideo_Java", "isAdMovieEnd_Java", "isAdMovieReward_Java"})
+            java.setAnswer(AppPlatform::kActivityClass, method, JavaValue::ofBool(true));
+    }
     Util::setMoney(1000000);
-    Util::setActionCount(0);
+    Util::setActionCount(feverDay ? 3 : 0);
     Scene* scene = ChouhanScene::createScene();
     Director::getInstance()->replaceScene(scene);
     Director::getInstance()->step(kFrame);
@@ -68,14 +75,20 @@ bool visit(Run& run, ChouhanScene*& screen) {
     if (MenuItem* floor = itemOf(screen->table(), ChouhanScene::kTagFloorMenu + 1, ChouhanScene::kTagFloorItem))
         floor->activate();
     int results = 0;
-    bool staked = false;
+    bool fever = false, staked = false;
     for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
         timedFrame(run, [&] {
+            if (feverDay) {
+                Node* offer = screen->getChildByTag(ChouhanScene::kTagScreenPopup);
+                Node* offerPanel = offer ? offer->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
+                if (MenuItem* accept = itemOf(offerPanel, ChouhanScene::kTagButtons, ChouhanScene::kTagAccept))
+                    accept->activate();
+                fever = fever || screen->feverCount() > 0;
+            }
             Node* table = screen->table();
             Node* panel = panelOf(table);
-            if (!staked && panel) {
-                Node* bets = panel->getChildByTag(ChouhanScene::kTagBetMenu);
-                if (auto* ok = bets ? dynamic_cast<MenuItem*>(bets->getChildByTag(ChouhanScene::kTagOk)) : nullptr) {
+            if ((fever || !feverDay) && !staked && panel) {
+                if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
                     ok->activate();
                     staked = true;
                 }
@@ -84,9 +97,7 @@ bool visit(Run& run, ChouhanScene*& screen) {
                 if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
             }
             if (staked && panel && screen->gameState() == 3) {
-                Node* choices = panel->getChildByTag(ChouhanScene::kTagChoices);
-                auto* same =
-                    choices ? dynamic_cast<MenuItem*>(choices->getChildByTag(ChouhanScene::kTagSameStake)) : nullptr;
+                MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
                 if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
                     ++results;
                     if (results < kDeals) same->activate();
@@ -95,7 +106,7 @@ bool visit(Run& run, ChouhanScene*& screen) {
         });
     }
     for (int i = 0; i < 120; ++i) timedFrame(run, [] {});  // the last popup and its fireworks
-    return results == kDeals;
+    return (fever || !feverDay) && results == kDeals;
 }
 
 void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
@@ -143,55 +154,6 @@ void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_ChouhanVisitBesideIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A fever day's visit: the week's count at 3 and a video ready, the offer accepted and the video
-// reported watched at once, then ten fever deals as the ordinary visit plays them (cho at once,
-// the same stake after each result); false when it did not get through.
-bool feverVisit(Run& run, ChouhanScene*& screen) {
-    auto& java = JniHelper::recorder();
-    for (const char* method : {"isLoadVideo_Java", "isAdMovieEnd_Java", "isAdMovieReward_Java"})
-        java.setAnswer(AppPlatform::kActivityClass, method, JavaValue::ofBool(true));
-    Util::setMoney(1000000);
-    Util::setActionCount(3);
-    Scene* scene = ChouhanScene::createScene();
-    Director::getInstance()->replaceScene(scene);
-    Director::getInstance()->step(kFrame);
-    screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
-    if (!screen) return false;
-    if (MenuItem* floor = itemOf(screen->table(), ChouhanScene::kTagFloorMenu + 1, ChouhanScene::kTagFloorItem))
-        floor->activate();
-    int results = 0;
-    bool fever = false, staked = false;
-    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
-        timedFrame(run, [&] {
-            Node* offer = screen->getChildByTag(ChouhanScene::kTagScreenPopup);
-            Node* offerPanel = offer ? offer->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
-            if (MenuItem* accept = itemOf(offerPanel, ChouhanScene::kTagButtons, ChouhanScene::kTagAccept))
-                accept->activate();
-            fever = fever || screen->feverCount() > 0;
-            Node* table = screen->table();
-            Node* panel = panelOf(table);
-            if (fever && !staked && panel) {
-                if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
-                    ok->activate();
-                    staked = true;
-                }
-            }
-            if (screen->gameState() == 2) {
-                if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
-            }
-            if (staked && panel && screen->gameState() == 3) {
-                MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
-                if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
-                    ++results;
-                    if (results < kDeals) same->activate();
-                }
-            }
-        });
-    }
-    for (int i = 0; i < 120; ++i) timedFrame(run, [] {});
-    return fever && results == kDeals;
-}
-
 void BM_ChouhanFeverVisitBesideIdle(benchmark::State& state) {
     setUpEngine();
     Run idle, play;
@@ -199,7 +161,7 @@ void BM_ChouhanFeverVisitBesideIdle(benchmark::State& state) {
     for (auto _ : state) {
         Run one;
         ChouhanScene* screen = nullptr;
-        if (!feverVisit(one, screen)) ++failed;
+        if (!visit(one, screen, true)) ++failed;
         play.totalMs += one.totalMs;
         play.frames += one.frames;
         play.worstMs = std::max(play.worstMs, one.worstMs);

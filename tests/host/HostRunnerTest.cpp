@@ -834,17 +834,7 @@ TEST_F(RunnerTest, TheFirstSumoBoutScriptPlaysToItsPayout) {
 // the recording Java side, starts the fever with its tracking event and music; the calls pay four
 // and eight times, the history lists every entry and the help turns its pages.
 TEST_F(RunnerTest, TheChouhanFeverScriptPlaysAFeverVisit) {
-    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
-    ASSERT_EQ(first.code, 0) << first.out;
-    engine::FileUtils::getInstance()->setWritablePath(data);
-    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
-    engine::UserDefault::getInstance()->flush();
-    engine::UserDefault::destroyInstance();
-    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
-                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
-                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
-                                  "tutorial51", "show_opening"}));
+    startCasinoPlayer(data);
     ASSERT_TRUE(runSql(data, "UPDATE user_status SET action_count = 3"));
     const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-fever.txt";
     const Session visit = play({"--data", data, "--seed", "1", "--video", "watched", "--script", script}, "");
@@ -866,17 +856,7 @@ TEST_F(RunnerTest, TheChouhanFeverScriptPlaysAFeverVisit) {
 // The items script: an item chosen from the table's picker by its use popup hides a call at once,
 // and after ten deals the close warning's button leaves the table.
 TEST_F(RunnerTest, TheChouhanItemsScriptUsesAnItemAndEndsOnTheCloseWarning) {
-    const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
-    ASSERT_EQ(first.code, 0) << first.out;
-    engine::FileUtils::getInstance()->setWritablePath(data);
-    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
-    engine::UserDefault::getInstance()->flush();
-    engine::UserDefault::destroyInstance();
-    ASSERT_TRUE(setAppKeys(data, {"tutorial1", "tutorial15", "tutorial16", "tutorial20", "tutorial22", "tutorial33",
-                                  "tutorial36", "tutorial46", "tutorial47", "tutorial52", "tutorial53", "tutorial2",
-                                  "tutorial8", "tutorial9", "tutorial10", "tutorial28", "tutorial42", "tutorial49",
-                                  "tutorial51", "show_opening"}));
+    startCasinoPlayer(data);
     ASSERT_TRUE(runSql(data, "INSERT INTO user_item (no, item_no, num) VALUES(1, 202, 1)"));
     const std::string script = std::string(VELMI_SOURCE_DIR) + "/host/scripts/chouhan-items.txt";
     const Session visit = play({"--data", data, "--seed", "1", "--script", script}, "");
