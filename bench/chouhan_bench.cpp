@@ -55,55 +55,58 @@ Node* panelOf(Node* table) {
     return popup ? popup->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
 }
 
-// A new table with money to play and the week's count at `actions`, floor 1 tapped; null when the
-// screen did not come up.
-ChouhanScene* enterFloorOne(int actions) {
+// Floor 1, then ten deals each from the stake to its result popup (cho at once, the same stake
+// after each result); false when it did not get through. On a fever day (the week's count at 3,
+// a video ready) the offer is accepted, the video reported watched at once, and the deals are
+// fever deals. The screen is left running for the idle frames.
+bool visit(Run& run, ChouhanScene*& screen, bool feverDay = false) {
+    if (feverDay) {
+        auto& java = JniHelper::recorder();
+        for (const char* method : {"isLoadVideo_Java", "isAdMovieEnd_Java", "isAdMovieReward_Java"})
+            java.setAnswer(AppPlatform::kActivityClass, method, JavaValue::ofBool(true));
+    }
     Util::setMoney(1000000);
-    Util::setActionCount(actions);
+    Util::setActionCount(feverDay ? 3 : 0);
     Scene* scene = ChouhanScene::createScene();
     Director::getInstance()->replaceScene(scene);
     Director::getInstance()->step(kFrame);
-    auto* screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
-    if (!screen) return nullptr;
+    screen = dynamic_cast<ChouhanScene*>(scene->getChildren().front());
+    if (!screen) return false;
     if (MenuItem* floor = itemOf(screen->table(), ChouhanScene::kTagFloorMenu + 1, ChouhanScene::kTagFloorItem))
         floor->activate();
-    return screen;
-}
-
-// One frame's play of the deals: OK on the bet popup once (when mayStake), cho as soon as the calls
-// show, the same stake after each settled result, counted in results.
-void playDealsFrame(ChouhanScene* screen, bool mayStake, bool& staked, int& results) {
-    Node* table = screen->table();
-    Node* panel = panelOf(table);
-    if (mayStake && !staked && panel) {
-        if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
-            ok->activate();
-            staked = true;
-        }
-    }
-    if (screen->gameState() == 2) {
-        if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
-    }
-    if (staked && panel && screen->gameState() == 3) {
-        MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
-        if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
-            ++results;
-            if (results < kDeals) same->activate();
-        }
-    }
-}
-
-// Floor 1, then ten deals each from the stake to its result popup; false when it did not get
-// through. The screen is left running for the idle frames.
-bool visit(Run& run, ChouhanScene*& screen) {
-    screen = enterFloorOne(0);
-    if (!screen) return false;
     int results = 0;
-    bool staked = false;
-    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i)
-        timedFrame(run, [&] { playDealsFrame(screen, true, staked, results); });
+    bool fever = false, staked = false;
+    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
+        timedFrame(run, [&] {
+            if (feverDay) {
+                Node* offer = screen->getChildByTag(ChouhanScene::kTagScreenPopup);
+                Node* offerPanel = offer ? offer->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
+                if (MenuItem* accept = itemOf(offerPanel, ChouhanScene::kTagButtons, ChouhanScene::kTagAccept))
+                    accept->activate();
+                fever = fever || screen->feverCount() > 0;
+            }
+            Node* table = screen->table();
+            Node* panel = panelOf(table);
+            if ((fever || !feverDay) && !staked && panel) {
+                if (MenuItem* ok = itemOf(panel, ChouhanScene::kTagBetMenu, ChouhanScene::kTagOk)) {
+                    ok->activate();
+                    staked = true;
+                }
+            }
+            if (screen->gameState() == 2) {
+                if (MenuItem* cho = itemOf(table, ChouhanScene::kTagCallMenu, ChouhanScene::kCho)) cho->activate();
+            }
+            if (staked && panel && screen->gameState() == 3) {
+                MenuItem* same = itemOf(panel, ChouhanScene::kTagChoices, ChouhanScene::kTagSameStake);
+                if (same && same->isEnabled() && panel->getNumberOfRunningActions() == 0) {
+                    ++results;
+                    if (results < kDeals) same->activate();
+                }
+            }
+        });
+    }
     for (int i = 0; i < 120; ++i) timedFrame(run, [] {});  // the last popup and its fireworks
-    return results == kDeals;
+    return (fever || !feverDay) && results == kDeals;
 }
 
 void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
@@ -151,31 +154,6 @@ void BM_ChouhanVisitBesideIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_ChouhanVisitBesideIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A fever day's visit: the week's count at 3 and a video ready, the offer accepted and the video
-// reported watched at once, then ten fever deals as the ordinary visit plays them (cho at once,
-// the same stake after each result); false when it did not get through.
-bool feverVisit(Run& run, ChouhanScene*& screen) {
-    auto& java = JniHelper::recorder();
-    for (const char* method : {"isLoadVideo_Java", "isAdMovieEnd_Java", "isAdMovieReward_Java"})
-        java.setAnswer(AppPlatform::kActivityClass, method, JavaValue::ofBool(true));
-    screen = enterFloorOne(3);
-    if (!screen) return false;
-    int results = 0;
-    bool fever = false, staked = false;
-    for (long i = 0; i < 60 * 60 * 3 && results < kDeals; ++i) {
-        timedFrame(run, [&] {
-            Node* offer = screen->getChildByTag(ChouhanScene::kTagScreenPopup);
-            Node* offerPanel = offer ? offer->getChildByTag(ChouhanScene::kTagPanel) : nullptr;
-            if (MenuItem* accept = itemOf(offerPanel, ChouhanScene::kTagButtons, ChouhanScene::kTagAccept))
-                accept->activate();
-            fever = fever || screen->feverCount() > 0;
-            playDealsFrame(screen, fever, staked, results);
-        });
-    }
-    for (int i = 0; i < 120; ++i) timedFrame(run, [] {});
-    return fever && results == kDeals;
-}
-
 void BM_ChouhanFeverVisitBesideIdle(benchmark::State& state) {
     setUpEngine();
     Run idle, play;
@@ -183,7 +161,7 @@ void BM_ChouhanFeverVisitBesideIdle(benchmark::State& state) {
     for (auto _ : state) {
         Run one;
         ChouhanScene* screen = nullptr;
-        if (!feverVisit(one, screen)) ++failed;
+        if (!visit(one, screen, true)) ++failed;
         play.totalMs += one.totalMs;
         play.frames += one.frames;
         play.worstMs = std::max(play.worstMs, one.worstMs);

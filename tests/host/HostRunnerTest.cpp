@@ -775,15 +775,8 @@ namespace {
 void startCasinoPlayer(const std::string& data, const std::vector<std::string>& alsoSeen = {}) {
     const Session first = play({"--data", data}, kFirstStartIntoTheRoom);
     ASSERT_EQ(first.code, 0) << first.out;
-    engine::FileUtils::getInstance()->setWritablePath(data);
-    engine::UserDefault::getInstance()->setIntegerForKey("last_scratch_day", Util::getDateInteger(0));
-    engine::UserDefault::getInstance()->setIntegerForKey("only_button_id", 0);
-    engine::UserDefault::getInstance()->flush();
-    engine::UserDefault::destroyInstance();
-    std::vector<std::string> seen = {"tutorial1",  "tutorial15", "tutorial16", "tutorial20", "tutorial22",
-                                     "tutorial33", "tutorial36", "tutorial46", "tutorial47", "tutorial52",
-                                     "tutorial53", "tutorial2",  "tutorial8",  "tutorial9",  "tutorial10",
-                                     "tutorial28", "tutorial42", "tutorial49", "tutorial51", "show_opening"};
+    ASSERT_TRUE(seeTheCasinoSteps(data));
+    std::vector<std::string> seen = {"show_opening"};
     seen.insert(seen.end(), alsoSeen.begin(), alsoSeen.end());
     ASSERT_TRUE(setAppKeys(data, seen));
 }
