@@ -56,6 +56,10 @@ bool encodePng(const std::vector<uint8_t>& pixels, int w, int h, bool rgba, std:
     png_set_write_fn(png, out, pngWrite, pngFlush);
     png_set_IHDR(png, info, w, h, 8, rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // A capture is written while the game waits for it: the fastest compression, no row filters
+    // (flat colours compress well either way).
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = h - 1; y >= 0; --y) {
         const uint8_t* src = &pixels[static_cast<size_t>(y) * w * 4];
@@ -188,32 +192,71 @@ void RenderTexture::fill(const AffineTransform& toPoints, const Size& size, cons
     int y0 = std::max(0, static_cast<int>(std::floor(box.origin.y)));
     int x1 = std::min(pixelsWide_, static_cast<int>(std::ceil(box.origin.x + box.size.width)));
     int y1 = std::min(pixelsHigh_, static_cast<int>(std::ceil(box.origin.y + box.size.height)));
+    if (x0 >= x1 || y0 >= y1) return;
     AffineTransform back = toPixels.inverse();
+    const auto inside = [&size](const Vec2& local) {
+        return !(local.x < 0 || local.y < 0 || local.x >= size.width || local.y >= size.height);
+    };
+    // Calls paint(pixel, local point) for every covered pixel. Without rotation or shear a
+    // column's local x and a row's local y do not depend on the other axis (the cross terms are
+    // zero), so each is tested once.
+    const auto cover = [&](const auto& paint) {
+        if (back.b == 0 && back.c == 0) {
+            std::vector<char> column(static_cast<size_t>(x1 - x0));
+            for (int x = x0; x < x1; ++x) {
+                const Vec2 local = back.apply(Vec2(x + 0.5f, y0 + 0.5f));
+                column[x - x0] = local.x >= 0 && local.x < size.width;
+            }
+            for (int y = y0; y < y1; ++y) {
+                const float ly = back.apply(Vec2(x0 + 0.5f, y + 0.5f)).y;
+                if (ly < 0 || ly >= size.height) continue;
+                uint8_t* row = &pixels_[static_cast<size_t>(y) * pixelsWide_ * 4];
+                for (int x = x0; x < x1; ++x)
+                    if (column[x - x0]) paint(row + static_cast<size_t>(x) * 4, back.apply(Vec2(x + 0.5f, y + 0.5f)));
+            }
+            return;
+        }
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Vec2 local = back.apply(Vec2(x + 0.5f, y + 0.5f));
+                if (inside(local)) paint(&pixels_[(static_cast<size_t>(y) * pixelsWide_ + x) * 4], local);
+            }
+        }
+    };
+    // An opaque flat colour whose blend ignores what lies beneath gives every covered pixel the
+    // same bytes: blend once, then copy (most of a capture is such fills).
+    const bool dstIgnored = blend.dst == BlendFunc::ZERO || blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA;
+    const bool srcFixed = blend.src != BlendFunc::DST_ALPHA && blend.src != BlendFunc::ONE_MINUS_DST_ALPHA;
+    if (!source && color.a == 255 && dstIgnored && srcFixed) {
+        uint8_t same[4] = {0, 0, 0, 0};
+        blendPixel(same, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f, blend);
+        cover([&](uint8_t* dst, const Vec2&) {
+            for (int k = 0; k < 4; ++k)
+                if (mask_[k]) dst[k] = same[k];
+        });
+        return;
+    }
     const float ca = color.a / 255.0f;
     // A "one, one minus source alpha" blend expects colours premultiplied by their alpha.
     const bool premultiply = blend.src == BlendFunc::ONE;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            Vec2 local = back.apply(Vec2(x + 0.5f, y + 0.5f));
-            if (local.x < 0 || local.y < 0 || local.x >= size.width || local.y >= size.height) continue;
-            float r = color.r / 255.0f, g = color.g / 255.0f, b = color.b / 255.0f, a = ca;
-            if (source) {
-                int sx = static_cast<int>(local.x / size.width * source->pixelsWide_);
-                int sy = static_cast<int>(local.y / size.height * source->pixelsHigh_);
-                Color4B p = source->getPixel(sx, sy);
-                r *= p.r / 255.0f;
-                g *= p.g / 255.0f;
-                b *= p.b / 255.0f;
-                a *= p.a / 255.0f;
-            }
-            if (premultiply) {
-                r *= a;
-                g *= a;
-                b *= a;
-            }
-            blendPixel(&pixels_[(static_cast<size_t>(y) * pixelsWide_ + x) * 4], r, g, b, a, blend);
+    cover([&](uint8_t* dst, const Vec2& local) {
+        float r = color.r / 255.0f, g = color.g / 255.0f, b = color.b / 255.0f, a = ca;
+        if (source) {
+            int sx = static_cast<int>(local.x / size.width * source->pixelsWide_);
+            int sy = static_cast<int>(local.y / size.height * source->pixelsHigh_);
+            Color4B p = source->getPixel(sx, sy);
+            r *= p.r / 255.0f;
+            g *= p.g / 255.0f;
+            b *= p.b / 255.0f;
+            a *= p.a / 255.0f;
         }
-    }
+        if (premultiply) {
+            r *= a;
+            g *= a;
+            b *= a;
+        }
+        blendPixel(dst, r, g, b, a, blend);
+    });
 }
 
 bool RenderTexture::saveToFile(const std::string& filename, bool isRGBA,

@@ -1,5 +1,8 @@
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/Director.h"
 #include "engine/node/Layer.h"
 #include "engine/node/RenderTexture.h"
@@ -174,4 +177,39 @@ TEST_F(RenderTextureTest, SavedPngIsCompleteAndDropsTheCachedTexture) {
     ASSERT_TRUE(shot->saveToFile("capture_rgb.png", false));
     EXPECT_TRUE(readPng(writablePath() + "capture_rgb.png", &png));
     EXPECT_FALSE(shot->saveToFile(writablePath() + "no/such/dir/x.png"));
+}
+
+// Coverage is decided by each pixel's centre, for opaque fills and blended ones alike, at
+// fractional places and scales: every pixel of the buffer against the rectangle it falls in.
+TEST_F(RenderTextureTest, EveryPixelWhoseCentreIsInsideIsCovered) {
+    struct Case {
+        float w, h, x, y, scale;
+        uint8_t opacity;
+    };
+    const Case cases[] = {{7.3f, 5.1f, 9.26f, 11.7f, 1.3f, 255}, {7.3f, 5.1f, 9.26f, 11.7f, 1.3f, 128},
+                          {3.0f, 9.75f, 20.1f, 4.9f, 0.7f, 255}, {12.0f, 2.2f, 0.3f, 24.8f, 2.0f, 60}};
+    for (const Case& c : cases) {
+        RenderTexture* rt = RenderTexture::create(30, 30);
+        rt->beginWithClear(0, 0, 0, 0);
+        Sprite* s = rect(c.w, c.h, Color3B(255, 255, 255), Vec2(c.x, c.y));
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        rt->drawNode(s);
+        rt->end();
+        const float left = c.x - c.w * c.scale / 2, right = c.x + c.w * c.scale / 2;
+        const float bottom = c.y - c.h * c.scale / 2, top = c.y + c.h * c.scale / 2;
+        int covered = 0;
+        for (int y = 0; y < rt->getPixelsHigh(); ++y) {
+            for (int x = 0; x < rt->getPixelsWide(); ++x) {
+                const float px = (x + 0.5f) / 2, py = (y + 0.5f) / 2;
+                // Centres within a thousandth of a point of an edge may go either way.
+                const float margin = std::min({px - left, right - px, py - bottom, top - py});
+                if (std::abs(margin) < 1e-3f) continue;
+                const bool inside = margin > 0;
+                covered += inside;
+                ASSERT_EQ(rt->getPixel(x, y).a != 0, inside) << x << "," << y << " opacity " << int(c.opacity);
+            }
+        }
+        EXPECT_GT(covered, 0);
+    }
 }
