@@ -4,6 +4,7 @@
 
 #include "data/HandOver.h"
 #include "data/KyabaData.h"
+#include "data/KyabaRanking.h"
 #include "data/ServerRequest.h"
 #include "data/Util.h"
 #include "engine/app/Director.h"
@@ -134,18 +135,7 @@ void KyabaRankingScene::showRankingList(int gno) {
         .cookies()
         .send([this, watch = stageWatch(), page](const ServerReply& reply) {
             // Checked before the screen is touched: it may have gone.
-            if (!reply.hasResponse) return;
-            reply.logCompleted(false);
-            if (reply.failed()) {
-                engine::log("send kyaba score ret=> server error");
-                return;
-            }
-            if (reply.isMaintenance()) {
-                engine::log("send kyaba score ret=> server maintenance");
-                return;
-            }
-            reply.logMessage();
-            if (!watch.onStage()) return;
+            if (!KyabaRanking::scoreSent(reply) || !watch.onStage()) return;
             onReply(reply, page);
         });
     addBackButton(true);

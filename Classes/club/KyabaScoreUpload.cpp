@@ -4,6 +4,7 @@
 #include "data/AppPlatform.h"
 #include "data/AppSettings.h"
 #include "data/KyabaData.h"
+#include "data/KyabaRanking.h"
 #include "data/ServerRequest.h"
 #include "data/TextSpan.h"
 #include "data/Util.h"
@@ -50,19 +51,7 @@ void KyabaFloorScene::sendMitsuguScore(int level, int gno, int score) {
         .send(&KyabaFloorScene::onScoreReply);
 }
 
-void KyabaFloorScene::onScoreReply(const ServerReply& reply) {
-    if (!reply.hasResponse) return;
-    reply.logCompleted(false);
-    if (reply.failed()) {
-        engine::log("send kyaba score ret=> server error");
-        return;
-    }
-    if (reply.isMaintenance()) {
-        engine::log("send kyaba score ret=> server maintenance");
-        return;
-    }
-    reply.logMessage();
-}
+void KyabaFloorScene::onScoreReply(const ServerReply& reply) { KyabaRanking::scoreSent(reply); }
 
 void KyabaFloorScene::showInfoPopup(std::string message) {
     Node* floor = this->floor();

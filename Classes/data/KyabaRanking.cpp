@@ -41,3 +41,18 @@ bool KyabaRanking::readShape(const rapidjson::Value& doc, KyabaRanking& got) {
     }
     return true;
 }
+
+bool KyabaRanking::scoreSent(const ServerReply& reply) {
+    if (!reply.hasResponse) return false;
+    reply.logCompleted(false);
+    if (reply.failed()) {
+        engine::log("send kyaba score ret=> server error");
+        return false;
+    }
+    if (reply.isMaintenance()) {
+        engine::log("send kyaba score ret=> server maintenance");
+        return false;
+    }
+    reply.logMessage();
+    return true;
+}

@@ -28,6 +28,10 @@ struct KyabaRanking {
 
     static bool readShape(const rapidjson::Value& doc, KyabaRanking& got);
 
+    // The score upload's reply as its senders check it: false, with its log line, when nothing
+    // came back, the server failed or is in maintenance; true once the message is logged.
+    static bool scoreSent(const ServerReply& reply);
+
     // Whether the row is the player's own: its number and the reply's read as the same number.
     bool isOwn(const Row& row) const { return ServerJson::decimal(row.uno) == ServerJson::decimal(uno); }
 };
