@@ -28,10 +28,8 @@ void ChouhanScene::showDoNotEnterAndClose(int floor) {
     spec.z = kZPopup;
     spec.tag = kTagPopup;
     spec.panelTag = kTagPanel;
-    spec.widthFactor = 1.5f;
-    spec.heightFactor = 1.0f;
     spec.format = m_text[24];
-    spec.level = floor == 3 ? 9 : 6;
+    spec.level = LevelGate::floorLevel(floor);
     LevelGate::showClosed(spec);
 }
 

@@ -21,10 +21,8 @@ void KabuScene::showDoNotEnterAndClose(int floor) {
     spec.z = kZPopup;
     spec.tag = kTagPopup;
     spec.panelTag = kTagPanel;
-    spec.widthFactor = 1.5f;
-    spec.heightFactor = 1.0f;
     spec.format = text(24);
-    spec.level = floor == 3 ? 9 : 6;
+    spec.level = LevelGate::floorLevel(floor);
     LevelGate::showClosed(spec);
 }
 
