@@ -8,7 +8,6 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/ItemSelectLayer.h"
 #include "shell/PopupParts.h"
@@ -18,37 +17,19 @@
 
 using namespace engine;
 
+namespace {
+
+// The item panel's bar and picker on the table.
+constexpr ItemSelectLayer::TableBar kItemBar{ChouhanScene::kZItemBar, ChouhanScene::kTagItemBar, ChouhanScene::kZItemPicker,
+                                             ChouhanScene::kTagItemPicker};
+
+}  // namespace
+
 void ChouhanScene::showItemSelectLayer() {
-    Node* bg = table();
-    if (!bg) return;
-    hideItemSelectLayer();
-    const Size bs = bg->getContentSize();
-    Node* bar = Scale9Sprite::createWithSpriteFrameName("menuuebg.png");
-    if (bar) {
-        bar->setContentSize(Size(bs.width - 20, 0.8f * bar->getContentSize().height));
-    } else {
-        log("picture missing => menuuebg.png");
-        bar = Node::create();
-        bar->setAnchorPoint(Vec2(0.5f, 0.5f));
-        bar->setContentSize(Size(bs.width - 20, 80));
-    }
-    bar->setOpacity(150);
-    bar->setPosition(Vec2(bs.width / 2, bs.height / 4 - bar->getContentSize().height));
-    bg->addChild(bar, kZItemBar, kTagItemBar);
-
-    ItemSelectLayer* picker = ItemSelectLayer::create();
-    if (!picker) return;
-    picker->showItem(SceneId::Chouhan, ItemSelectLayer::kLayoutRow);
-    picker->setPosition(bar->getPosition());
-    bg->addChild(picker, kZItemPicker, kTagItemPicker);
+    ItemSelectLayer::showOnTable(table(), SceneId::Chouhan, kItemBar);
 }
 
-void ChouhanScene::hideItemSelectLayer() {
-    Node* bg = table();
-    if (!bg) return;
-    bg->removeChildByTag(kTagItemBar);
-    bg->removeChildByTag(kTagItemPicker);
-}
+void ChouhanScene::hideItemSelectLayer() { ItemSelectLayer::hideFromTable(table(), kItemBar); }
 
 void ChouhanScene::updateItemUse() {
     Node* bg = table();

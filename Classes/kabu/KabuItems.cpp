@@ -3,7 +3,6 @@
 #include "data/Util.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
-#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "kabu/KabuScene.h"
 #include "shell/ItemSelectLayer.h"
@@ -12,37 +11,18 @@
 
 using namespace engine;
 
+namespace {
+
+// The item panel's bar and picker on the table.
+constexpr ItemSelectLayer::TableBar kItemBar{KabuScene::kZItemBar, KabuScene::kTagItemBar, KabuScene::kZItemPicker,
+                                             KabuScene::kTagItemPicker};
+
+}  // namespace
+
 // The bar of the kabu items the player owns, a quarter up the table, while it waits for a deal.
-void KabuScene::showItemSelectLayer() {
-    Node* table = this->table();
-    if (!table) return;
-    hideItemSelectLayer();
-    const Size ts = table->getContentSize();
-    Node* bar = nullptr;
-    if (Scale9Sprite* sliced = Scale9Sprite::createWithSpriteFrameName("menuuebg.png")) {
-        sliced->setOpacity(150);
-        sliced->setContentSize(Size(ts.width - 20, sliced->getContentSize().height * 0.8f));
-        bar = sliced;
-    } else {
-        engine::log("picture missing => %s", "menuuebg.png");
-        bar = Node::create();
-    }
-    bar->setPosition(Vec2(ts.width / 2, ts.height / 4 - bar->getContentSize().height));
-    table->addChild(bar, kZItemBar, kTagItemBar);
+void KabuScene::showItemSelectLayer() { ItemSelectLayer::showOnTable(table(), SceneId::Kabu, kItemBar); }
 
-    ItemSelectLayer* picker = ItemSelectLayer::create();
-    if (!picker) return;
-    picker->showItem(SceneId::Kabu, 2);
-    picker->setPosition(bar->getPosition());
-    table->addChild(picker, kZItemPicker, kTagItemPicker);
-}
-
-void KabuScene::hideItemSelectLayer() {
-    Node* table = this->table();
-    if (!table) return;
-    table->removeChildByTag(kTagItemBar);
-    table->removeChildByTag(kTagItemPicker);
-}
+void KabuScene::hideItemSelectLayer() { ItemSelectLayer::hideFromTable(table(), kItemBar); }
 
 // The item the picker handed over goes into effect for ten deals, replacing any other, and the
 // opening cards are dealt again for it (the stake is kept: it is taken as the deal starts).

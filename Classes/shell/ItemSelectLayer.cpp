@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Label.h"
 #include "engine/node/Menu.h"
+#include "engine/node/Scale9Sprite.h"
 #include "engine/node/Sprite.h"
 #include "shell/ItemUser.h"
 #include "shell/Popup.h"
@@ -272,4 +273,35 @@ void ItemSelectLayer::closePopup(std::function<void()> after) {
         if (next) next();
         release();
     });
+}
+
+ItemSelectLayer* ItemSelectLayer::showOnTable(Node* host, SceneId sceneId, const TableBar& tags) {
+    if (!host) return nullptr;
+    hideFromTable(host, tags);
+    const Size hs = host->getContentSize();
+    Node* bar = Scale9Sprite::createWithSpriteFrameName("menuuebg.png");
+    if (bar) {
+        bar->setContentSize(Size(hs.width - 20, 0.8f * bar->getContentSize().height));
+    } else {
+        log("picture missing => menuuebg.png");
+        bar = Node::create();
+        bar->setAnchorPoint(Vec2(0.5f, 0.5f));
+        bar->setContentSize(Size(hs.width - 20, 80));
+    }
+    bar->setOpacity(150);
+    bar->setPosition(Vec2(hs.width / 2, hs.height / 4 - bar->getContentSize().height));
+    host->addChild(bar, tags.barZ, tags.barTag);
+
+    ItemSelectLayer* picker = ItemSelectLayer::create();
+    if (!picker) return nullptr;
+    picker->showItem(sceneId, kLayoutRow);
+    picker->setPosition(bar->getPosition());
+    host->addChild(picker, tags.pickerZ, tags.pickerTag);
+    return picker;
+}
+
+void ItemSelectLayer::hideFromTable(Node* host, const TableBar& tags) {
+    if (!host) return;
+    host->removeChildByTag(tags.barTag);
+    host->removeChildByTag(tags.pickerTag);
 }

@@ -42,6 +42,15 @@ public:
     // Builds the bar of the owned items of the scene id (it replaces an earlier bar) and sizes
     // the picker to it.
     void showItem(SceneId sceneId, int layout);
+    // A game table's item panel: the half-clear "menuuebg.png" bar, 20 points narrower than the
+    // host and a quarter up it, under barTag, with the picker of the scene's items in a row on it
+    // under pickerTag (both replacing earlier ones). Returns the picker, null without a host.
+    struct TableBar {
+        int barZ = 0, barTag = -1, pickerZ = 0, pickerTag = -1;
+    };
+    static ItemSelectLayer* showOnTable(engine::Node* host, SceneId sceneId, const TableBar& bar);
+    static void hideFromTable(engine::Node* host, const TableBar& bar);
+
     // Opens the use popup of the item; nothing without a master record.
     void showPopup(int item);
 
